@@ -1,0 +1,293 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+
+namespace vessar::platform {
+namespace {
+
+Engine*& CurrentEngine() {
+  static Engine* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+Engine::Engine()
+    : routines_(time_), physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()) {
+  CurrentEngine() = this;
+}
+
+Engine::~Engine() {
+  // Run every OnDeactivate and OnDestroy, so that managers drop their class-wide instances.
+  for (SceneObject* root : RootObjects()) Destroy(root);
+  for (const auto& o : objects_)
+    if (!o->destroyed_) Destroy(o.get());
+  ReleaseDestroyed();
+  physics_.reset();
+  if (CurrentEngine() == this) CurrentEngine() = nullptr;
+}
+
+Engine* Engine::Current() { return CurrentEngine(); }
+
+SceneObject* Engine::NewObject(std::string name, bool isTemplate) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
+  return objects_.back().get();
+}
+
+SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
+  SceneObject* object = NewObject(std::move(name), false);
+  if (parent) {
+    object->transform_->SetParent(parent, false);  // also refreshes the active state
+  } else {
+    object->RefreshActive();
+  }
+  return object;
+}
+
+SceneObject* Engine::CreateTemplate(std::string name, Transform* parent) {
+  SceneObject* object = NewObject(std::move(name), true);
+  if (parent) object->transform_->SetParent(parent, false);
+  return object;
+}
+
+SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context, Transform* parent) {
+  SceneObject* copy = NewObject(source.name, false);
+  copy->layer = source.layer;
+  copy->activeSelf_ = source.activeSelf_;
+  Transform& t = *copy->transform_;
+  t.localPosition_ = source.transform_->localPosition_;
+  t.localRotation_ = source.transform_->localRotation_;
+  t.localScale_ = source.transform_->localScale_;
+  if (parent) {
+    t.parent_ = parent;
+    parent->children_.push_back(&t);
+  }
+  context.SetCopy(&source, copy);
+  context.SetCopy(source.transform_, copy->transform_);
+
+  CloneContext* previous = CloneContext::active;
+  CloneContext::active = &context;
+  for (std::size_t i = 1; i < source.components_.size(); ++i) {
+    const Component& c = *source.components_[i];
+    if (c.destroyed_) continue;
+    std::unique_ptr<Component> clone = c.Clone();
+    clone->object_ = copy;
+    context.SetCopy(&c, clone.get());
+    copy->components_.push_back(std::move(clone));
+  }
+  CloneContext::active = previous;
+
+  for (const Transform* child : source.transform_->children_)
+    if (!child->object().destroyed_) CloneTree(child->object(), context, copy->transform_);
+  return copy;
+}
+
+namespace {
+
+void AddSources(const SceneObject& object, CloneContext& context) {
+  context.AddSource(&object);
+  for (const auto& c : object.components()) context.AddSource(c.get());
+  for (const Transform* child : object.transform().children()) AddSources(child->object(), context);
+}
+
+}  // namespace
+
+SceneObject* Engine::Instantiate(const SceneObject& source, Transform* parent) {
+  return InstantiateAt(source, parent, nullptr, nullptr);
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                                 Transform* parent) {
+  return InstantiateAt(source, parent, &position, &rotation);
+}
+
+SceneObject* Engine::InstantiateAt(const SceneObject& source, Transform* parent, const Vec3* position,
+                                   const Quat* rotation) {
+  CloneContext context;
+  AddSources(source, context);
+  SceneObject* copy = CloneTree(source, context, parent);
+  context.Finish();
+
+  // Register the whole copy before any of it runs, in tree order.
+  struct Walk {
+    static void Register(Engine& engine, SceneObject& o) {
+      for (std::size_t i = 1; i < o.components_.size(); ++i) engine.Register(*o.components_[i]);
+      for (Transform* child : o.transform_->children_) Register(engine, child->object());
+    }
+  };
+  Walk::Register(*this, *copy);
+
+  // Placed before it becomes active, so OnCreate and OnActivate see where it stands.
+  if (position) copy->transform_->SetPositionAndRotation(*position, *rotation);
+  copy->RefreshActive();
+  return copy;
+}
+
+void Engine::Register(Component& component) {
+  const std::uint8_t mask = component.PhaseMask();
+  if (mask & kPhaseFrame) frameList_.push_back(&component);
+  if (mask & kPhaseFixedStep) fixedList_.push_back(&component);
+  if (mask & kPhaseLateFrame) lateList_.push_back(&component);
+}
+
+void Engine::QueueFirstTick(Component& component) {
+  if (component.firstTicked_ || component.awaitingFirstTick_) return;
+  component.awaitingFirstTick_ = true;
+  firstTickQueue_.push_back(&component);
+}
+
+void Engine::RunFirstTicks() {
+  // Index loop: a first tick may create components that are due in the same pass.
+  for (std::size_t i = 0; i < firstTickQueue_.size(); ++i) {
+    Component* c = firstTickQueue_[i];
+    c->awaitingFirstTick_ = false;
+    if (c->IsAlive() && c->activated_ && !c->firstTicked_) {
+      c->firstTicked_ = true;
+      c->OnFirstTick();
+    }
+  }
+  firstTickQueue_.clear();
+}
+
+void Engine::RunPhase(std::vector<Component*>& list, void (Component::*step)()) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->activated_ && c->firstTicked_) (c->*step)();
+  }
+}
+
+void Engine::RunFixedStep() {
+  const double frameTime = time_.time;
+  const float frameDelta = time_.deltaTime;
+  time_.inFixedStep = true;
+  time_.time = fixedTime_;
+  time_.deltaTime = time_.fixedDeltaTime;
+  RunFirstTicks();
+  RunPhase(fixedList_, &Component::OnFixedStep);
+  physics_->FixedStep();
+  routines_.ResumeAfterFixedStep();
+  ++time_.fixedStepCount;
+  time_.inFixedStep = false;
+  time_.time = frameTime;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::Frame(float realDelta) {
+  // 1. clocks
+  const float unscaled = std::clamp(realDelta, 0.0f, Time::kMaxFrameDelta);
+  time_.unscaledDeltaTime = unscaled;
+  time_.realTime += unscaled;
+  const float delta = unscaled * std::max(0.0f, time_.timeScale);
+  time_.deltaTime = delta;
+  const double frameTime = time_.time + delta;
+
+  // 2. fixed steps owed by the scaled time
+  fixedAccumulator_ += delta;
+  const double step = time_.fixedDeltaTime;
+  while (step > 0.0 && fixedAccumulator_ >= step - 1e-9) {
+    fixedAccumulator_ -= step;
+    fixedTime_ += step;
+    RunFixedStep();
+  }
+  time_.time = frameTime;
+
+  input_->BeginFrame();                            // 3
+  RunFirstTicks();                                 // 4
+  RunPhase(frameList_, &Component::OnFrame);       // 5
+  routines_.ResumeFramePhase();                    // 6
+  RunPhase(lateList_, &Component::OnLateFrame);    // 7
+  if (renderHook_) renderHook_();                  // 8
+
+  // 9. end of frame
+  ReleaseDestroyed();
+  endOfFrameRunning_.swap(endOfFrame_);
+  for (auto& task : endOfFrameRunning_) task();
+  endOfFrameRunning_.clear();
+  if (!endOfFrame_.empty()) ReleaseDestroyed();  // tasks such as scene loads destroy objects
+  ++time_.frameCount;
+}
+
+void Engine::RunFor(double seconds, float frameDelta) {
+  if (frameDelta <= 0.0f) return;
+  const auto frames = static_cast<long long>(std::llround(seconds / frameDelta));
+  for (long long i = 0; i < frames; ++i) Frame(frameDelta);
+}
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || object->destroyed_) return;
+  object->transform_->DetachFromParent();
+  DestroyTree(*object);
+}
+
+void Engine::DestroyTree(SceneObject& root) {
+  struct Walk {
+    static void Mark(SceneObject& o, std::vector<SceneObject*>& out) {
+      o.destroyed_ = true;
+      out.push_back(&o);
+      for (Transform* child : o.transform_->children_) Mark(child->object(), out);
+    }
+  };
+  std::vector<SceneObject*> tree;
+  Walk::Mark(root, tree);
+  root.RefreshActive();  // OnDeactivate and routine stops for what was active
+  for (SceneObject* o : tree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      c.destroyed_ = true;
+      if (c.routines_) routines_.StopAll(c);
+      if (c.created_) c.OnDestroy();
+      c.MarkDead();
+    }
+    o->MarkDead();
+  }
+  anyDestroyed_ = true;
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  if (component == component->object_->transform_) {
+    Log::Error("Cannot destroy a Transform; destroy its object instead");
+    return;
+  }
+  SceneObject& o = *component->object_;
+  component->destroyed_ = true;
+  o.SyncComponent(*component);
+  if (component->routines_) routines_.StopAll(*component);
+  if (component->created_) component->OnDestroy();
+  component->MarkDead();
+  anyDestroyed_ = true;
+}
+
+void Engine::DestroySceneObjects() {
+  for (SceneObject* root : RootObjects())
+    if (!root->keepOnLoad && !root->isTemplate_) Destroy(root);
+}
+
+std::vector<SceneObject*> Engine::RootObjects() const {
+  std::vector<SceneObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && !o->transform_->parent_) roots.push_back(o.get());
+  return roots;
+}
+
+void Engine::ReleaseDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  auto dead = [](const Component* c) { return !c->IsAlive(); };
+  std::erase_if(frameList_, dead);
+  std::erase_if(fixedList_, dead);
+  std::erase_if(lateList_, dead);
+  std::erase_if(firstTickQueue_, dead);
+  for (const auto& o : objects_) {
+    if (o->destroyed_) continue;
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+}  // namespace vessar::platform

@@ -1,0 +1,122 @@
+#pragma once
+// The headless engine: owns the scene objects and runs the frame loop.
+//
+// One Frame(realDelta) runs: clocks; fixed steps (OnFixedStep, trigger contacts, routines
+// waiting for a fixed step) as many as the scaled time owes; input; first ticks; OnFrame;
+// routines; OnLateFrame; render; end of frame (release destroyed objects, queued tasks such as
+// scene loads). Order within a phase is creation order, so a run replays from its seed.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+
+namespace vessar::platform {
+
+class Physics;
+class Input;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine created last and still alive; for services reached without an object at hand.
+  static Engine* Current();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  Physics& physics() { return *physics_; }
+  Input& input() { return *input_; }
+  Screen& screen() { return screen_; }
+
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // A template object: part of a resource, never ticked, only copied.
+  SceneObject* CreateTemplate(std::string name, Transform* parent = nullptr);
+
+  // Deep copy of an object tree (template or live) with every component. Refs into the source
+  // tree point into the copy; Refs elsewhere are kept. The copy is live.
+  SceneObject* Instantiate(const SceneObject& source, Transform* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                           Transform* parent = nullptr);
+
+  // Refs read as none at once; memory is released at the end of the frame.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Destroys every root object not marked keepOnLoad (templates stay).
+  void DestroySceneObjects();
+
+  void Frame(float realDelta);
+  // Advances by fixed real frames of `frameDelta` until `seconds` of real time have passed.
+  void RunFor(double seconds, float frameDelta = kDefaultFrameDelta);
+  static constexpr float kDefaultFrameDelta = 1.0f / 60.0f;
+
+  // Runs once at the end of the current frame, after destroyed objects are released.
+  void AtEndOfFrame(std::function<void()> task) { endOfFrame_.push_back(std::move(task)); }
+  // Called in the render phase; front ends draw here.
+  void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+
+  // Live objects in creation order.
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  std::vector<SceneObject*> RootObjects() const;
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || o->isTemplate_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      o->GetComponents<T>(found);
+    }
+    return found;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || o->isTemplate_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  SceneObject* NewObject(std::string name, bool isTemplate);
+  SceneObject* InstantiateAt(const SceneObject& source, Transform* parent, const Vec3* position,
+                             const Quat* rotation);
+  SceneObject* CloneTree(const SceneObject& source, CloneContext& context, Transform* parent);
+  void Register(Component& component);
+  void QueueFirstTick(Component& component);
+  void RunFirstTicks();
+  void RunFixedStep();
+  void RunPhase(std::vector<Component*>& list, void (Component::*step)());
+  void DestroyTree(SceneObject& object);
+  void ReleaseDestroyed();
+
+  Time time_;
+  RoutineScheduler routines_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Input> input_;
+  Screen screen_;
+  double fixedAccumulator_ = 0.0;
+  double fixedTime_ = 0.0;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // live and template, creation order
+  std::vector<Component*> frameList_, fixedList_, lateList_;
+  std::vector<Component*> firstTickQueue_;
+  bool anyDestroyed_ = false;
+  std::vector<std::function<void()>> endOfFrame_, endOfFrameRunning_;
+  std::function<void()> renderHook_;
+};
+
+}  // namespace vessar::platform

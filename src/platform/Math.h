@@ -1,0 +1,116 @@
+#pragma once
+// Vector and rotation helpers over GLM with the game's conventions: y up, z forward, x right,
+// angles in degrees. Euler angles are (pitch x, yaw y, roll z), applied roll, then pitch, then
+// yaw; a positive pitch tips the forward axis downwards.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/norm.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+
+namespace vessar::platform {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Color = glm::vec4;  // r, g, b, a in [0, 1]
+
+inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kDeg2Rad = kPi / 180.0f;
+inline constexpr float kRad2Deg = 180.0f / kPi;
+
+inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Vec3 Forward() { return {0.0f, 0.0f, 1.0f}; }
+inline Vec3 Up() { return {0.0f, 1.0f, 0.0f}; }
+inline Vec3 Right() { return {1.0f, 0.0f, 0.0f}; }
+
+inline Quat AngleAxis(float degrees, const Vec3& axis) {
+  return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+}
+
+// Roll about z first, then pitch about x, then yaw about y.
+inline Quat Euler(float pitch, float yaw, float roll) {
+  return AngleAxis(yaw, Up()) * AngleAxis(pitch, Right()) * AngleAxis(roll, Forward());
+}
+inline Quat Euler(const Vec3& e) { return Euler(e.x, e.y, e.z); }
+
+inline float WrapDegrees360(float a) {
+  float r = std::fmod(a, 360.0f);
+  if (r < 0.0f) r += 360.0f;
+  return r >= 360.0f ? 0.0f : r;
+}
+
+// Inverse of Euler(): each angle in [0, 360).
+inline Vec3 EulerAngles(const Quat& q) {
+  const Vec3 f = q * Forward();
+  const Vec3 r = q * Right();
+  const Vec3 u = q * Up();
+  const float pitch = std::asin(glm::clamp(-f.y, -1.0f, 1.0f)) * kRad2Deg;
+  float yaw;
+  float roll;
+  if (std::abs(f.y) > 0.9999f) {
+    // Looking straight up or down: yaw and roll share an axis; put it all in yaw.
+    yaw = std::atan2(-r.z, r.x) * kRad2Deg;
+    roll = 0.0f;
+  } else {
+    yaw = std::atan2(f.x, f.z) * kRad2Deg;
+    roll = std::atan2(r.y, u.y) * kRad2Deg;
+  }
+  return {WrapDegrees360(pitch), WrapDegrees360(yaw), WrapDegrees360(roll)};
+}
+
+// Faces `forward` with `up` as the up hint; a zero direction gives the identity.
+inline Quat LookRotation(const Vec3& forward, const Vec3& up = Up()) {
+  if (glm::length2(forward) < 1e-12f) return Identity();
+  const Vec3 z = glm::normalize(forward);
+  Vec3 x = glm::cross(up, z);
+  if (glm::length2(x) < 1e-12f) {
+    // Forward parallel to up: pick any perpendicular right axis.
+    x = glm::cross(std::abs(z.y) < 0.99f ? Up() : Forward(), z);
+  }
+  x = glm::normalize(x);
+  const Vec3 y = glm::cross(z, x);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+inline Quat Slerp(const Quat& a, const Quat& b, float t) {
+  t = glm::clamp(t, 0.0f, 1.0f);
+  Quat bb = glm::dot(a, b) < 0.0f ? -b : b;
+  return glm::normalize(glm::slerp(a, bb, t));
+}
+
+// Angle in degrees between two rotations.
+inline float Angle(const Quat& a, const Quat& b) {
+  const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
+  return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+}
+
+// Rotates `from` towards `to` by at most maxDegrees.
+inline Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
+  const float angle = Angle(from, to);
+  if (angle <= 0.0f) return to;
+  return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+// Angle in degrees between two directions, in [0, 180].
+inline float Angle(const Vec3& a, const Vec3& b) {
+  const float denom = std::sqrt(glm::length2(a) * glm::length2(b));
+  if (denom < 1e-15f) return 0.0f;
+  return std::acos(glm::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
+}
+
+inline float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+
+inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
+  const Vec3 d = target - current;
+  const float len = glm::length(d);
+  if (len <= maxDelta || len == 0.0f) return target;
+  return current + d / len * maxDelta;
+}
+
+inline float Lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+
+}  // namespace vessar::platform

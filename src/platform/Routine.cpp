@@ -1,0 +1,115 @@
+#include "platform/Routine.h"
+
+#include <array>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "platform/Log.h"
+#include "platform/RoutineScheduler.h"
+
+namespace vessar::platform {
+namespace {
+
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+std::array<FreeBlock*, kClasses>& FreeLists() {
+  static std::array<FreeBlock*, kClasses> lists{};
+  return lists;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+RoutineWait WaitOf(Routine::Handle h) {
+  RoutineState* s = h.promise().state;
+  return {s, s->generation, h};
+}
+
+}  // namespace
+
+void* FramePool::Allocate(std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c >= kClasses) return ::operator new(size);
+  FreeBlock*& head = FreeLists()[c];
+  if (head) {
+    FreeBlock* block = head;
+    head = block->next;
+    return block;
+  }
+  return ::operator new((c + 1) * kGranule);
+}
+
+void FramePool::Free(void* p, std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* block = static_cast<FreeBlock*>(p);
+  block->next = FreeLists()[c];
+  FreeLists()[c] = block;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(fmt::format("routine threw: {}", e.what()));
+  } catch (...) {
+    Log::Error("routine threw an unknown exception");
+  }
+  std::terminate();
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (auto parent = h.promise().continuation) return parent;
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+  promise_type& child = handle_.promise();
+  child.state = parent.promise().state;
+  child.continuation = parent;
+  return handle_;
+}
+
+bool RoutineHandle::IsRunning() const {
+  return state && state->inUse && state->generation == generation;
+}
+
+void Seconds::await_suspend(Routine::Handle h) const {
+  RoutineState* s = h.promise().state;
+  if (s->stopRequested) return;
+  s->scheduler->WaitGameTime(WaitOf(h), seconds);
+}
+
+void RealSeconds::await_suspend(Routine::Handle h) const {
+  RoutineState* s = h.promise().state;
+  if (s->stopRequested) return;
+  s->scheduler->WaitRealTime(WaitOf(h), seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+  RoutineState* s = h.promise().state;
+  if (s->stopRequested) return;
+  s->scheduler->WaitNextFrame(WaitOf(h));
+}
+
+void NextFixedStep::await_suspend(Routine::Handle h) const {
+  RoutineState* s = h.promise().state;
+  if (s->stopRequested) return;
+  s->scheduler->WaitNextFixedStep(WaitOf(h));
+}
+
+void Until::await_suspend(Routine::Handle h) {
+  RoutineState* s = h.promise().state;
+  if (s->stopRequested) return;
+  s->scheduler->WaitUntil(WaitOf(h), std::move(predicate));
+}
+
+}  // namespace vessar::platform

@@ -1,0 +1,173 @@
+#include "platform/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+namespace vessar::platform {
+
+RoutineScheduler::~RoutineScheduler() {
+  for (RoutineState& s : states_)
+    if (s.inUse && s.root) s.root.destroy();
+}
+
+RoutineState* RoutineScheduler::Allocate() {
+  if (free_.empty()) {
+    states_.emplace_back();
+    return &states_.back();
+  }
+  RoutineState* s = free_.back();
+  free_.pop_back();
+  return s;
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (!owner.object().activeInHierarchy()) {
+    Log::Warning(fmt::format("Routine couldn't be started because the object '{}' is inactive",
+                             owner.object().name));
+    h.destroy();
+    return {};
+  }
+  RoutineState* s = Allocate();
+  s->root = h;
+  s->owner = &owner;
+  s->scheduler = this;
+  s->inUse = true;
+  s->running = false;
+  s->stopRequested = false;
+  s->prevInOwner = nullptr;
+  s->nextInOwner = owner.routines_;
+  if (owner.routines_) owner.routines_->prevInOwner = s;
+  owner.routines_ = s;
+  h.promise().state = s;
+  ++running_;
+
+  const RoutineHandle handle{s, s->generation};
+  // Runs at once up to its first wait.
+  Resume({s, s->generation, h});
+  return handle;
+}
+
+void RoutineScheduler::Resume(const RoutineWait& wait) {
+  if (Stale(wait)) return;
+  RoutineState* s = wait.state;
+  s->running = true;
+  wait.handle.resume();
+  s->running = false;
+  if (s->stopRequested || s->root.done()) Finish(s);
+}
+
+void RoutineScheduler::Finish(RoutineState* s) {
+  if (Component* owner = s->owner) {
+    if (s->prevInOwner) {
+      s->prevInOwner->nextInOwner = s->nextInOwner;
+    } else {
+      owner->routines_ = s->nextInOwner;
+    }
+    if (s->nextInOwner) s->nextInOwner->prevInOwner = s->prevInOwner;
+  }
+  Routine::Handle root = s->root;
+  s->root = {};
+  s->owner = nullptr;
+  s->prevInOwner = s->nextInOwner = nullptr;
+  s->inUse = false;
+  ++s->generation;
+  --running_;
+  free_.push_back(s);
+  // Destroyed last: destructors in the frame may start or stop other routines.
+  if (root) root.destroy();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  RoutineState* s = handle.state;
+  if (!s || !s->inUse || s->generation != handle.generation) return;
+  if (s->running) {
+    s->stopRequested = true;
+  } else {
+    Finish(s);
+  }
+}
+
+void RoutineScheduler::StopAll(Component& owner) {
+  RoutineState* s = owner.routines_;
+  while (s) {
+    RoutineState* next = s->nextInOwner;
+    if (s->running) {
+      s->stopRequested = true;
+    } else {
+      Finish(s);
+    }
+    s = next;
+  }
+}
+
+void RoutineScheduler::WaitNextFrame(RoutineWait wait) { nextFrame_.push_back(wait); }
+
+void RoutineScheduler::WaitNextFixedStep(RoutineWait wait) { nextFixed_.push_back(wait); }
+
+void RoutineScheduler::PushTimer(std::vector<Timer>& heap, double wake, RoutineWait wait) {
+  heap.push_back({wake, sequence_++, wait});
+  std::push_heap(heap.begin(), heap.end(), Later);
+}
+
+void RoutineScheduler::WaitGameTime(RoutineWait wait, float seconds) {
+  if (seconds <= 0.0f) {
+    WaitNextFrame(wait);
+    return;
+  }
+  PushTimer(gameTimers_, time_.time + seconds, wait);
+}
+
+void RoutineScheduler::WaitRealTime(RoutineWait wait, float seconds) {
+  if (seconds <= 0.0f) {
+    WaitNextFrame(wait);
+    return;
+  }
+  PushTimer(realTimers_, time_.realTime + seconds, wait);
+}
+
+void RoutineScheduler::WaitUntil(RoutineWait wait, std::function<bool()> predicate) {
+  conditions_.push_back({wait, std::move(predicate)});
+}
+
+void RoutineScheduler::ResumeAfterFixedStep() {
+  nextFixedScratch_.swap(nextFixed_);
+  for (const RoutineWait& w : nextFixedScratch_) Resume(w);
+  nextFixedScratch_.clear();
+}
+
+void RoutineScheduler::ResumeTimers(std::vector<Timer>& heap, double now) {
+  // A routine resumed here that waits again lands later than `now`, so the loop ends.
+  while (!heap.empty() && heap.front().wake <= now) {
+    std::pop_heap(heap.begin(), heap.end(), Later);
+    const RoutineWait w = heap.back().wait;
+    heap.pop_back();
+    Resume(w);
+  }
+}
+
+void RoutineScheduler::ResumeFramePhase() {
+  nextFrameScratch_.swap(nextFrame_);
+  for (const RoutineWait& w : nextFrameScratch_) Resume(w);
+  nextFrameScratch_.clear();
+
+  ResumeTimers(gameTimers_, time_.time);
+  ResumeTimers(realTimers_, time_.realTime);
+
+  conditionsScratch_.swap(conditions_);
+  for (Condition& c : conditionsScratch_) {
+    if (Stale(c.wait)) continue;
+    if (c.predicate()) {
+      Resume(c.wait);
+    } else {
+      conditions_.push_back(std::move(c));
+    }
+  }
+  conditionsScratch_.clear();
+}
+
+}  // namespace vessar::platform

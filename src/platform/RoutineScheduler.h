@@ -1,0 +1,93 @@
+#pragma once
+// Keeps the routines that wait and resumes them in the engine's routine phases.
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/Routine.h"
+#include "platform/Time.h"
+
+namespace vessar::platform {
+
+class RoutineScheduler;
+
+struct RoutineState {
+  Routine::Handle root;
+  Component* owner = nullptr;
+  RoutineScheduler* scheduler = nullptr;
+  std::uint32_t generation = 0;
+  bool inUse = false;
+  bool running = false;        // inside resume(): it cannot be destroyed now
+  bool stopRequested = false;  // destroy as soon as it suspends
+  RoutineState* prevInOwner = nullptr;
+  RoutineState* nextInOwner = nullptr;
+};
+
+struct RoutineWait {
+  RoutineState* state;
+  std::uint32_t generation;
+  std::coroutine_handle<> handle;
+};
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineHandle Start(Component& owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAll(Component& owner);
+
+  // Called by the awaitables.
+  void WaitNextFrame(RoutineWait wait);
+  void WaitNextFixedStep(RoutineWait wait);
+  void WaitGameTime(RoutineWait wait, float seconds);
+  void WaitRealTime(RoutineWait wait, float seconds);
+  void WaitUntil(RoutineWait wait, std::function<bool()> predicate);
+
+  // Engine phases.
+  void ResumeAfterFixedStep();
+  void ResumeFramePhase();
+
+  std::size_t RunningCount() const { return running_; }
+
+ private:
+  struct Timer {
+    double wake;
+    std::uint64_t sequence;  // equal wake times resume in the order they were set
+    RoutineWait wait;
+  };
+  struct Condition {
+    RoutineWait wait;
+    std::function<bool()> predicate;
+  };
+  static bool Later(const Timer& a, const Timer& b) {
+    return a.wake > b.wake || (a.wake == b.wake && a.sequence > b.sequence);
+  }
+
+  RoutineState* Allocate();
+  void Resume(const RoutineWait& wait);
+  void Finish(RoutineState* state);
+  static bool Stale(const RoutineWait& wait) {
+    return !wait.state->inUse || wait.state->generation != wait.generation;
+  }
+  void PushTimer(std::vector<Timer>& heap, double wake, RoutineWait wait);
+  void ResumeTimers(std::vector<Timer>& heap, double now);
+
+  const Time& time_;
+  std::deque<RoutineState> states_;  // stable addresses
+  std::vector<RoutineState*> free_;
+  std::size_t running_ = 0;
+  std::uint64_t sequence_ = 0;
+
+  std::vector<RoutineWait> nextFrame_, nextFrameScratch_;
+  std::vector<RoutineWait> nextFixed_, nextFixedScratch_;
+  std::vector<Timer> gameTimers_, realTimers_;
+  std::vector<Condition> conditions_, conditionsScratch_;
+};
+
+}  // namespace vessar::platform

@@ -1,0 +1,76 @@
+#include "platform/SceneObject.h"
+
+#include "platform/Engine.h"
+
+namespace vessar::platform {
+
+SceneObject::SceneObject(Engine& engine, std::string objectName, bool isTemplate)
+    : name(std::move(objectName)), engine_(&engine), isTemplate_(isTemplate) {
+  auto transform = std::make_unique<Transform>();
+  transform_ = transform.get();
+  transform_->object_ = this;
+  components_.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive();
+}
+
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->object_ = this;
+  components_.push_back(std::move(component));
+  if (!isTemplate_ && !destroyed_) {
+    engine_->Register(*c);
+    SyncComponent(*c);
+  }
+  return c;
+}
+
+void SceneObject::RefreshActive() {
+  const Transform* parent = transform_->parent();
+  UpdateActiveFlags(parent ? parent->object().activeInHierarchy_ : true);
+  SyncPending();
+}
+
+void SceneObject::UpdateActiveFlags(bool parentActive) {
+  const bool active = activeSelf_ && parentActive && !destroyed_ && !isTemplate_;
+  if (active == activeInHierarchy_) return;  // children depend only on this state: unchanged too
+  activeInHierarchy_ = active;
+  pendingSync_ = true;
+  for (Transform* child : transform_->children()) child->object().UpdateActiveFlags(active);
+}
+
+void SceneObject::SyncPending() {
+  if (!pendingSync_) return;
+  pendingSync_ = false;
+  for (std::size_t i = 0; i < components_.size(); ++i) SyncComponent(*components_[i]);
+  // Index loop: callbacks above may add or remove children.
+  const auto& children = transform_->children();
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->object().SyncPending();
+}
+
+void SceneObject::SyncComponent(Component& c) {
+  if (isTemplate_) return;
+  if (activeInHierarchy_ && !c.created_ && !c.destroyed_) {
+    c.created_ = true;
+    c.OnCreate();
+  }
+  const bool wanted = activeInHierarchy_ && c.enabled_ && !c.destroyed_;
+  if (wanted && !c.activated_) {
+    c.activated_ = true;
+    engine_->QueueFirstTick(c);
+    c.OnActivate();
+  } else if (!wanted && c.activated_) {
+    c.activated_ = false;
+    c.OnDeactivate();
+  }
+  // An inactive object runs no routines.
+  if (!activeInHierarchy_ && c.routines_) engine_->routines().StopAll(c);
+}
+
+}  // namespace vessar::platform

@@ -1,0 +1,103 @@
+#pragma once
+// A node of the scene: name, active flag, layer, one Transform and the components it owns.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace vessar::platform {
+
+class Engine;
+
+class SceneObject final : public Tracked {
+ public:
+  SceneObject(Engine& engine, std::string name, bool isTemplate);
+  ~SceneObject() override;
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  std::string name;
+  int layer = 0;  // 0..31
+  // Kept alive across scene loads (only meaningful on a root object).
+  bool keepOnLoad = false;
+
+  Engine& engine() const { return *engine_; }
+  Transform& transform() { return *transform_; }
+  const Transform& transform() const { return *transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  // Templates are held by the resource system and never ticked.
+  bool isTemplate() const { return isTemplate_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  Component* AttachComponent(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  // Depth first, this object first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_->children())
+      if (T* t = child->object().template GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
+    GetComponents<T>(out);
+    for (Transform* child : transform_->children())
+      child->object().template GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+      if (T* c = t->object().template GetComponent<T>()) return c;
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+  // Recomputes activeInHierarchy below a change, then runs the activation or deactivation steps
+  // of every object whose state changed.
+  void RefreshActive();
+  void UpdateActiveFlags(bool parentActive);
+  void SyncPending();
+  void SyncComponent(Component& component);
+
+  Engine* engine_;
+  Transform* transform_;
+  std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool isTemplate_;
+  bool destroyed_ = false;
+  bool pendingSync_ = false;
+};
+
+}  // namespace vessar::platform

@@ -1,0 +1,95 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent. World values are cached
+// and refreshed lazily when this transform or an ancestor changes, because the game reads
+// positions in every step.
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace vessar::platform {
+
+class Transform final : public Component {
+  VESSAR_COMPONENT(Transform)
+
+ public:
+  Transform() = default;
+  // A copy keeps the local values only; hierarchy is rebuilt by whoever copies.
+  Transform(const Transform& other)
+      : Component(other),
+        localPosition_(other.localPosition_),
+        localRotation_(other.localRotation_),
+        localScale_(other.localScale_) {}
+
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Euler(e)); }
+
+  const Vec3& position() const;
+  const Quat& rotation() const;
+  const Vec3& lossyScale() const;
+  Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& e) { SetRotation(Euler(e)); }
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const { return rotation() * Forward(); }
+  Vec3 right() const { return rotation() * Right(); }
+  Vec3 up() const { return rotation() * Up(); }
+
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+
+  void LookAt(const Vec3& target, const Vec3& worldUp = Up());
+  void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+  // Rotates by Euler angles about the local axes.
+  void Rotate(const Vec3& euler) { SetLocalRotation(localRotation_ * Euler(euler)); }
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world position and rotation when worldPositionStays is true.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A path of child names separated by '/', e.g. "Turret/Barrel". Null when not found.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // Grows whenever the world values of this transform may have changed.
+  std::uint32_t version() const { return version_; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  void MarkDirty();
+  void Refresh() const;
+  void DetachFromParent();
+
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = Identity();
+  Vec3 localScale_{1.0f};
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_ = Identity();
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool dirty_ = true;
+  std::uint32_t version_ = 0;
+};
+
+}  // namespace vessar::platform
