@@ -1,5 +1,6 @@
 #include "platform/Routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+constexpr std::size_t kSlabBytes = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -32,16 +34,25 @@ RoutineWait WaitOf(Routine::Handle h) {
 
 }  // namespace
 
+// Frames are carved from slabs so that routines started together sit together in memory, which
+// keeps resuming thousands of them in a frame cache-friendly. Slabs are never returned.
 void* FramePool::Allocate(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c >= kClasses) return ::operator new(size);
   FreeBlock*& head = FreeLists()[c];
-  if (head) {
-    FreeBlock* block = head;
-    head = block->next;
-    return block;
+  if (!head) {
+    const std::size_t block = (c + 1) * kGranule;
+    const std::size_t count = std::max<std::size_t>(1, kSlabBytes / block);
+    auto* slab = static_cast<char*>(::operator new(block * count));
+    for (std::size_t i = count; i-- > 0;) {
+      auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
+      b->next = head;
+      head = b;
+    }
   }
-  return ::operator new((c + 1) * kGranule);
+  FreeBlock* b = head;
+  head = b->next;
+  return b;
 }
 
 void FramePool::Free(void* p, std::size_t size) {

@@ -1,7 +1,5 @@
 #include "platform/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -109,9 +107,9 @@ void RoutineScheduler::WaitNextFrame(RoutineWait wait) { nextFrame_.push_back(wa
 
 void RoutineScheduler::WaitNextFixedStep(RoutineWait wait) { nextFixed_.push_back(wait); }
 
-void RoutineScheduler::PushTimer(std::vector<Timer>& heap, double wake, RoutineWait wait) {
-  heap.push_back({wake, sequence_++, wait});
-  std::push_heap(heap.begin(), heap.end(), Later);
+void RoutineScheduler::PushTimer(TimerList& list, double wake, RoutineWait wait) {
+  if (list.timers.empty() || wake < list.earliest) list.earliest = wake;
+  list.timers.push_back({wake, wait});
 }
 
 void RoutineScheduler::WaitGameTime(RoutineWait wait, float seconds) {
@@ -140,14 +138,24 @@ void RoutineScheduler::ResumeAfterFixedStep() {
   nextFixedScratch_.clear();
 }
 
-void RoutineScheduler::ResumeTimers(std::vector<Timer>& heap, double now) {
-  // A routine resumed here that waits again lands later than `now`, so the loop ends.
-  while (!heap.empty() && heap.front().wake <= now) {
-    std::pop_heap(heap.begin(), heap.end(), Later);
-    const RoutineWait w = heap.back().wait;
-    heap.pop_back();
-    Resume(w);
+void RoutineScheduler::ResumeTimers(TimerList& list, double now) {
+  if (list.timers.empty() || list.earliest > now) return;
+  // Take out what is due, keeping the rest in order; resumed routines that wait again are
+  // added afresh and are not due before a later frame.
+  due_.clear();
+  std::size_t kept = 0;
+  double earliest = 0.0;
+  for (const Timer& t : list.timers) {
+    if (t.wake <= now) {
+      due_.push_back(t.wait);
+    } else {
+      if (kept == 0 || t.wake < earliest) earliest = t.wake;
+      list.timers[kept++] = t;
+    }
   }
+  list.timers.resize(kept);
+  list.earliest = earliest;
+  for (const RoutineWait& w : due_) Resume(w);
 }
 
 void RoutineScheduler::ResumeFramePhase() {

@@ -58,16 +58,18 @@ class RoutineScheduler {
  private:
   struct Timer {
     double wake;
-    std::uint64_t sequence;  // equal wake times resume in the order they were set
     RoutineWait wait;
+  };
+  // Unsorted, scanned once a frame: cheaper than a heap for routines that wake every few
+  // frames, and due routines resume in the order they started waiting.
+  struct TimerList {
+    std::vector<Timer> timers;
+    double earliest = 0.0;
   };
   struct Condition {
     RoutineWait wait;
     std::function<bool()> predicate;
   };
-  static bool Later(const Timer& a, const Timer& b) {
-    return a.wake > b.wake || (a.wake == b.wake && a.sequence > b.sequence);
-  }
 
   RoutineState* Allocate();
   void Resume(const RoutineWait& wait);
@@ -75,18 +77,18 @@ class RoutineScheduler {
   static bool Stale(const RoutineWait& wait) {
     return !wait.state->inUse || wait.state->generation != wait.generation;
   }
-  void PushTimer(std::vector<Timer>& heap, double wake, RoutineWait wait);
-  void ResumeTimers(std::vector<Timer>& heap, double now);
+  static void PushTimer(TimerList& list, double wake, RoutineWait wait);
+  void ResumeTimers(TimerList& list, double now);
 
   const Time& time_;
   std::deque<RoutineState> states_;  // stable addresses
   std::vector<RoutineState*> free_;
   std::size_t running_ = 0;
-  std::uint64_t sequence_ = 0;
 
   std::vector<RoutineWait> nextFrame_, nextFrameScratch_;
   std::vector<RoutineWait> nextFixed_, nextFixedScratch_;
-  std::vector<Timer> gameTimers_, realTimers_;
+  TimerList gameTimers_, realTimers_;
+  std::vector<RoutineWait> due_;
   std::vector<Condition> conditions_, conditionsScratch_;
 };
 

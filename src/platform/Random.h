@@ -1,0 +1,43 @@
+#pragma once
+// Seedable random numbers that give the same sequence for a seed on every platform and compiler:
+// the generator (xoshiro256**, seeded through splitmix64) and the mappings to ranges are our own,
+// because the standard distributions differ between standard libraries.
+#include <cstdint>
+
+namespace vessar::platform {
+
+class Random {
+ public:
+  static constexpr std::uint64_t kDefaultSeed = 1;
+
+  explicit Random(std::uint64_t seed = kDefaultSeed) { Reseed(seed); }
+
+  // Restarts the sequence of this instance from a seed.
+  void Reseed(std::uint64_t seed);
+
+  // Uniform float in [a, b]; both ends can be returned. a > b is allowed and gives [b, a].
+  float Range(float a, float b);
+  // Uniform integer in [a, b); never returns b. Returns a when a >= b.
+  int Range(int a, int b);
+  // Uniform float in [0, 1], both ends included.
+  float Value();
+
+  // Raw 64 generator bits; the draws above are built on these.
+  std::uint64_t NextBits();
+
+  // The process-wide instance the game draws from. Not thread-safe: the game runs on one thread.
+  static Random& Global();
+  // Reseeds the process-wide instance.
+  static void Seed(std::uint64_t seed) { Global().Reseed(seed); }
+
+  // The mappings behind the float draws, public so their extreme inputs can be checked directly.
+  // Top 24 bits of raw bits -> [0, 1]: 0 maps to exactly 0 and all ones to exactly 1.
+  static float UnitFromBits(std::uint64_t bits);
+  // t in [0, 1] -> [a, b] with t = 0 giving exactly a and t = 1 exactly b; never leaves the range.
+  static float MapToRange(float a, float b, float t);
+
+ private:
+  std::uint64_t state_[4];
+};
+
+}  // namespace vessar::platform

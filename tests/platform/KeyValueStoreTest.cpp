@@ -1,0 +1,357 @@
+#include "platform/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace vessar::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, and the data-directory variables restored afterwards.
+class KeyValueStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vessar-kv-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    for (const char* name : kEnvNames) {
+      const char* value = std::getenv(name);
+      savedEnv_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+
+  void TearDown() override {
+    for (std::size_t i = 0; i < std::size(kEnvNames); ++i) SetEnv(kEnvNames[i], savedEnv_[i]);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  static void SetEnv(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+
+  static void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static constexpr const char* kEnvNames[] = {"VESSAR_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+  fs::path dir_;
+  std::vector<std::optional<std::string>> savedEnv_;
+};
+
+// Keys come from outside; these must be stored as plain text, never read as SQL.
+const std::string kAwkwardKeys[] = {
+    "Vessar_UnlockedPerkCount", "", "it's", "a\"b", "x'); DROP TABLE kv; --", "ключ",
+    std::string("nul\0byte", 8)};
+
+void ExerciseStore(KeyValueStore& store) {
+  EXPECT_EQ(store.GetInt("missing", -1), -1);
+  EXPECT_FALSE(store.HasKey("missing"));
+  int value = 0;
+  for (const std::string& key : kAwkwardKeys) store.SetInt(key, value++);
+  store.SetInt("min", INT_MIN);
+  store.SetInt("max", INT_MAX);
+  store.SetInt("over", 1);
+  store.SetInt("over", 2);
+  store.SetInt("gone", 5);
+  store.DeleteKey("gone");
+  store.DeleteKey("never there");
+}
+
+void ExpectExercised(const KeyValueStore& store) {
+  int value = 0;
+  for (const std::string& key : kAwkwardKeys) {
+    EXPECT_TRUE(store.HasKey(key)) << key;
+    EXPECT_EQ(store.GetInt(key, -1), value++) << key;
+  }
+  EXPECT_EQ(store.GetInt("min", 0), INT_MIN);
+  EXPECT_EQ(store.GetInt("max", 0), INT_MAX);
+  EXPECT_EQ(store.GetInt("over", 0), 2);
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_EQ(store.GetInt("gone", 77), 77);
+  EXPECT_FALSE(store.HasKey("never there"));
+}
+
+TEST_F(KeyValueStoreTest, MemoryStoreGetSetDelete) {
+  MemoryKeyValueStore store;
+  ExerciseStore(store);
+  ExpectExercised(store);
+  EXPECT_FALSE(store.IsPersistent());
+}
+
+TEST_F(KeyValueStoreTest, SqliteStoreKeepsValuesAcrossReopen) {
+  const fs::path file = dir_ / "store.db";
+  LogCapture log;
+  {
+    SqliteKeyValueStore store(file);
+    ASSERT_TRUE(store.IsPersistent());
+    ExerciseStore(store);
+    ExpectExercised(store);
+  }
+  SqliteKeyValueStore reopened(file);
+  EXPECT_TRUE(reopened.IsPersistent());
+  ExpectExercised(reopened);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, CorruptFileLogsErrorAndFallsBackToMemory) {
+  const fs::path file = dir_ / "store.db";
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 256));
+  WriteFile(file, garbage);
+
+  LogCapture log;
+  SqliteKeyValueStore store(file);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << log.lines().size();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "file is not a database"));
+
+  store.SetInt("a", 3);
+  EXPECT_EQ(store.GetInt("a", 0), 3);
+  store.DeleteKey("a");
+  EXPECT_FALSE(store.HasKey("a"));
+  // One error for the session, and the player's file is left as it was for recovery.
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(ReadFile(file), garbage);
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileKeepsWhatCouldBeReadInMemory) {
+  const fs::path file = dir_ / "store.db";
+  constexpr int kRows = 3000;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql =
+      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); BEGIN;";
+  for (int i = 0; i < kRows; ++i) sql += fmt::format("INSERT INTO kv VALUES ('k{}', {});", i, i);
+  sql += "COMMIT;";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  // Rows were added in order, so the pages at the end hold the last rows: scribble over them.
+  std::string bytes = ReadFile(file);
+  for (std::size_t i = bytes.size() * 3 / 4; i < bytes.size(); ++i) bytes[i] = '\x5a';
+  WriteFile(file, bytes);
+
+  LogCapture log;
+  SqliteKeyValueStore store(file);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "malformed"));
+  int readBack = 0;
+  for (int i = 0; i < kRows; ++i) {
+    const std::string key = fmt::format("k{}", i);
+    if (!store.HasKey(key)) continue;
+    ++readBack;
+    EXPECT_EQ(store.GetInt(key, -1), i);
+  }
+  EXPECT_GT(readBack, 0);
+  EXPECT_LT(readBack, kRows);
+  store.SetInt("k0", 42);
+  EXPECT_EQ(store.GetInt("k0", 0), 42);
+  EXPECT_EQ(ReadFile(file), bytes);
+}
+
+TEST_F(KeyValueStoreTest, UnopenableLocationLogsErrorAndFallsBackToMemory) {
+  const fs::path blocker = dir_ / "not-a-dir";
+  WriteFile(blocker, "x");
+
+  {
+    LogCapture log;
+    SqliteKeyValueStore store(blocker / "store.db");
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (blocker / "store.db").string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "unable to open database file"));
+    store.SetInt("k", 1);
+    EXPECT_EQ(store.GetInt("k", 0), 1);
+  }
+  {
+    LogCapture log;
+    SetEnv("VESSAR_DATA_DIR", (blocker / "data").string());
+    std::unique_ptr<KeyValueStore> store = OpenPersistentStore("vessar");
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (blocker / "data").string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Not a directory"));
+    store->SetInt("k", 2);
+    EXPECT_EQ(store->GetInt("k", 0), 2);
+  }
+}
+
+TEST_F(KeyValueStoreTest, FailedWriteLogsErrorAndKeepsPlayingInMemory) {
+  const fs::path data = dir_ / "data";
+  fs::create_directory(data);
+  const fs::path file = data / "store.db";
+  LogCapture log;
+  SqliteKeyValueStore store(file);
+  ASSERT_TRUE(store.IsPersistent());
+  store.SetInt("saved", 1);
+
+  // Swap the directory for a regular file: the open database stays readable, but the journal
+  // a write needs can no longer be created next to it.
+  fs::rename(data, dir_ / "moved");
+  WriteFile(data, "x");
+  store.SetInt("lost", 2);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"lost\""));
+  EXPECT_EQ(store.GetInt("saved", 0), 1);
+  EXPECT_EQ(store.GetInt("lost", 0), 2);
+  store.SetInt("later", 3);
+  store.DeleteKey("saved");
+  EXPECT_EQ(store.GetInt("later", 0), 3);
+  EXPECT_FALSE(store.HasKey("saved"));
+  EXPECT_EQ(log.lines().size(), 1u);
+
+  SqliteKeyValueStore moved(dir_ / "moved" / "store.db");
+  EXPECT_EQ(moved.GetInt("saved", 0), 1);
+  EXPECT_FALSE(moved.HasKey("lost"));
+}
+
+TEST_F(KeyValueStoreTest, EntriesThatAreNotIntsAreSkippedWithWarning) {
+  const fs::path file = dir_ / "store.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                         "INSERT INTO kv VALUES ('good', 4), ('text', 'abc'), ('big', 5000000000),"
+                         " ('real', 1.5);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture log;
+  SqliteKeyValueStore store(file);
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("good", 0), 4);
+  for (const char* bad : {"text", "big", "real"}) {
+    EXPECT_FALSE(store.HasKey(bad)) << bad;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("\"") + bad + "\"")) << bad;
+  }
+  store.SetInt("text", 9);
+  SqliteKeyValueStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("text", 0), 9);
+}
+
+TEST_F(KeyValueStoreTest, DataDirectoryFollowsEnvironment) {
+  struct Case {
+    std::optional<std::string> dataDir, xdg, home;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"/d/own", "/x", "/h", "/d/own"},
+      {std::nullopt, "/x", "/h", "/x/vessar"},
+      {"", "/x", "/h", "/x/vessar"},
+      {std::nullopt, "relative", "/h", "/h/.local/share/vessar"},
+      {std::nullopt, "", "/h", "/h/.local/share/vessar"},
+      {std::nullopt, std::nullopt, "/h", "/h/.local/share/vessar"},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SetEnv("VESSAR_DATA_DIR", c.dataDir);
+    SetEnv("XDG_DATA_HOME", c.xdg);
+    SetEnv("HOME", c.home);
+    const std::optional<fs::path> dir = PersistentStoreDirectory("vessar");
+    EXPECT_EQ(dir ? std::optional<std::string>(dir->string()) : std::nullopt, c.expected)
+        << c.dataDir.value_or("-") << " " << c.xdg.value_or("-") << " " << c.home.value_or("-");
+  }
+}
+
+TEST_F(KeyValueStoreTest, OpenPersistentStoreCreatesDirectoriesAndPersists) {
+  SetEnv("VESSAR_DATA_DIR", std::nullopt);
+  SetEnv("XDG_DATA_HOME", (dir_ / "deep" / "xdg").string());
+  LogCapture log;
+  {
+    std::unique_ptr<KeyValueStore> store = OpenPersistentStore("vessar");
+    EXPECT_TRUE(store->IsPersistent());
+    store->SetInt("Vessar_UnlockedPerkCount", 3);
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "deep" / "xdg" / "vessar" / "store.db"));
+  EXPECT_EQ(OpenPersistentStore("vessar")->GetInt("Vessar_UnlockedPerkCount", 0), 3);
+  EXPECT_TRUE(log.lines().empty());
+
+  std::unique_ptr<KeyValueStore> escaping = OpenPersistentStore("../elsewhere");
+  EXPECT_FALSE(escaping->IsPersistent());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "../elsewhere"));
+}
+
+// A process killed in the middle of saving never loses a value whose SetInt had returned.
+TEST_F(KeyValueStoreTest, KilledWriterLosesNoCommittedValue) {
+  const fs::path file = dir_ / "store.db";
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    SqliteKeyValueStore store(file);
+    for (int i = 0;; ++i) {
+      store.SetInt("key_" + std::to_string(i), i * 3 + 1);
+      if (!store.IsPersistent()) _exit(3);
+      if (write(pipeFds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+    }
+  }
+  close(pipeFds[1]);
+
+  std::vector<int> committed;
+  std::string pending;
+  auto readAvailable = [&](int timeoutMs) {
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    if (poll(&readable, 1, timeoutMs) <= 0) return false;
+    char buffer[256];
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got <= 0) return false;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    while (pending.size() >= sizeof(int)) {
+      int key;
+      std::memcpy(&key, pending.data(), sizeof key);
+      committed.push_back(key);
+      pending.erase(0, sizeof key);
+    }
+    return true;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (committed.size() < 200 && std::chrono::steady_clock::now() < deadline) readAvailable(50);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  while (readAvailable(0)) {
+  }
+  close(pipeFds[0]);
+
+  ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+  ASSERT_FALSE(committed.empty());
+  SqliteKeyValueStore reopened(file);
+  EXPECT_TRUE(reopened.IsPersistent());
+  for (std::size_t i = 0; i < committed.size(); ++i) {
+    ASSERT_EQ(committed[i], static_cast<int>(i));
+    EXPECT_EQ(reopened.GetInt("key_" + std::to_string(i), -1), static_cast<int>(i) * 3 + 1) << i;
+  }
+}
+
+}  // namespace
+}  // namespace vessar::platform
