@@ -1,0 +1,58 @@
+#pragma once
+// A perspective camera looking along its transform's forward axis (z), with y up. Screen
+// points are in pixels with the origin at the bottom-left corner, for the engine's screen size.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Math.h"
+#include "platform/Ray.h"
+
+namespace vessar::platform {
+
+class Camera final : public Component {
+  VESSAR_COMPONENT(Camera)
+
+ public:
+  static void DescribeFields(FieldList<Camera>& f) {
+    f.Add("fieldOfView", &Camera::fieldOfView);
+    f.Add("nearClip", &Camera::nearClip);
+    f.Add("farClip", &Camera::farClip);
+    f.Add("isMain", &Camera::isMain);
+    f.Add("audioListener", &Camera::audioListener);
+  }
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+  // main() picks among the cameras marked so; switch the flags to hand the view over.
+  bool isMain = false;
+  // The listener the audio mix is heard from (see Listener()).
+  bool audioListener = false;
+
+  // The first camera, in activation order, that is active, enabled and marked isMain; null when
+  // there is none. The one-argument form looks in a given engine, the other in Engine::Current().
+  static Camera* main();
+  static Camera* Main(const Engine& engine);
+  // The first active, enabled camera with audioListener set.
+  static Camera* Listener(const Engine& engine);
+  // Active and enabled cameras of an engine, in activation order.
+  static std::vector<Camera*> AllCameras(const Engine& engine);
+
+  float aspect() const;
+  // Ray from the near plane through the screen point (x, y in pixels; z ignored), unit direction.
+  Ray ScreenPointToRay(const Vec3& screen) const;
+  // (x, y) in pixels and z = distance in front of the camera along its forward axis. Points
+  // behind the camera (z < 0) come out mirrored, as the projection does.
+  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  // The world point at screen (x, y) and distance z along the forward axis.
+  Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  float TanHalfFov() const;
+};
+
+}  // namespace vessar::platform

@@ -1,0 +1,495 @@
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+namespace vessar::platform {
+namespace {
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Whether the segment origin + t * direction, t in [0, maxT], passes within `radius` of centre.
+bool SegmentNearSphere(const Vec3& origin, const Vec3& direction, float maxT, const Vec3& center, float radius) {
+  const Vec3 m = center - origin;
+  const float t = glm::clamp(glm::dot(m, direction), 0.0f, maxT);
+  return glm::length2(m - direction * t) <= radius * radius;
+}
+
+// Unit direction, or false when there is none.
+bool Normalised(const Vec3& direction, Vec3& out) {
+  const float len2 = glm::length2(direction);
+  if (!(len2 > 0.0f) || !std::isfinite(len2)) return false;
+  out = direction / std::sqrt(len2);
+  return true;
+}
+
+// Sorts keys by their upper 32 bits (distinct serials): a byte-wise radix sort that skips the
+// bytes all keys share, because comparison sorts lose most of their time to mispredictions.
+void SortBySerial(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
+  std::uint64_t any = 0, all = ~0ull;
+  for (std::uint64_t k : keys) {
+    any |= k;
+    all &= k;
+  }
+  const std::uint64_t varying = any ^ all;
+  scratch.resize(keys.size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    if (((varying >> shift) & 0xFF) == 0) continue;
+    std::uint32_t count[257] = {};
+    for (std::uint64_t k : keys) ++count[((k >> shift) & 0xFF) + 1];
+    for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+    for (std::uint64_t k : keys) scratch[count[(k >> shift) & 0xFF]++] = k;
+    keys.swap(scratch);
+  }
+}
+
+}  // namespace
+
+Physics::Physics(Engine& engine) : engine_(engine) { collisionMasks_.fill(kAllLayers); }
+
+Physics::~Physics() {
+  for (Body& b : bodies_) b.collider->body_ = Collider::kNoBody;
+}
+
+void Physics::SetCellSize(float cellSize) {
+  if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) {
+    Log::Error(fmt::format("Physics: cell size must be a number above 0 (found {})", cellSize));
+    return;
+  }
+  hash_.SetCellSize(cellSize);
+  // Which colliders count as small depends on the cell.
+  for (std::uint32_t i = 0; i < bodies_.size(); ++i) Touch(i);
+  SyncTransforms();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration and sync
+
+void Physics::Register(Collider& collider) {
+  if (collider.registered()) return;
+  SceneObject& object = collider.object();
+  const auto index = static_cast<std::uint32_t>(bodies_.size());
+  bodies_.push_back(Body{&collider, &object.transform(), &object, object.transform().version(), nextSerial_++,
+                         object.layer, collider.isTrigger_, false, Place::None, 0, 0});
+  collider.body_ = index;
+  // Shaped at the next query, so that setters called right after AddComponent come first.
+  Touch(index);
+}
+
+void Physics::Touch(std::uint32_t index) {
+  Body& b = bodies_[index];
+  if (b.dirty) return;
+  b.dirty = true;
+  b.pendingSlot = static_cast<std::uint32_t>(pending_.size());
+  pending_.push_back(index);
+}
+
+void Physics::Untouch(std::uint32_t index) {
+  Body& b = bodies_[index];
+  if (!b.dirty) return;
+  b.dirty = false;
+  const std::uint32_t slot = b.pendingSlot;
+  pending_[slot] = pending_.back();
+  bodies_[pending_[slot]].pendingSlot = slot;
+  pending_.pop_back();
+}
+
+void Physics::Unregister(Collider& collider) {
+  if (!collider.registered()) return;
+  const std::uint32_t index = collider.body_;
+  Untouch(index);
+  Remove(bodies_[index]);
+  collider.body_ = Collider::kNoBody;
+  if (index + 1 != bodies_.size()) {
+    bodies_[index] = bodies_.back();
+    Body& moved = bodies_[index];
+    moved.collider->body_ = index;
+    if (moved.place == Place::Tree) treeItems_[moved.handle].body = index;
+    if (moved.dirty) pending_[moved.pendingSlot] = index;
+  }
+  bodies_.pop_back();
+}
+
+void Physics::MarkDirty(Collider& collider) {
+  if (collider.registered()) Touch(collider.body_);
+}
+
+void Physics::Remove(Body& body) {
+  if (body.place == Place::Hash) {
+    hash_.Remove(body.handle);
+  } else if (body.place == Place::Tree) {
+    const std::uint32_t item = body.handle;
+    if (item + 1 != treeItems_.size()) {
+      treeItems_[item] = treeItems_.back();
+      treeBoxes_[item] = treeBoxes_.back();
+      bodies_[treeItems_[item].body].handle = item;
+    }
+    treeItems_.pop_back();
+    treeBoxes_.pop_back();
+    treeDirty_ = true;
+  }
+  body.place = Place::None;
+}
+
+void Physics::Refresh(std::uint32_t index) {
+  Body& b = bodies_[index];
+  Collider& c = *b.collider;
+  c.UpdateWorldShape();
+  b.trigger = c.isTrigger_;
+  b.layer = b.object->layer;
+  const std::uint32_t layerBit = LayerBit(b.layer);
+  Place wanted = Place::Tree;
+  if (!IsFinite(c.boundingCenter_) || !std::isfinite(c.boundingRadius_)) {
+    wanted = Place::None;  // an object sent to infinity or NaN can be hit by nothing
+  } else if (c.boundingRadius_ <= hash_.cellSize()) {
+    wanted = Place::Hash;
+  }
+  if (wanted != b.place) Remove(b);
+
+  if (wanted == Place::Hash) {
+    if (b.place == Place::Hash) {
+      hash_.Move(b.handle, c.boundingCenter_, c.boundingRadius_, layerBit, b.trigger);
+    } else {
+      SpatialHash::Entry e;
+      e.center = c.boundingCenter_;
+      e.radius = c.boundingRadius_;
+      e.layerBit = layerBit;
+      e.serial = b.serial;
+      e.collider = &c;
+      e.sphere = c.shape() == ColliderShape::Sphere;
+      e.trigger = b.trigger;
+      b.handle = hash_.Insert(e);
+      b.place = Place::Hash;
+    }
+  } else if (wanted == Place::Tree) {
+    if (b.place != Place::Tree) {
+      b.handle = static_cast<std::uint32_t>(treeItems_.size());
+      treeItems_.push_back(TreeItem{&c, b.serial, layerBit, index, b.trigger});
+      treeBoxes_.push_back(c.bounds_);
+      b.place = Place::Tree;
+    } else {
+      TreeItem& item = treeItems_[b.handle];
+      item.layerBit = layerBit;
+      item.trigger = b.trigger;
+      treeBoxes_[b.handle] = c.bounds_;
+    }
+    treeDirty_ = true;
+  }
+}
+
+void Physics::SyncTransforms() {
+  // Bodies are scattered over the heap, so loads are started ahead of use in two stages: far
+  // ahead the transform and object, nearer the rest of a body whose transform has changed.
+  triggers_.clear();  // contacts are sorted later, so the order here does not matter
+  const auto count = static_cast<std::uint32_t>(bodies_.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (i + 2 * kPrefetchAhead < count) {
+      const Body& far = bodies_[i + 2 * kPrefetchAhead];
+      __builtin_prefetch(reinterpret_cast<const char*>(far.transform) + sizeof(Transform) - 1);
+      __builtin_prefetch(&far.object->layer);
+    }
+    if (i + kPrefetchAhead < count) {
+      const Body& near = bodies_[i + kPrefetchAhead];
+      if (near.transform->version() != near.version || near.dirty) Prefetch(near);
+    }
+    Body& b = bodies_[i];
+    if (b.transform->version() != b.version || b.dirty) {
+      b.version = b.transform->version();
+      b.dirty = false;
+      Refresh(i);
+    } else if (b.object->layer != b.layer) {
+      b.layer = b.object->layer;
+      if (b.place == Place::Hash) hash_.Get(b.handle).layerBit = LayerBit(b.layer);
+      if (b.place == Place::Tree) treeItems_[b.handle].layerBit = LayerBit(b.layer);
+    }
+    if (b.trigger && b.place != Place::None) triggers_.push_back(i);
+  }
+  pending_.clear();
+  if (treeDirty_) RebuildTree();
+  const Time& time = engine_.time();
+  syncedFrame_ = time.frameCount;
+  syncedStep_ = time.fixedStepCount;
+}
+
+void Physics::Prefetch(const Body& b) const {
+  auto lines = [](const void* p, std::size_t size) {  // every cache line of [p, p + size)
+    const auto first = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63};
+    const auto end = reinterpret_cast<std::uintptr_t>(p) + size;
+    for (std::uintptr_t a = first; a < end; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
+  };
+  lines(b.transform, sizeof(Transform));
+  lines(b.object, 64);
+  lines(b.collider, 128);
+  if (b.place == Place::Hash) hash_.Prefetch(b.handle);
+}
+
+void Physics::EnsureSynced() {
+  const Time& time = engine_.time();
+  if (time.frameCount != syncedFrame_ || time.fixedStepCount != syncedStep_) {
+    SyncTransforms();
+    return;
+  }
+  for (std::uint32_t index : pending_) {
+    Body& b = bodies_[index];
+    b.dirty = false;
+    b.version = b.transform->version();
+    Refresh(index);
+  }
+  pending_.clear();
+  if (treeDirty_) RebuildTree();
+}
+
+void Physics::RebuildTree() {
+  tree_.Build(treeBoxes_);
+  treeDirty_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+template <class OnHit>
+void Physics::Cast(const Vec3& origin, const Vec3& direction, float radius, float maxDistance, std::uint32_t mask,
+                   TriggerQuery triggers, float& limit, OnHit&& onHit) {
+  const bool skipTriggers = triggers == TriggerQuery::Ignore;
+  auto narrow = [&](Collider* c, std::uint32_t serial) {
+    RaycastHit h;
+    const bool ok = radius > 0.0f ? c->SphereCastShape(origin, radius, direction, limit, h)
+                                  : c->RaycastShape(origin, direction, limit, h);
+    if (!ok) return;
+    h.collider = c;
+    onHit(h, serial);
+  };
+  hash_.VisitRay(origin, direction, maxDistance, radius, limit, [&](const SpatialHash::Entry& e) {
+    if (!(e.layerBit & mask) || (skipTriggers && e.trigger)) return;
+    if (!SegmentNearSphere(origin, direction, limit, e.center, e.radius + radius)) return;
+    narrow(e.collider, e.serial);
+  });
+  tree_.VisitRay(origin, direction, radius, limit, [&](std::uint32_t i) {
+    const TreeItem& item = treeItems_[i];
+    if (!(item.layerBit & mask) || (skipTriggers && item.trigger)) return;
+    narrow(item.collider, item.serial);
+  });
+}
+
+namespace {
+
+// Keeps the nearest hit; equal distances go to the earlier registration.
+struct Nearest {
+  RaycastHit& best;
+  float& limit;
+  std::uint32_t serial = 0;
+  bool found = false;
+  void operator()(const RaycastHit& h, std::uint32_t s) {
+    if (found && (h.distance > best.distance || (h.distance == best.distance && s > serial))) return;
+    best = h;
+    serial = s;
+    found = true;
+    limit = h.distance;
+  }
+};
+
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t mask, TriggerQuery triggers) {
+  Vec3 d;
+  if (!Normalised(direction, d) || !IsFinite(origin) || !(maxDistance >= 0.0f)) return false;
+  EnsureSynced();
+  float limit = maxDistance;
+  Nearest nearest{hit, limit};
+  Cast(origin, d, 0.0f, maxDistance, mask, triggers, limit, nearest);
+  return nearest.found;
+}
+
+int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits, float maxDistance,
+                        std::uint32_t mask, TriggerQuery triggers) {
+  hits.clear();
+  Vec3 d;
+  if (!Normalised(direction, d) || !IsFinite(origin) || !(maxDistance >= 0.0f)) return 0;
+  EnsureSynced();
+  float limit = maxDistance;
+  std::vector<std::pair<std::uint32_t, RaycastHit>>& all = allHits_;
+  all.clear();
+  Cast(origin, d, 0.0f, maxDistance, mask, triggers, limit,
+       [&](const RaycastHit& h, std::uint32_t serial) { all.emplace_back(serial, h); });
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  for (const auto& [serial, h] : all) hits.push_back(h);
+  return static_cast<int>(hits.size());
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         std::uint32_t mask, TriggerQuery triggers) {
+  Vec3 d;
+  if (!Normalised(direction, d) || !IsFinite(origin) || !(maxDistance >= 0.0f) || !(radius >= 0.0f) ||
+      !std::isfinite(radius))
+    return false;
+  EnsureSynced();
+  float limit = maxDistance;
+  Nearest nearest{hit, limit};
+  Cast(origin, d, radius, maxDistance, mask, triggers, limit, nearest);
+  return nearest.found;
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask,
+                       TriggerQuery triggers) {
+  const Vec3 delta = end - start;
+  const float length = glm::length(delta);
+  if (!(length > 0.0f)) return false;
+  return Raycast(start, delta / length, hit, length, mask, triggers);
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t mask,
+                           TriggerQuery triggers) {
+  out.clear();
+  if (!IsFinite(center) || !(radius >= 0.0f)) return 0;
+  EnsureSynced();
+  // Found colliders go to `out` in visiting order; `order_` gets (serial, index) keys, sorted
+  // afterwards so that callers see registration order.
+  order_.clear();
+  const bool skipTriggers = triggers == TriggerQuery::Ignore;
+  auto add = [&](std::uint32_t serial, Collider* c) {
+    order_.push_back((static_cast<std::uint64_t>(serial) << 32) | out.size());
+    out.push_back(c);
+  };
+  const Aabb box{center - Vec3(radius), center + Vec3(radius)};
+  hash_.VisitBox(box, [&](const SpatialHash::Entry& e) {
+    const float reach = e.radius + radius;
+    if (glm::length2(e.center - center) > reach * reach) return;
+    if (!(e.layerBit & mask) || (skipTriggers && e.trigger)) return;
+    if (e.sphere || e.collider->OverlapsSphere(center, radius)) add(e.serial, e.collider);
+  });
+  tree_.VisitBox(box, [&](std::uint32_t i) {
+    const TreeItem& item = treeItems_[i];
+    if (!(item.layerBit & mask) || (skipTriggers && item.trigger)) return;
+    if (item.collider->OverlapsSphere(center, radius)) add(item.serial, item.collider);
+  });
+  const std::size_t n = order_.size();
+  if (n > 1) {
+    sorted_.resize(n);
+    if (n <= 32) {
+      // Short lists: each key's rank is the count of smaller keys. Branch-free, unlike a
+      // comparison sort, whose mispredictions cost more than the compares here.
+      for (std::size_t i = 0; i < n; ++i) {
+        std::size_t rank = 0;
+        for (std::size_t j = 0; j < n; ++j) rank += order_[j] < order_[i];
+        sorted_[rank] = out[i];
+      }
+    } else {
+      SortBySerial(order_, orderScratch_);
+      for (std::size_t i = 0; i < n; ++i) sorted_[i] = out[order_[i] & 0xFFFFFFFFu];
+    }
+    out.swap(sorted_);
+  }
+  return static_cast<int>(out.size());
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, std::uint32_t mask,
+                                              TriggerQuery triggers) {
+  std::vector<Collider*> out;
+  OverlapSphere(center, radius, out, mask, triggers);
+  return out;
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, std::uint32_t mask, TriggerQuery triggers) {
+  std::vector<Collider*>& out = checkScratch_;
+  return OverlapSphere(center, radius, out, mask, triggers) > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layers and trigger contacts
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  for (int layer : {layerA, layerB}) {
+    if (layer < 0 || layer > 31) {
+      Log::Error(fmt::format("Physics.IgnoreLayerCollision: layer {} is outside 0..31", layer));
+      return;
+    }
+  }
+  if (ignore) {
+    collisionMasks_[layerA] &= ~LayerBit(layerB);
+    collisionMasks_[layerB] &= ~LayerBit(layerA);
+  } else {
+    collisionMasks_[layerA] |= LayerBit(layerB);
+    collisionMasks_[layerB] |= LayerBit(layerA);
+  }
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+  return (collisionMasks_[layerA] & LayerBit(layerB)) == 0;
+}
+
+void Physics::CollectContacts(std::uint32_t triggerBody) {
+  const Body& body = bodies_[triggerBody];
+  Collider& self = *body.collider;
+  const std::uint32_t serial = body.serial;
+  const std::uint32_t layers = body.layer >= 0 && body.layer < 32 ? collisionMasks_[body.layer] : 0u;
+  if (layers == 0) return;
+  auto consider = [&](Collider* other, std::uint32_t otherSerial, std::uint32_t otherLayerBit) {
+    if (other == &self || !(otherLayerBit & layers) || &other->object() == &self.object()) return;
+    if (!CollidersOverlap(self, *other)) return;
+    // Two triggers find each other twice; the key makes the copies equal.
+    if (serial < otherSerial) {
+      contacts_.push_back({(static_cast<std::uint64_t>(serial) << 32) | otherSerial, &self, other});
+    } else {
+      contacts_.push_back({(static_cast<std::uint64_t>(otherSerial) << 32) | serial, other, &self});
+    }
+  };
+  const Aabb& box = self.bounds();
+  hash_.VisitBox(box, [&](const SpatialHash::Entry& e) {
+    const Vec3 nearest = glm::clamp(e.center, box.min, box.max);
+    if (glm::length2(nearest - e.center) > e.radius * e.radius) return;
+    consider(e.collider, e.serial, e.layerBit);
+  });
+  tree_.VisitBox(box, [&](std::uint32_t i) {
+    const TreeItem& item = treeItems_[i];
+    consider(item.collider, item.serial, item.layerBit);
+  });
+}
+
+bool Physics::IsCurrent(const Collider& collider, std::uint32_t serial) const {
+  return collider.registered() && bodies_[collider.body_].serial == serial;
+}
+
+void Physics::Notify(Collider& self, std::uint32_t selfSerial, Collider& other) {
+  if (!IsCurrent(self, selfSerial)) return;  // left play during an earlier report of this step
+  SceneObject& object = self.object();
+  // Index loop: a handler may add components.
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
+    if (c->IsAlive() && c->IsActiveAndEnabled()) c->OnTriggerContact(other);
+  }
+}
+
+void Physics::FixedStep() {
+  SyncTransforms();
+  contacts_.clear();
+  for (std::uint32_t t : triggers_) CollectContacts(t);
+  auto byKey = [](const Pair& a, const Pair& b) { return a.key < b.key; };
+  std::sort(contacts_.begin(), contacts_.end(), byKey);
+  contacts_.erase(std::unique(contacts_.begin(), contacts_.end(),
+                              [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                  contacts_.end());
+  begun_.clear();
+  std::set_difference(contacts_.begin(), contacts_.end(), previousContacts_.begin(), previousContacts_.end(),
+                      std::back_inserter(begun_), byKey);
+  std::swap(contacts_, previousContacts_);
+  // Handlers may move, deactivate or destroy anything; each side is checked before it hears.
+  for (const Pair& p : begun_) {
+    const auto serialA = static_cast<std::uint32_t>(p.key >> 32);
+    const auto serialB = static_cast<std::uint32_t>(p.key & 0xFFFFFFFFu);
+    if (!IsCurrent(*p.a, serialA) || !IsCurrent(*p.b, serialB)) continue;
+    Notify(*p.a, serialA, *p.b);
+    Notify(*p.b, serialB, *p.a);
+  }
+}
+
+}  // namespace vessar::platform

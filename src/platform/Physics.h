@@ -1,0 +1,168 @@
+#pragma once
+// Physics queries on layers, and trigger contacts.
+//
+// Colliders register while active and enabled. Small ones (bounding radius up to one hash cell)
+// live in a spatial hash over the ground plane; larger ones (terrains, platforms, walls) in a
+// bounds tree. Physics copies world shapes from transforms at a sync: at every fixed step,
+// before the first query of each frame and each fixed step, and on SyncTransforms(). A sync
+// touches only colliders whose transform version or shape changed. Code that moves an object
+// and queries its new place within the same step calls SyncTransforms() first; new colliders
+// and shape setters need no sync, the next query sees them.
+//
+// Masks are 32-bit sets of layers (bit 1 << layer). Queries include trigger colliders unless
+// asked with TriggerQuery::Ignore. A ray starting inside a collider, or a cast sphere that
+// overlaps one at its start, does not hit that collider. Results are deterministic: overlaps
+// come in registration order, and equal ray distances go to the earlier registration.
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/BoundsTree.h"
+#include "platform/Collider.h"
+#include "platform/Ray.h"
+#include "platform/SpatialHash.h"
+
+namespace vessar::platform {
+
+class Engine;
+class Transform;
+
+enum class TriggerQuery { Collide, Ignore };
+
+class Physics {
+ public:
+  static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+  // Colliders on this layer are left out of the default ray-cast mask.
+  static constexpr int kIgnoreRaycastLayer = 2;
+  static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  static constexpr std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+  explicit Physics(Engine& engine);
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  // Nearest hit along the ray within maxDistance (infinity allowed). A zero or non-finite
+  // direction, or a negative distance, hits nothing.
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+               std::uint32_t mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide);
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+               std::uint32_t mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+  }
+  // Every hit along the ray, nearest first; returns their count.
+  int RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
+                 float maxDistance = kInfinity, std::uint32_t mask = kDefaultRaycastLayers,
+                 TriggerQuery triggers = TriggerQuery::Collide);
+  // Sweeps a sphere of `radius` along the ray; the hit point lies on the collider.
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                  float maxDistance = kInfinity, std::uint32_t mask = kDefaultRaycastLayers,
+                  TriggerQuery triggers = TriggerQuery::Collide);
+  // Nearest hit on the segment from start to end.
+  bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask = kDefaultRaycastLayers,
+                TriggerQuery triggers = TriggerQuery::Collide);
+  bool Linecast(const Vec3& start, const Vec3& end, std::uint32_t mask = kDefaultRaycastLayers,
+                TriggerQuery triggers = TriggerQuery::Collide) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, mask, triggers);
+  }
+
+  // Colliders touching the sphere (radius infinity: all on the mask), in registration order.
+  // `out` is cleared first; returns the count.
+  int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t mask = kAllLayers,
+                    TriggerQuery triggers = TriggerQuery::Collide);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, std::uint32_t mask = kAllLayers,
+                                       TriggerQuery triggers = TriggerQuery::Collide);
+  bool CheckSphere(const Vec3& center, float radius, std::uint32_t mask = kAllLayers,
+                   TriggerQuery triggers = TriggerQuery::Collide);
+
+  // Turns trigger contacts between two layers off (or back on). Queries ignore the matrix.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+  // Copies moved transforms and changed shapes into the query structures now.
+  void SyncTransforms();
+  // Once per fixed step: sync, then report trigger contacts that began since the last step.
+  void FixedStep();
+
+  float cellSize() const { return hash_.cellSize(); }
+  // Hash cell edge (default 4): colliders whose bounding sphere is larger go to the tree. Larger
+  // cells mean fewer cells per query but more candidates in each.
+  void SetCellSize(float cellSize);
+  std::size_t colliderCount() const { return bodies_.size(); }
+
+ private:
+  friend class Collider;
+
+  enum class Place : std::uint8_t { None, Hash, Tree };
+  struct Body {
+    Collider* collider;
+    const Transform* transform;
+    const SceneObject* object;
+    std::uint32_t version;
+    std::uint32_t serial;
+    int layer;
+    bool trigger;
+    bool dirty;
+    Place place;
+    std::uint32_t handle;       // hash handle or tree item index
+    std::uint32_t pendingSlot;  // index in pending_ while dirty
+  };
+  struct TreeItem {
+    Collider* collider;
+    std::uint32_t serial;
+    std::uint32_t layerBit;
+    std::uint32_t body;
+    bool trigger;
+  };
+  struct Pair {
+    std::uint64_t key;  // serials, lower first
+    Collider* a;
+    Collider* b;
+  };
+
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void MarkDirty(Collider& collider);
+
+  static constexpr std::uint32_t kPrefetchAhead = 8;
+  void Prefetch(const Body& body) const;
+  void EnsureSynced();
+  void Touch(std::uint32_t bodyIndex);    // marks a body for a refresh at the next query
+  void Untouch(std::uint32_t bodyIndex);
+  void Refresh(std::uint32_t bodyIndex);
+  void Remove(Body& body);
+  void RebuildTree();
+  template <class OnHit>
+  void Cast(const Vec3& origin, const Vec3& direction, float radius, float maxDistance, std::uint32_t mask,
+            TriggerQuery triggers, float& limit, OnHit&& onHit);
+  void CollectContacts(std::uint32_t triggerBody);
+  void Notify(Collider& self, std::uint32_t selfSerial, Collider& other);
+  bool IsCurrent(const Collider& collider, std::uint32_t serial) const;
+
+  Engine& engine_;
+  std::vector<Body> bodies_;
+  SpatialHash hash_;
+  BoundsTree tree_;
+  std::vector<TreeItem> treeItems_;
+  std::vector<Aabb> treeBoxes_;
+  bool treeDirty_ = false;
+  std::uint32_t nextSerial_ = 1;
+  std::int64_t syncedFrame_ = -1;
+  std::int64_t syncedStep_ = -1;
+  std::array<std::uint32_t, 32> collisionMasks_;
+
+  // Scratch kept between calls so that steady play does not allocate.
+  std::vector<std::uint32_t> pending_;  // bodies registered or reshaped since the last sync
+  std::vector<std::uint32_t> triggers_;
+  std::vector<std::uint64_t> order_, orderScratch_;
+  std::vector<Collider*> sorted_;
+  std::vector<Collider*> checkScratch_;
+  std::vector<std::pair<std::uint32_t, RaycastHit>> allHits_;
+  std::vector<Pair> contacts_, previousContacts_, begun_;
+};
+
+}  // namespace vessar::platform

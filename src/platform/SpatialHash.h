@@ -1,0 +1,176 @@
+#pragma once
+// Uniform grid over the ground plane (x, z) for the many small colliders that move: creeps,
+// shots, towers. Each entry sits in the one cell of its centre; queries widen their cell range
+// by the largest radius seen, so an entry no larger than a cell is always found. Cells are
+// hashed into a power-of-two bucket table; entries of different cells may share a bucket, and
+// callers test every entry they are handed.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Collider.h"
+
+namespace vessar::platform {
+
+class SpatialHash {
+ public:
+  struct Entry {
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+    std::uint32_t layerBit = 0;
+    std::uint32_t serial = 0;  // registration order, for stable query results
+    Collider* collider = nullptr;
+    std::uint32_t handle = 0;
+    bool sphere = false;  // the bounding sphere is the shape itself
+    bool trigger = false;
+  };
+
+  explicit SpatialHash(float cellSize = 4.0f);
+
+  float cellSize() const { return cellSize_; }
+  // Re-buckets every entry.
+  void SetCellSize(float cellSize);
+  std::size_t size() const { return size_; }
+  // Largest radius inserted since the hash was last empty.
+  float maxRadius() const { return maxRadius_; }
+
+  std::uint32_t Insert(const Entry& entry);  // returns the entry's handle
+  void Remove(std::uint32_t handle);
+  void Move(std::uint32_t handle, const Vec3& center, float radius, std::uint32_t layerBit, bool trigger);
+  Entry& Get(std::uint32_t handle) { return *locations_[handle].entry; }
+  // Starts loading an entry that a coming Move will touch.
+  void Prefetch(std::uint32_t handle) const { __builtin_prefetch(locations_[handle].entry, 1); }
+
+  // Hands f(const Entry&) every entry whose centre may lie within maxRadius() of the box,
+  // each at most once.
+  template <class F>
+  void VisitBox(const Aabb& box, F&& f);
+
+  // Walks the cells under the ray origin + t * direction, t in [0, tMax], nearest first, and
+  // hands f(const Entry&) every entry that may lie within maxRadius() + sweep of the ray.
+  // Stops once the cells left are all farther than `limit`, which f may lower as it finds hits.
+  template <class F>
+  void VisitRay(const Vec3& origin, const Vec3& direction, float tMax, float sweep, const float& limit, F&& f);
+
+ private:
+  struct Location {
+    Entry* entry = nullptr;  // into its bucket; refreshed whenever the bucket's storage moves
+    std::uint32_t bucket = 0;
+    std::uint32_t index = 0;
+    std::int32_t cx = 0;
+    std::int32_t cz = 0;
+  };
+
+  std::int32_t Cell(float v) const {
+    float c = v * inverseCell_;
+    if (!(c > -1e9f)) c = -1e9f;  // also catches NaN
+    if (c > 1e9f) c = 1e9f;
+    // Floor by hand: std::floor is a library call on the baseline x86-64 instruction set.
+    const auto i = static_cast<std::int32_t>(c);
+    return i - (c < static_cast<float>(i) ? 1 : 0);
+  }
+  std::uint32_t Bucket(std::int32_t cx, std::int32_t cz) const {
+    std::uint32_t h = static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^ static_cast<std::uint32_t>(cz) * 0x85EBCA77u;
+    h ^= h >> 15;
+    return h & bucketMask_;
+  }
+  void Place(std::uint32_t handle, Entry entry);
+  void TakeOut(std::uint32_t handle);
+  void Grow(const Vec3& center, float radius);
+  void Rebucket(std::size_t bucketCount);
+  std::uint32_t NextStamp();
+  template <class F>
+  void VisitBucket(std::uint32_t bucket, std::uint32_t stamp, F& f) {
+    if (stamps_[bucket] == stamp) return;
+    stamps_[bucket] = stamp;
+    for (const Entry& e : buckets_[bucket]) f(e);
+  }
+  template <class F>
+  void VisitAll(F& f) {
+    for (const auto& bucket : buckets_)
+      for (const Entry& e : bucket) f(e);
+  }
+
+  float cellSize_;
+  float inverseCell_;
+  std::vector<std::vector<Entry>> buckets_;
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t bucketMask_ = 0;
+  std::uint32_t stamp_ = 0;
+  std::vector<Location> locations_;  // by handle
+  std::vector<std::uint32_t> freeHandles_;
+  std::size_t size_ = 0;
+  Aabb centers_;  // box of every centre since the hash was last empty
+  float maxRadius_ = 0.0f;
+};
+
+template <class F>
+void SpatialHash::VisitBox(const Aabb& box, F&& f) {
+  if (size_ == 0) return;
+  const float m = maxRadius_;
+  const Vec3 lo = glm::max(box.min - Vec3(m), centers_.min);
+  const Vec3 hi = glm::min(box.max + Vec3(m), centers_.max);
+  if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return;
+  const std::int32_t x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.z), z1 = Cell(hi.z);
+  const std::int64_t cells = (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1);
+  if (cells >= static_cast<std::int64_t>(buckets_.size())) {
+    VisitAll(f);
+    return;
+  }
+  const std::uint32_t stamp = NextStamp();
+  for (std::int32_t z = z0; z <= z1; ++z)
+    for (std::int32_t x = x0; x <= x1; ++x) VisitBucket(Bucket(x, z), stamp, f);
+}
+
+template <class F>
+void SpatialHash::VisitRay(const Vec3& origin, const Vec3& d, float tMax, float sweep, const float& limit, F&& f) {
+  if (size_ == 0) return;
+  const float margin = maxRadius_ + sweep;
+  const Aabb box{centers_.min - Vec3(margin), centers_.max + Vec3(margin)};
+  float t0 = 0.0f, t1 = tMax;
+  if (!ClipToBox(box, origin, d, t0, t1)) return;
+  const float reach = std::ceil(margin * inverseCell_);
+  const std::int64_t k = reach > 1e4f ? 10000 : static_cast<std::int64_t>(reach);
+  if ((2 * k + 2) * (2 * k + 2) >= static_cast<std::int64_t>(buckets_.size())) {
+    VisitAll(f);  // a sweep so wide that the walk would visit every bucket many times over
+    return;
+  }
+  const std::int32_t minX = Cell(box.min.x), maxX = Cell(box.max.x);
+  const std::int32_t minZ = Cell(box.min.z), maxZ = Cell(box.max.z);
+  const Vec3 start = origin + d * t0;
+  std::int32_t ix = glm::clamp(Cell(start.x), minX, maxX);
+  std::int32_t iz = glm::clamp(Cell(start.z), minZ, maxZ);
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const int stepX = d.x > 0.0f ? 1 : (d.x < 0.0f ? -1 : 0);
+  const int stepZ = d.z > 0.0f ? 1 : (d.z < 0.0f ? -1 : 0);
+  float nextX = stepX == 0 ? kInf : ((static_cast<float>(ix) + (stepX > 0 ? 1.0f : 0.0f)) * cellSize_ - origin.x) / d.x;
+  float nextZ = stepZ == 0 ? kInf : ((static_cast<float>(iz) + (stepZ > 0 ? 1.0f : 0.0f)) * cellSize_ - origin.z) / d.z;
+  const float deltaX = stepX == 0 ? kInf : cellSize_ / std::abs(d.x);
+  const float deltaZ = stepZ == 0 ? kInf : cellSize_ / std::abs(d.z);
+  const std::uint32_t stamp = NextStamp();
+  float tCell = t0;
+  while (tCell <= limit) {
+    // The piece of the ray inside this cell, widened by the margin, picks the cells to visit:
+    // mostly this one alone, its neighbours only where the ray passes near a border.
+    const float tOut = std::min({nextX, nextZ, t1});
+    const Vec3 a = origin + d * tCell;
+    const Vec3 b = origin + d * std::min(tOut, limit);
+    const std::int32_t x0 = Cell(std::min(a.x, b.x) - margin), x1 = Cell(std::max(a.x, b.x) + margin);
+    const std::int32_t z0 = Cell(std::min(a.z, b.z) - margin), z1 = Cell(std::max(a.z, b.z) + margin);
+    for (std::int32_t z = z0; z <= z1; ++z)
+      for (std::int32_t x = x0; x <= x1; ++x) VisitBucket(Bucket(x, z), stamp, f);
+    if (tOut >= t1) return;
+    if (nextX < nextZ) {
+      ix += stepX;
+      tCell = nextX;
+      nextX += deltaX;
+    } else {
+      iz += stepZ;
+      tCell = nextZ;
+      nextZ += deltaZ;
+    }
+    if (ix < minX || ix > maxX || iz < minZ || iz > maxZ) return;
+  }
+}
+
+}  // namespace vessar::platform

@@ -1,0 +1,71 @@
+#include "platform/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vessar::platform {
+
+bool RaySphere(const Vec3& origin, const Vec3& direction, const Vec3& center, float radius, float& t) {
+  const Vec3 m = origin - center;
+  const float c = glm::dot(m, m) - radius * radius;
+  if (c <= 0.0f) return false;  // starts inside or on the surface
+  const float b = glm::dot(m, direction);
+  if (b > 0.0f) return false;  // outside and pointing away
+  const float disc = b * b - c;
+  if (disc < 0.0f) return false;
+  t = -b - std::sqrt(disc);
+  if (t < 0.0f) t = 0.0f;
+  return true;
+}
+
+void SphereCollider::SetCenter(const Vec3& center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void SphereCollider::UpdateWorldShape() {
+  const Transform& t = transform();
+  const Vec3 s = glm::abs(t.lossyScale());
+  float r = std::abs(radius_) * std::max({s.x, s.y, s.z});
+  if (!std::isfinite(r)) r = 0.0f;
+  // Most spheres sit on their object's origin; skip the rotation for them.
+  boundingCenter_ = center_ == Vec3(0.0f) ? t.position() : t.TransformPoint(center_);
+  boundingRadius_ = r;
+  bounds_.min = boundingCenter_ - Vec3(r);
+  bounds_.max = boundingCenter_ + Vec3(r);
+}
+
+bool SphereCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  RaycastHit& hit) const {
+  float t;
+  if (!RaySphere(origin, direction, boundingCenter_, boundingRadius_, t) || t > maxDistance) return false;
+  hit.distance = t;
+  hit.point = origin + direction * t;
+  const Vec3 n = hit.point - boundingCenter_;
+  hit.normal = glm::length2(n) > 0.0f ? glm::normalize(n) : -direction;
+  return true;
+}
+
+bool SphereCollider::SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                     RaycastHit& hit) const {
+  float t;
+  if (!RaySphere(origin, direction, boundingCenter_, boundingRadius_ + radius, t) || t > maxDistance) return false;
+  const Vec3 swept = origin + direction * t;
+  const Vec3 n = swept - boundingCenter_;
+  hit.normal = glm::length2(n) > 0.0f ? glm::normalize(n) : -direction;
+  hit.point = boundingCenter_ + hit.normal * boundingRadius_;
+  hit.distance = t;
+  return true;
+}
+
+bool SphereCollider::OverlapsSphere(const Vec3& center, float radius) const {
+  const float r = boundingRadius_ + radius;
+  return glm::length2(center - boundingCenter_) <= r * r;
+}
+
+}  // namespace vessar::platform

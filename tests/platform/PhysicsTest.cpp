@@ -1,0 +1,536 @@
+#include "platform/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/BoxCollider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SphereCollider.h"
+#include "platform/TerrainCollider.h"
+
+namespace vessar::platform {
+namespace {
+
+constexpr float kInf = Physics::kInfinity;
+
+// Records every trigger contact its object hears of.
+class ContactLog final : public Component {
+  VESSAR_COMPONENT(ContactLog)
+
+ public:
+  std::vector<std::string> others;
+  bool deactivateOnContact = false;
+  void OnTriggerContact(Collider& other) override {
+    others.push_back(other.object().name);
+    if (deactivateOnContact) object().SetActive(false);
+  }
+};
+
+// Small deterministic generator, so that scenes repeat exactly.
+struct Lcg {
+  std::uint32_t state;
+  float Next(float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  Physics& physics() { return engine.physics(); }
+
+  SphereCollider* Sphere(const std::string& name, const Vec3& pos, float radius, int layer = 0, bool trigger = false) {
+    SceneObject* o = engine.CreateObject(name);
+    o->layer = layer;
+    o->transform().SetPosition(pos);
+    auto* s = o->AddComponent<SphereCollider>();
+    s->SetRadius(radius);
+    s->SetTrigger(trigger);
+    return s;
+  }
+  BoxCollider* Box(const std::string& name, const Vec3& pos, const Vec3& size, float yaw = 0.0f, int layer = 0) {
+    SceneObject* o = engine.CreateObject(name);
+    o->layer = layer;
+    o->transform().SetPositionAndRotation(pos, Euler(0.0f, yaw, 0.0f));
+    auto* b = o->AddComponent<BoxCollider>();
+    b->SetSize(size);
+    return b;
+  }
+  // 101 x 101 samples of cell 1 from (100, 0, 100); rises 0.1 per unit along x.
+  TerrainCollider* Slope(int layer = 26) {
+    SceneObject* o = engine.CreateObject("Terrain");
+    o->layer = layer;
+    o->transform().SetPosition({100.0f, 0.0f, 100.0f});
+    std::vector<float> heights(101 * 101);
+    for (int j = 0; j < 101; ++j)
+      for (int i = 0; i < 101; ++i) heights[static_cast<std::size_t>(j * 101 + i)] = 0.1f * static_cast<float>(i);
+    auto* t = o->AddComponent<TerrainCollider>();
+    t->SetHeights(101, 101, std::move(heights));
+    return t;
+  }
+  std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const Collider* c : colliders) names.push_back(c->object().name);
+    return names;
+  }
+
+  Engine engine;
+};
+
+TEST_F(PhysicsTest, RayCastsHitAndMissAsExpected) {
+  Sphere("Ball", {0, 0, 10}, 1.0f, 8);
+  Box("Crate", {10, 0, 0}, {2, 2, 2});
+  Box("Turned", {-10, 0, 0}, {2, 2, 2}, 45.0f);
+  Box("Platform", {0, -20, 60}, {40, 1, 40}, 0.0f, 27);  // too large for the hash: lives in the tree
+  Slope();
+
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    float maxDistance;
+    std::uint32_t mask;
+    const char* hit;  // null for a miss
+    float distance;
+    Vec3 normal;
+  };
+  const float s2 = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"sphere ahead", {0, 0, 0}, {0, 0, 1}, kInf, Physics::kAllLayers, "Ball", 9.0f, {0, 0, -1}},
+      {"sphere, unnormalised direction", {0, 0, 0}, {0, 0, 7}, kInf, Physics::kAllLayers, "Ball", 9.0f, {0, 0, -1}},
+      {"sphere just out of reach", {0, 0, 0}, {0, 0, 1}, 8.9f, Physics::kAllLayers, nullptr, 0, {}},
+      {"sphere just in reach", {0, 0, 0}, {0, 0, 1}, 9.1f, Physics::kAllLayers, "Ball", 9.0f, {0, 0, -1}},
+      {"passes beside the sphere", {1.01f, 0, 0}, {0, 0, 1}, kInf, Physics::kAllLayers, nullptr, 0, {}},
+      {"starts inside the sphere", {0, 0, 10}, {0, 0, 1}, kInf, Physics::kAllLayers, nullptr, 0, {}},
+      {"sphere's layer masked out", {0, 0, 0}, {0, 0, 1}, kInf, ~Physics::LayerBit(8), nullptr, 0, {}},
+      {"only the sphere's layer", {0, 0, 0}, {0, 0, 1}, kInf, Physics::LayerBit(8), "Ball", 9.0f, {0, 0, -1}},
+      {"box face", {0, 0, 0}, {1, 0, 0}, kInf, Physics::kAllLayers, "Crate", 9.0f, {-1, 0, 0}},
+      {"box from above", {10, 5, 0.5f}, {0, -1, 0}, kInf, Physics::kAllLayers, "Crate", 4.0f, {0, 1, 0}},
+      {"starts inside the box", {10, 0, 0}, {1, 0, 0}, kInf, Physics::kAllLayers, nullptr, 0, {}},
+      {"turned box edge", {0, 0, 0}, {-1, 0, 0}, kInf, Physics::kAllLayers, "Turned", 10.0f - s2, {}},
+      {"large box in the tree", {0, 0, 60}, {0, -1, 0}, kInf, Physics::kAllLayers, "Platform", 19.5f, {0, 1, 0}},
+      {"tree box masked out", {0, 0, 60}, {0, -1, 0}, kInf, ~Physics::LayerBit(27), nullptr, 0, {}},
+      {"terrain straight down", {150.5f, 100, 150.5f}, {0, -1, 0}, kInf, Physics::kAllLayers, "Terrain", 94.95f,
+       glm::normalize(Vec3(-0.1f, 1, 0))},
+      {"terrain at a slant", {100, 20, 150.2f}, {1, -1, 0}, kInf, Physics::kAllLayers, "Terrain", 20.0f / 1.1f * s2,
+       glm::normalize(Vec3(-0.1f, 1, 0))},
+      {"terrain from below", {150, -10, 150}, {0, 1, 0}, kInf, Physics::kAllLayers, nullptr, 0, {}},
+      {"beyond the terrain's edge", {250, 100, 150}, {0, -1, 0}, kInf, Physics::kAllLayers, nullptr, 0, {}},
+      {"terrain on its far corner", {200, 50, 200}, {0, -1, 0}, kInf, Physics::kAllLayers, "Terrain", 40.0f, {}},
+      {"zero direction", {0, 0, 0}, {0, 0, 0}, kInf, Physics::kAllLayers, nullptr, 0, {}},
+      {"negative distance", {0, 0, 0}, {0, 0, 1}, -1.0f, Physics::kAllLayers, nullptr, 0, {}},
+      {"empty space", {0, 50, 0}, {0, 1, 0}, kInf, Physics::kAllLayers, nullptr, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    const bool found = physics().Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask);
+    ASSERT_EQ(found, c.hit != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->object().name, c.hit);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    const Vec3 expectedPoint = c.origin + glm::normalize(c.direction) * c.distance;
+    EXPECT_NEAR(glm::distance(hit.point, expectedPoint), 0.0f, 1e-3f);
+    if (glm::length2(c.normal) > 0.0f) {
+      EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 1e-4f);
+    }
+    EXPECT_EQ(hit.transform(), &hit.collider->transform());
+  }
+}
+
+TEST_F(PhysicsTest, SphereCastsMeetTheRoundedShape) {
+  Sphere("Ball", {0, 0, 10}, 1.0f);
+  Box("Crate", {10, 0, 0}, {2, 2, 2});
+  Slope();
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    float radius;
+    const char* hit;
+    float distance;
+    Vec3 point;
+  };
+  const Case cases[] = {
+      {"sphere ahead", {0, 0, 0}, {0, 0, 1}, 0.5f, "Ball", 8.5f, {0, 0, 9}},
+      {"grazes the sphere", {0, 1.4f, 0}, {0, 0, 1}, 0.5f, "Ball", 10.0f - std::sqrt(1.5f * 1.5f - 1.4f * 1.4f), {}},
+      {"passes over the sphere", {0, 1.51f, 0}, {0, 0, 1}, 0.5f, nullptr, 0, {}},
+      {"box face", {0, 0, 0}, {1, 0, 0}, 0.5f, "Crate", 8.5f, {9, 0, 0}},
+      // Over the top edge: a grown box would say 8.5; the edge is met at 9 - sqrt(0.25 - 0.09).
+      {"box edge", {0, 1.3f, 0}, {1, 0, 0}, 0.5f, "Crate", 9.0f - 0.4f, {9, 1, 0}},
+      {"overlapping at the start", {0, 0, 9.2f}, {0, 0, 1}, 0.5f, nullptr, 0, {}},
+      {"onto the terrain", {150.5f, 100, 150.5f}, {0, -1, 0}, 1.0f, "Terrain", 93.95f, {150.5f, 5.05f, 150.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    const bool found = physics().SphereCast(c.origin, c.radius, c.direction, hit);
+    ASSERT_EQ(found, c.hit != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->object().name, c.hit);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    if (glm::length2(c.point) > 0.0f) {
+      EXPECT_NEAR(glm::distance(hit.point, c.point), 0.0f, 2e-3f);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, LinecastStopsAtTheSegmentEnd) {
+  Box("Wall", {5, 0, 0}, {1, 4, 4});
+  RaycastHit hit;
+  EXPECT_TRUE(physics().Linecast({0, 0, 0}, {10, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  EXPECT_FALSE(physics().Linecast({0, 0, 0}, {4.4f, 0, 0}));
+  EXPECT_FALSE(physics().Linecast({0, 0, 0}, {0, 0, 0}));
+  EXPECT_FALSE(physics().Linecast({0, 0, 0}, {10, 0, 0}, Physics::LayerBit(3)));
+}
+
+TEST_F(PhysicsTest, RaycastAllListsEveryHitNearestFirst) {
+  Sphere("Far", {0, 0, 20}, 1.0f);
+  Sphere("Near", {0, 0, 5}, 1.0f);
+  Box("Middle", {0, 0, 12}, {2, 2, 2});
+  std::vector<RaycastHit> hits;
+  ASSERT_EQ(physics().RaycastAll({0, 0, 0}, {0, 0, 1}, hits), 3);
+  EXPECT_EQ(hits[0].collider->object().name, "Near");
+  EXPECT_EQ(hits[1].collider->object().name, "Middle");
+  EXPECT_EQ(hits[2].collider->object().name, "Far");
+  EXPECT_EQ(physics().RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 12.0f), 2);
+}
+
+TEST_F(PhysicsTest, TriggersAreHitUnlessIgnored) {
+  Sphere("Shot", {0, 0, 5}, 1.0f, 28, true);
+  Sphere("Creep", {0, 0, 10}, 1.0f, 31);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->object().name, "Shot");
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers, TriggerQuery::Ignore));
+  EXPECT_EQ(hit.collider->object().name, "Creep");
+  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 7.5f}, 3.0f, Physics::kAllLayers, TriggerQuery::Ignore)),
+            std::vector<std::string>{"Creep"});
+}
+
+TEST_F(PhysicsTest, DefaultRayMaskSkipsTheIgnoreRaycastLayer) {
+  Sphere("Hidden", {0, 0, 5}, 1.0f, Physics::kIgnoreRaycastLayer);
+  RaycastHit hit;
+  EXPECT_FALSE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers));
+  EXPECT_EQ(physics().OverlapSphere({0, 0, 5}, 0.1f).size(), 1u);  // overlaps take every layer by default
+}
+
+TEST_F(PhysicsTest, OverlapHonoursLayersShapesAndTouching) {
+  Sphere("Creep", {3, 0, 0}, 0.5f, 31);
+  Sphere("Flyer", {0, 3, 0}, 0.5f, 30);
+  Sphere("Touching", {-3.5f, 0, 0}, 0.5f, 31);  // surfaces meet exactly
+  Box("Turned", {0, 0, 4.2f}, {2, 2, 2}, 45.0f, 29);  // nearest corner at 4.2 - sqrt(2)
+  Slope();
+  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3.0f)), (std::vector<std::string>{"Creep", "Flyer", "Touching", "Turned"}));
+  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3.0f, Physics::LayerBit(31))),
+            (std::vector<std::string>{"Creep", "Touching"}));
+  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 2.7f, Physics::LayerBit(29))), std::vector<std::string>{});
+  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 2.9f, Physics::LayerBit(29))), std::vector<std::string>{"Turned"});
+  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 3.0f, 0u).size(), 0u);
+  // Terrain: reached from above, and a sphere below the surface is inside the ground.
+  EXPECT_EQ(Names(physics().OverlapSphere({150, 5.5f, 150}, 0.6f)), std::vector<std::string>{"Terrain"});
+  EXPECT_EQ(Names(physics().OverlapSphere({150, 5.8f, 150}, 0.6f)), std::vector<std::string>{});
+  EXPECT_EQ(Names(physics().OverlapSphere({150, 2.0f, 150}, 0.1f)), std::vector<std::string>{"Terrain"});
+  // An unlimited radius finds everything on the mask.
+  EXPECT_EQ(physics().OverlapSphere({1000, 0, 1000}, kInf).size(), 5u);
+  EXPECT_TRUE(physics().CheckSphere({3, 0, 0}, 0.1f));
+  EXPECT_FALSE(physics().CheckSphere({30, 0, 0}, 0.1f));
+}
+
+TEST_F(PhysicsTest, OverlapOrderIsRegistrationOrderAndRepeats) {
+  // Indices of the spheres found, before and after every sphere has moved.
+  auto run = [](std::uint32_t seed) {
+    Engine e;
+    Lcg rng{seed};
+    for (int i = 0; i < 300; ++i) {
+      SceneObject* o = e.CreateObject(std::to_string(i));
+      o->transform().SetPosition({rng.Next(-20, 20), 0, rng.Next(-20, 20)});
+      o->AddComponent<SphereCollider>();
+    }
+    std::vector<std::vector<int>> found(2);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Collider* c : e.physics().OverlapSphere({0, 0, 0}, 8.0f)) found[pass].push_back(std::stoi(c->object().name));
+      for (const auto& o : e.objects()) o->transform().Translate({rng.Next(-3, 3), 0, rng.Next(-3, 3)});
+      e.physics().SyncTransforms();
+    }
+    return found;
+  };
+  const auto first = run(7);
+  EXPECT_EQ(first, run(7));
+  for (const auto& pass : first) {
+    EXPECT_GT(pass.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(pass.begin(), pass.end()));  // the cells' order does not leak out
+  }
+  EXPECT_NE(first[0], first[1]);
+}
+
+TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
+  SphereCollider* creep = Sphere("Creep", {0, 0, 0}, 0.5f);
+  engine.Frame(Engine::kDefaultFrameDelta);
+  creep->transform().SetPosition({40, 0, 0});
+  engine.Frame(Engine::kDefaultFrameDelta);
+  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 1.0f).empty());
+  EXPECT_EQ(physics().OverlapSphere({40, 0, 0}, 1.0f).size(), 1u);
+  RaycastHit hit;
+  EXPECT_TRUE(physics().Raycast({40, 10, 0}, {0, -1, 0}, hit));
+
+  // Within one frame the move shows after an explicit sync.
+  creep->transform().SetPosition({-40, 0, 0});
+  physics().SyncTransforms();
+  EXPECT_EQ(physics().OverlapSphere({-40, 0, 0}, 1.0f).size(), 1u);
+
+  // A child collider follows its parent.
+  SceneObject* rig = engine.CreateObject("Rig");
+  SphereCollider* child = Sphere("Child", {0, 0, 0}, 0.5f);
+  child->transform().SetParent(&rig->transform(), false);
+  child->transform().SetLocalPosition({0, 0, 2});
+  rig->transform().SetPositionAndRotation({70, 0, 0}, Euler(0, 90, 0));
+  engine.Frame(Engine::kDefaultFrameDelta);
+  EXPECT_EQ(Names(physics().OverlapSphere({72, 0, 0}, 0.2f)), std::vector<std::string>{"Child"});
+
+  // Shape values changed through setters show at the next sync too.
+  creep->SetRadius(3.0f);
+  creep->SetCenter({0, 0, 1});
+  physics().SyncTransforms();
+  EXPECT_EQ(physics().OverlapSphere({-40, 0, 3.5f}, 0.6f).size(), 1u);
+  // Growing past a hash cell moves it to the tree; it is still found.
+  creep->SetRadius(30.0f);
+  physics().SyncTransforms();
+  EXPECT_EQ(Names(physics().OverlapSphere({-40, 0, 29.5f}, 0.6f)), std::vector<std::string>{"Creep"});
+  // A layer change shows at the next sync.
+  creep->object().layer = 9;
+  physics().SyncTransforms();
+  EXPECT_EQ(physics().OverlapSphere({-40, 0, 0}, 1.0f, Physics::LayerBit(9)).size(), 1u);
+}
+
+TEST_F(PhysicsTest, OnlyActiveEnabledCollidersTakePart) {
+  SphereCollider* s = Sphere("Creep", {0, 0, 0}, 0.5f);
+  EXPECT_EQ(physics().colliderCount(), 1u);
+  s->SetEnabled(false);
+  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 1.0f).empty());
+  s->SetEnabled(true);
+  s->object().SetActive(false);
+  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 1.0f).empty());
+  s->object().SetActive(true);
+  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 1.0f).size(), 1u);
+  // A copy registers on its own; destroying it removes it at once.
+  SceneObject* copy = engine.Instantiate(s->object(), {5, 0, 0}, Identity());
+  EXPECT_EQ(physics().OverlapSphere({5, 0, 0}, 1.0f).size(), 1u);
+  engine.Destroy(copy);
+  EXPECT_TRUE(physics().OverlapSphere({5, 0, 0}, 1.0f).empty());
+  // Colliders that come and go before any query leave nothing behind, whatever the order.
+  std::vector<SceneObject*> batch;
+  for (int i = 0; i < 6; ++i) batch.push_back(&Sphere("Batch" + std::to_string(i), {20.0f + i, 0, 0}, 0.4f)->object());
+  for (int i : {0, 2, 5}) engine.Destroy(batch[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(Names(physics().OverlapSphere({22.5f, 0, 0}, 5.0f)), (std::vector<std::string>{"Batch1", "Batch3", "Batch4"}));
+  for (int i : {1, 3, 4}) engine.Destroy(batch[static_cast<std::size_t>(i)]);
+  // Templates never register.
+  SceneObject* tmpl = engine.CreateTemplate("Template");
+  tmpl->AddComponent<SphereCollider>();
+  EXPECT_EQ(physics().colliderCount(), 1u);
+}
+
+// The hash and the tree must agree with testing every collider one by one.
+TEST_F(PhysicsTest, QueriesAgreeWithBruteForce) {
+  Lcg rng{12345};
+  std::vector<Collider*> all;
+  for (int i = 0; i < 400; ++i) {
+    const Vec3 p(rng.Next(-60, 60), rng.Next(-2, 2), rng.Next(-60, 60));
+    if (i % 3 == 0) {
+      const float big = i % 30 == 0 ? 12.0f : 1.0f;
+      all.push_back(Box("B" + std::to_string(i), p, Vec3(rng.Next(0.3f, 2), rng.Next(0.3f, 2), rng.Next(0.3f, 2)) * big,
+                        rng.Next(0, 360), i % 4));
+    } else {
+      all.push_back(Sphere("S" + std::to_string(i), p, rng.Next(0.1f, 2.5f), i % 4));
+    }
+  }
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {  // move a third of them and check again
+      for (std::size_t i = 0; i < all.size(); i += 3) all[i]->transform().Translate({rng.Next(-9, 9), 0, rng.Next(-9, 9)});
+      physics().SyncTransforms();
+    }
+    for (int q = 0; q < 150; ++q) {
+      const Vec3 o(rng.Next(-70, 70), rng.Next(-4, 4), rng.Next(-70, 70));
+      const Vec3 d = glm::normalize(Vec3(rng.Next(-1, 1), rng.Next(-0.2f, 0.2f), rng.Next(-1, 1)) + Vec3(1e-3f));
+      const std::uint32_t mask = q % 2 ? Physics::kAllLayers : 0b0101u;
+      const float radius = rng.Next(0, 6);
+      std::vector<Collider*> expected;
+      float nearest = kInf;
+      float nearestSweep = kInf;
+      for (Collider* c : all) {
+        if (!(Physics::LayerBit(c->layer()) & mask)) continue;
+        if (c->OverlapsSphere(o, radius)) expected.push_back(c);
+        RaycastHit h;
+        if (c->RaycastShape(o, d, kInf, h)) nearest = std::min(nearest, h.distance);
+        if (c->SphereCastShape(o, 0.4f, d, kInf, h)) nearestSweep = std::min(nearestSweep, h.distance);
+      }
+      std::vector<Collider*> got = physics().OverlapSphere(o, radius, mask);
+      std::sort(got.begin(), got.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(got, expected) << "overlap query " << q << " round " << round;
+      RaycastHit hit;
+      const bool found = physics().Raycast(o, d, hit, kInf, mask);
+      EXPECT_EQ(found, nearest < kInf) << "ray query " << q;
+      if (found) {
+        EXPECT_NEAR(hit.distance, nearest, 1e-3f) << "ray query " << q;
+      }
+      const bool swept = physics().SphereCast(o, 0.4f, d, hit, kInf, mask);
+      EXPECT_EQ(swept, nearestSweep < kInf) << "sphere cast " << q;
+      if (swept) {
+        EXPECT_NEAR(hit.distance, nearestSweep, 1e-3f) << "sphere cast " << q;
+      }
+    }
+  }
+}
+
+TEST_F(PhysicsTest, FarAwayAndBrokenPositionsDoNotBreakQueries) {
+  Sphere("Parked", {9999, 9999, 9999}, 0.5f);
+  Sphere("Negative", {-5000, 0, -5000}, 0.5f);
+  SphereCollider* lost = Sphere("Lost", {0, 0, 0}, 0.5f);
+  lost->transform().SetPosition({std::nanf(""), 0, 0});
+  physics().SyncTransforms();
+  EXPECT_EQ(physics().OverlapSphere({9999, 9999, 9999}, 1.0f).size(), 1u);
+  EXPECT_EQ(physics().OverlapSphere({-5000, 0, -5000}, 1.0f).size(), 1u);
+  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, kInf).size(), 2u);
+  RaycastHit hit;
+  EXPECT_TRUE(physics().Raycast({-5000, 0, -6000}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 999.5f, 1e-2f);
+  EXPECT_FALSE(physics().Raycast({std::nanf(""), 0, 0}, {0, 0, 1}, hit));
+  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, std::nanf("")).empty());
+}
+
+TEST_F(PhysicsTest, MalformedTerrainIsReportedAndNeverHit) {
+  LogCapture log;
+  SceneObject* o = engine.CreateObject("Ground");
+  auto* t = o->AddComponent<TerrainCollider>();
+  t->SetHeights(3, 3, {0, 0, 0, 0});
+  physics().SyncTransforms();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "TerrainCollider on 'Ground': heights holds 4 values"));
+  EXPECT_FALSE(t->valid());
+  RaycastHit hit;
+  EXPECT_FALSE(physics().Raycast({1, 10, 1}, {0, -1, 0}, hit));
+  EXPECT_TRUE(physics().OverlapSphere({1, 0, 1}, 5.0f).empty());
+  t->SetHeights(3, 3, std::vector<float>(9, 2.0f));
+  physics().SyncTransforms();
+  ASSERT_TRUE(physics().Raycast({1, 10, 1}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.distance, 8.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(t->SampleHeight({0.5f, 0, 1.5f}), 2.0f);
+}
+
+TEST_F(PhysicsTest, TerrainHeightLookupFollowsTheTriangles) {
+  SceneObject* o = engine.CreateObject("Ground");
+  o->transform().SetPosition({10, 1, 20});
+  auto* t = o->AddComponent<TerrainCollider>();
+  t->SetCellSize(2.0f);
+  t->SetHeights(2, 2, {0, 4, 8, 0});  // h00 = 0, h10 = 4, h01 = 8, h11 = 0
+  physics().SyncTransforms();
+  EXPECT_FLOAT_EQ(t->SampleHeight({10, 0, 20}), 1.0f);
+  EXPECT_FLOAT_EQ(t->SampleHeight({12, 0, 20}), 5.0f);
+  EXPECT_FLOAT_EQ(t->SampleHeight({10, 0, 22}), 9.0f);
+  EXPECT_FLOAT_EQ(t->SampleHeight({11.5f, 0, 20.5f}), 3.0f);  // lower-right half at (0.75, 0.25): 0.75 * 4 - 0.25 * 4
+  EXPECT_FLOAT_EQ(t->SampleHeight({50, 0, 20}), 5.0f);                    // clamped to the edge
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({11.5f, 10, 20.5f}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 3.0f, 1e-4f);
+}
+
+// --- Trigger contacts ---
+
+class ContactTest : public PhysicsTest {
+ protected:
+  ContactLog* Log(Collider* c) { return c->object().AddComponent<ContactLog>(); }
+  void Step() { engine.Frame(engine.time().fixedDeltaTime); }
+};
+
+TEST_F(ContactTest, ContactReportsOnceWhenItBegins) {
+  SphereCollider* shot = Sphere("Shot", {0, 0, 0}, 0.5f, 28, true);
+  SphereCollider* creep = Sphere("Creep", {0.8f, 0, 0}, 0.5f, 31);
+  ContactLog* shotLog = Log(shot);
+  ContactLog* creepLog = Log(creep);
+  Step();
+  EXPECT_EQ(shotLog->others, std::vector<std::string>{"Creep"});
+  EXPECT_EQ(creepLog->others, std::vector<std::string>{"Shot"});
+  Step();
+  Step();
+  EXPECT_EQ(shotLog->others.size(), 1u);
+  // Apart, then together again: a new contact.
+  creep->transform().SetPosition({5, 0, 0});
+  Step();
+  creep->transform().SetPosition({0.5f, 0, 0});
+  Step();
+  EXPECT_EQ(shotLog->others.size(), 2u);
+  EXPECT_EQ(creepLog->others.size(), 2u);
+}
+
+TEST_F(ContactTest, ContactNeedsATriggerAndAnOpenLayerPair) {
+  SphereCollider* a = Sphere("A", {0, 0, 0}, 0.5f, 31);
+  SphereCollider* b = Sphere("B", {0.5f, 0, 0}, 0.5f, 31);
+  ContactLog* log = Log(a);
+  Step();
+  EXPECT_TRUE(log->others.empty()) << "two solid colliders make no contact";
+
+  SphereCollider* shot = Sphere("Shot", {-0.6f, 0, 0}, 0.5f, 28, true);
+  SphereCollider* shot2 = Sphere("Shot2", {-1.2f, 0, 0}, 0.5f, 28, true);  // touches Shot only
+  physics().IgnoreLayerCollision(28, 28);
+  physics().IgnoreLayerCollision(31, 28);
+  EXPECT_TRUE(physics().GetIgnoreLayerCollision(28, 31));
+  EXPECT_FALSE(physics().GetIgnoreLayerCollision(31, 31));
+  ContactLog* shotLog = Log(shot);
+  Step();
+  EXPECT_TRUE(log->others.empty());
+  EXPECT_TRUE(shotLog->others.empty()) << "shots ignore shots and creeps";
+
+  physics().IgnoreLayerCollision(31, 28, false);
+  Step();
+  EXPECT_EQ(log->others, std::vector<std::string>{"Shot"});
+  EXPECT_EQ(shotLog->others, std::vector<std::string>{"A"});
+  (void)b;
+  (void)shot2;
+}
+
+TEST_F(ContactTest, TriggerMeetsWallsTerrainAndOtherTriggers) {
+  SphereCollider* shot = Sphere("Shot", {0, 0, 0}, 0.3f, 28, true);
+  Box("Wall", {0.35f, 0, 0}, {0.2f, 3, 3}, 0.0f, 0);
+  Box("Huge", {0, -50, 0}, {200, 1, 200}, 0.0f, 0);  // far below, in the tree
+  SphereCollider* other = Sphere("OtherShot", {-0.4f, 0, 0}, 0.3f, 28, true);
+  ContactLog* log = Log(shot);
+  ContactLog* otherLog = Log(other);
+  SphereCollider* low = Sphere("LowShot", {150, 4.9f, 150}, 0.3f, 28, true);
+  ContactLog* lowLog = Log(low);
+  Slope();
+  Step();
+  EXPECT_EQ(log->others, (std::vector<std::string>{"Wall", "OtherShot"}));
+  EXPECT_EQ(otherLog->others, std::vector<std::string>{"Shot"}) << "a trigger pair reports once, to both";
+  EXPECT_EQ(lowLog->others, std::vector<std::string>{"Terrain"});
+}
+
+TEST_F(ContactTest, HandlersMayDeactivateAndReuseObjects) {
+  SphereCollider* shot = Sphere("Shot", {0, 0, 0}, 0.5f, 28, true);
+  Sphere("Creep1", {0.5f, 0, 0}, 0.5f, 31);
+  Sphere("Creep2", {-0.5f, 0, 0}, 0.5f, 31);
+  ContactLog* log = Log(shot);
+  log->deactivateOnContact = true;  // like a shot returning to the pool
+  Step();
+  EXPECT_EQ(log->others.size(), 1u) << "the second contact is dropped once the shot has left";
+  EXPECT_FALSE(shot->registered());
+  // Spawned again at the same place: a new life, a new contact.
+  shot->object().SetActive(true);
+  Step();
+  EXPECT_EQ(log->others.size(), 2u);
+}
+
+TEST_F(ContactTest, LayerNumbersOutsideTheRangeAreRefused) {
+  LogCapture capture;
+  physics().IgnoreLayerCollision(32, 1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "layer 32 is outside 0..31"));
+  EXPECT_FALSE(physics().GetIgnoreLayerCollision(32, 1));
+}
+
+}  // namespace
+}  // namespace vessar::platform
