@@ -25,7 +25,10 @@
 // of these, and Ref<SceneObject>, Ref<Transform> or Ref<component>. In JSON a reference is
 // "#A/B" (an object inside the same tree; "#" is its root), "@path" (another resource: a
 // template's root) or null.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +66,8 @@ class FieldReadContext {
   virtual SceneObject* ResolveInner(std::string_view path) = 0;
   // "@path": the root of another resource's template; null when it cannot be loaded.
   virtual SceneObject* ResolveResource(std::string_view path) = 0;
+  // Why ResolveResource(path) just gave null, for the fault message.
+  virtual std::string ResourceFault(std::string_view path) { return "missing resource '" + std::string(path) + "'"; }
   // `pointer` is a JSON pointer into the file being read.
   virtual void Error(const std::string& pointer, const std::string& message) = 0;
 };
@@ -124,6 +129,10 @@ class FieldList {
  public:
   template <class M, class C>
   void Add(std::string name, M C::*member);
+  // Appends the fields of a base type declared in the base's own list, so that a subclass
+  // whose base describes itself with a FieldList<Base> declares only its own fields.
+  template <class B>
+  void AddBase(const FieldList<B>& base);
 
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const FieldInfo* Find(std::string_view name) const {
@@ -195,16 +204,39 @@ struct FieldCodec {
       for (std::string_view n : EnumNames<M>::names) known += (known.empty() ? "" : ", ") + std::string(n);
       ctx.Error(ptr, "unknown value '" + name + "' (one of: " + known + ")");
     } else if constexpr (std::is_integral_v<M>) {
-      if (v.is_number_integer()) {
-        out = v.get<M>();
-      } else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
-        out = static_cast<M>(v.get<double>());
+      // Range checked before converting: an out-of-range conversion would wrap or be undefined.
+      using Limits = std::numeric_limits<M>;
+      auto outOfRange = [&] {
+        ctx.Error(ptr, v.dump() + " is out of range " + std::to_string(Limits::min()) + " to " +
+                           std::to_string(Limits::max()));
+      };
+      if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
+        out = static_cast<M>(u);
+      } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        bool outside;
+        if constexpr (Limits::is_signed) {
+          outside = i < static_cast<std::int64_t>(Limits::min()) || i > static_cast<std::int64_t>(Limits::max());
+        } else {
+          outside = i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(Limits::max());
+        }
+        if (outside) return outOfRange();
+        out = static_cast<M>(i);
+      } else if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>()) {
+        const double d = v.get<double>();
+        // max() + 1 is a power of two: exact as a double (for 64 bits max() itself rounds up to it).
+        if (d < static_cast<double>(Limits::min()) || d >= static_cast<double>(Limits::max()) + 1.0)
+          return outOfRange();
+        out = static_cast<M>(d);
       } else {
         ctx.Error(ptr, "expected a whole number, found " + JsonTypeName(v));
       }
     } else if constexpr (std::is_floating_point_v<M>) {
       if (!v.is_number()) return ctx.Error(ptr, "expected a number, found " + JsonTypeName(v));
-      out = v.get<M>();
+      if (!FitsFloat<M>(v)) return ctx.Error(ptr, v.dump() + " is out of range for a number");
+      out = static_cast<M>(v.get<double>());
     } else if constexpr (std::is_same_v<M, std::string>) {
       if (!v.is_string()) return ctx.Error(ptr, "expected a string, found " + JsonTypeName(v));
       out = v.get<std::string>();
@@ -219,17 +251,27 @@ struct FieldCodec {
     } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec4>) {
       constexpr int n = M::length();
       if (!v.is_array() || static_cast<int>(v.size()) != n || !AllNumbers(v))
-        return ctx.Error(ptr, "expected an array of " + std::to_string(n) + " numbers, found " + JsonTypeName(v));
+        return ctx.Error(ptr, "expected an array of " + std::to_string(n) + " numbers, found " + Describe(v));
+      if (!AllFitFloat(v)) return ctx.Error(ptr, "a number is out of range in " + v.dump());
       for (int i = 0; i < n; ++i) out[i] = v[static_cast<std::size_t>(i)].get<float>();
     } else if constexpr (std::is_same_v<M, Quat>) {
       if (!v.is_array() || v.size() != 3 || !AllNumbers(v))
-        return ctx.Error(ptr, "expected Euler angles [x, y, z] in degrees, found " + JsonTypeName(v));
+        return ctx.Error(ptr, "expected Euler angles [x, y, z] in degrees, found " + Describe(v));
+      if (!AllFitFloat(v)) return ctx.Error(ptr, "an angle is out of range in " + v.dump());
       out = Euler(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
     } else if constexpr (IsVector<M>::value) {
       using E = typename M::value_type;
       if (!v.is_array()) return ctx.Error(ptr, "expected an array, found " + JsonTypeName(v));
       M list(v.size());
-      for (std::size_t i = 0; i < v.size(); ++i) FieldCodec<E>::Read(v[i], list[i], ctx, JsonPointerAppend(ptr, i));
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if constexpr (std::is_same_v<E, bool>) {  // std::vector<bool> hands out proxies, not bool&
+          bool element = false;
+          FieldCodec<bool>::Read(v[i], element, ctx, JsonPointerAppend(ptr, i));
+          list[i] = element;
+        } else {
+          FieldCodec<E>::Read(v[i], list[i], ctx, JsonPointerAppend(ptr, i));
+        }
+      }
       out = std::move(list);
     } else if constexpr (IsRef<M>::value) {
       ReadRef(v, out, ctx, ptr);
@@ -252,11 +294,18 @@ struct FieldCodec {
       for (int i = 0; i < M::length(); ++i) a.push_back(value[i]);
       return a;
     } else if constexpr (std::is_same_v<M, Quat>) {
+      // Rounded to 1/10000 degree, so that [30, 45, 10] is written back as authored rather than
+      // as 29.999996, and writing what was read gives the same file.
       const Vec3 e = EulerAngles(value);
-      return Json::array({e.x, e.y, e.z});
+      auto tidy = [](float degrees) {
+        const float r = std::round(degrees * 1e4f) / 1e4f;
+        return r >= 360.0f ? r - 360.0f : r;
+      };
+      return Json::array({tidy(e.x), tidy(e.y), tidy(e.z)});
     } else if constexpr (IsVector<M>::value) {
+      using E = typename M::value_type;
       Json a = Json::array();
-      for (const auto& e : value) a.push_back(FieldCodec<typename M::value_type>::Write(e, ctx));
+      for (const auto& e : value) a.push_back(FieldCodec<E>::Write(static_cast<const E&>(e), ctx));
       return a;
     } else if constexpr (IsRef<M>::value) {
       return WriteRef(value, ctx);
@@ -270,6 +319,19 @@ struct FieldCodec {
     for (const Json& e : v)
       if (!e.is_number()) return false;
     return true;
+  }
+  template <class F>
+  static bool FitsFloat(const Json& v) {
+    return std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<F>::max());
+  }
+  static bool AllFitFloat(const Json& v) {
+    for (const Json& e : v)
+      if (!FitsFloat<float>(e)) return false;
+    return true;
+  }
+  // "an array of 2 values" says more than "an array" when the length is what is wrong.
+  static std::string Describe(const Json& v) {
+    return v.is_array() ? "an array of " + std::to_string(v.size()) + " values" : JsonTypeName(v);
   }
 
   template <class T>
@@ -286,7 +348,7 @@ struct FieldCodec {
       if (!target) return ctx.Error(ptr, "no object '" + text.substr(1) + "' in this tree");
     } else if (!text.empty() && text[0] == '@') {
       target = ctx.ResolveResource(std::string_view(text).substr(1));
-      if (!target) return ctx.Error(ptr, "missing resource '" + text.substr(1) + "'");
+      if (!target) return ctx.Error(ptr, ctx.ResourceFault(std::string_view(text).substr(1)));
     } else {
       return ctx.Error(ptr, "a reference starts with '#' (inside this tree) or '@' (a resource): '" + text + "'");
     }
@@ -343,6 +405,23 @@ void FieldList<T>::Add(std::string name, M C::*member) {
     }
   }
   fields_.push_back(std::move(info));
+}
+
+template <class T>
+template <class B>
+void FieldList<T>::AddBase(const FieldList<B>& base) {
+  static_assert(std::is_base_of_v<B, T>, "AddBase takes the fields of a base type");
+  for (const FieldInfo& f : base.fields()) {
+    FieldInfo info = f;
+    info.read = [read = f.read](void* object, const Json& value, FieldReadContext& context,
+                                const std::string& pointer) {
+      read(static_cast<B*>(static_cast<T*>(object)), value, context, pointer);
+    };
+    info.write = [write = f.write](const void* object, FieldWriteContext& context) {
+      return write(static_cast<const B*>(static_cast<const T*>(object)), context);
+    };
+    fields_.push_back(std::move(info));
+  }
 }
 
 template <class T>

@@ -1,0 +1,252 @@
+#include "platform/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/Log.h"
+
+namespace vessar::platform {
+namespace {
+
+// Templates of one engine, by name.
+struct TemplateCache {
+  std::map<std::string, Ref<SceneObject>, std::less<>> loaded;
+  // Names loaded since the outermost LoadTemplate call began. Templates may refer to each other
+  // in a cycle (a tower and its upgrade), so a template whose fields are still being read is
+  // handed out already; if the outermost load fails, everything loaded on the way is dropped,
+  // because it may hold a reference into the failed tree.
+  std::vector<std::string> session;
+  int depth = 0;
+};
+
+struct State {
+  std::string root;
+  bool rootChosen = false;
+  std::map<std::string, std::string, std::less<>> memoryFiles;
+  // Keyed by engine; an entry of an engine that is gone holds only dead Refs, which read as
+  // "not loaded", so a new engine at the same address starts afresh.
+  std::unordered_map<const Engine*, TemplateCache> caches;
+};
+
+State& Shared() {
+  static State state;
+  return state;
+}
+
+void ForgetTemplates() {
+  for (auto& [engine, cache] : Shared().caches) cache.loaded.clear();
+}
+
+std::string LastSegment(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+void DropTemplate(Engine& engine, TemplateCache& cache, const std::string& name) {
+  auto it = cache.loaded.find(name);
+  if (it == cache.loaded.end()) return;
+  if (SceneObject* root = it->second.get()) engine.Destroy(root);
+  cache.loaded.erase(it);
+}
+
+enum class ReadResult { Read, Missing, Unreadable };
+
+ReadResult ReadText(std::string_view name, std::string& text) {
+  const State& state = Shared();
+  if (auto it = state.memoryFiles.find(name); it != state.memoryFiles.end()) {
+    text = it->second;
+    return ReadResult::Read;
+  }
+  const std::string path = Resources::FileLabel(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return ReadResult::Missing;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (!in.good() && !in.eof()) return ReadResult::Unreadable;
+  text = std::move(content).str();
+  return ReadResult::Read;
+}
+
+}  // namespace
+
+const std::string& Resources::Root() {
+  State& state = Shared();
+  if (!state.rootChosen) {
+    const char* env = std::getenv("VESSAR_ASSETS");
+    state.root = env && *env ? env : "assets";
+    state.rootChosen = true;
+  }
+  return state.root;
+}
+
+void Resources::SetRoot(std::string dir) {
+  State& state = Shared();
+  state.root = std::move(dir);
+  state.rootChosen = true;
+  ForgetTemplates();
+}
+
+std::string Resources::CheckName(std::string_view name) {
+  if (name.empty()) return "the name is empty";
+  if (name.size() > 512) return "the name is longer than 512 characters";
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return "the name contains a control character";
+    if (c == '\\') return "the name contains a backslash (separate folders with '/')";
+    if (c == ':') return "the name contains ':'";
+  }
+  if (name.front() == '/') return "the name is an absolute path (names are relative to the resource folder)";
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = name.find('/', start);
+    const std::string_view segment = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+    if (segment.empty()) return "the name has an empty segment";
+    if (segment == "..") return "the name has a '..' segment (names stay inside the resource folder)";
+    if (segment == ".") return "the name has a '.' segment";
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  if (name.size() >= 5 && name.substr(name.size() - 5) == ".json")
+    return "the name ends in '.json' (leave the extension out)";
+  return {};
+}
+
+std::string Resources::FileLabel(std::string_view name) {
+  if (Shared().memoryFiles.count(name)) return std::string(name) + ".json";
+  const std::string& root = Root();
+  if (root.empty()) return std::string(name) + ".json";
+  return root + (root.back() == '/' ? "" : "/") + std::string(name) + ".json";
+}
+
+std::optional<Json> Resources::Open(std::string_view name, ContentReader& reader) {
+  if (std::string bad = CheckName(name); !bad.empty()) {
+    reader.Error("", "resource name '" + std::string(name) + "' is refused: " + bad);
+    return std::nullopt;
+  }
+  std::string text;
+  switch (ReadText(name, text)) {
+    case ReadResult::Read: return reader.Parse(text);
+    case ReadResult::Missing: reader.Error("", "no such file"); break;  // the file name says where
+    case ReadResult::Unreadable: reader.Error("", "the file cannot be read"); break;
+  }
+  return std::nullopt;
+}
+
+Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string_view name) {
+  State& state = Shared();
+  {
+    TemplateCache& cache = state.caches[&engine];
+    if (auto it = cache.loaded.find(name); it != cache.loaded.end()) {
+      if (SceneObject* root = it->second.get()) return {root, {}};
+      cache.loaded.erase(it);  // destroyed, or its engine is gone
+    }
+  }
+  if (std::string bad = CheckName(name); !bad.empty())
+    return {nullptr, "resource name '" + std::string(name) + "' is refused: " + bad};
+  std::string text;
+  switch (ReadText(name, text)) {
+    case ReadResult::Read: break;
+    case ReadResult::Missing:
+      return {nullptr, "missing resource '" + std::string(name) + "' (no file " + FileLabel(name) + ")", false};
+    case ReadResult::Unreadable:
+      return {nullptr, "resource '" + std::string(name) + "' cannot be read (" + FileLabel(name) + ")", false};
+  }
+
+  const std::string key(name);
+  ContentReader reader(&engine, FileLabel(name));
+  ++state.caches[&engine].depth;
+  SceneObject* root = nullptr;
+  if (std::optional<Json> json = reader.Parse(text)) {
+    root = reader.BuildObject(*json, "", nullptr, /*asTemplate=*/true, LastSegment(name));
+    if (root) {
+      reader.SetTreeRoot(root);
+      reader.AddComponents();
+      TemplateCache& cache = state.caches[&engine];
+      cache.loaded[key] = root;  // visible to references back to it from here on
+      cache.session.push_back(key);
+      reader.ReadComponentFields();
+    }
+  }
+  TemplateCache& cache = state.caches[&engine];
+  --cache.depth;
+  const bool ok = root && !reader.HasFaults();
+  if (!ok) {
+    reader.LogFaults();
+    if (root) {
+      DropTemplate(engine, cache, key);
+    }
+  }
+  if (cache.depth == 0) {
+    // A failure anywhere fails every file that refers to it up to here, so a failed outermost
+    // load is the only case in which templates of this session may hold dead references.
+    if (!ok)
+      for (const std::string& loaded : cache.session) DropTemplate(engine, cache, loaded);
+    cache.session.clear();
+  }
+  if (!ok) return {nullptr, "resource '" + key + "' could not be loaded (see the faults of " + reader.file() + ")", true};
+  return {root, {}, false};
+}
+
+SceneObject* Resources::LoadTemplate(std::string_view name) {
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    Log::Error("Resources: no engine to load template '" + std::string(name) + "' into");
+    return nullptr;
+  }
+  return LoadTemplate(*engine, name);
+}
+
+SceneObject* Resources::LoadTemplate(Engine& engine, std::string_view name) {
+  TemplateResult result = LoadTemplateFor(engine, name);
+  if (!result.root && !result.faultsLogged) Log::Error("Resources: " + result.fault);
+  return result.root;
+}
+
+std::string Resources::NameOf(const SceneObject& object) {
+  auto cache = Shared().caches.find(&object.engine());
+  if (cache == Shared().caches.end()) return {};
+  for (const auto& [name, root] : cache->second.loaded)
+    if (root.get() == &object) return name;
+  return {};
+}
+
+std::optional<Json> Resources::LoadJson(std::string_view name) {
+  ContentReader reader(Engine::Current(), FileLabel(name));
+  std::optional<Json> json = Open(name, reader);
+  if (reader.HasFaults()) {
+    reader.LogFaults();
+    return std::nullopt;
+  }
+  return json;
+}
+
+std::optional<std::vector<SceneObject*>> Resources::LoadTemplateList(std::string_view name) {
+  ContentReader reader(Engine::Current(), FileLabel(name));
+  std::vector<Ref<SceneObject>> refs;
+  if (std::optional<Json> json = Open(name, reader)) FieldCodec<std::vector<Ref<SceneObject>>>::Read(*json, refs, reader, "");
+  if (reader.HasFaults()) {
+    reader.LogFaults();
+    return std::nullopt;
+  }
+  std::vector<SceneObject*> list;
+  list.reserve(refs.size());
+  for (const Ref<SceneObject>& ref : refs) list.push_back(ref.get());
+  return list;
+}
+
+void Resources::SetMemoryFile(std::string name, std::string text) {
+  Shared().memoryFiles[std::move(name)] = std::move(text);
+  ForgetTemplates();
+}
+
+void Resources::ClearMemoryFiles() {
+  Shared().memoryFiles.clear();
+  ForgetTemplates();
+}
+
+}  // namespace vessar::platform
