@@ -1,0 +1,38 @@
+#include "abilities/AbilityManager.h"
+
+#include <algorithm>
+
+#include "perks/PerkManager.h"
+
+namespace vessar {
+
+AbilityManager* AbilityManager::instance = nullptr;
+
+void AbilityManager::DescribeFields(platform::FieldList<AbilityManager>& f) {
+  f.Add("startWithFullEnergy", &AbilityManager::startWithFullEnergy);
+  f.Add("onlyChargeOnSpawn", &AbilityManager::onlyChargeOnSpawn);
+  f.Add("energyRate", &AbilityManager::energyRate);
+  f.Add("fullEnergy", &AbilityManager::fullEnergy);
+  f.Add("energy", &AbilityManager::energy);
+}
+
+void AbilityManager::OnCreate() { instance = this; }
+
+void AbilityManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool AbilityManager::IsSelectingTarget() { return instance && instance->isSelectingTarget; }
+
+float AbilityManager::GetEnergy() { return instance ? instance->energy : 0.0f; }
+
+float AbilityManager::GetEnergyFull() {
+  return instance ? instance->fullEnergy + PerkManager::GetEnergyCapModifier() : 0.0f;
+}
+
+void AbilityManager::GainEnergy(int value) {
+  if (!instance) return;
+  instance->energy = std::min(instance->energy + static_cast<float>(value), GetEnergyFull());
+}
+
+}  // namespace vessar

@@ -1,0 +1,7 @@
+#include "paths/BuildManager.h"
+
+namespace vessar {
+
+float BuildManager::GetGridSize() { return kDefaultGridSize; }
+
+}  // namespace vessar

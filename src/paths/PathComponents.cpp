@@ -1,0 +1,25 @@
+#include "paths/PathComponents.h"
+
+#include "abilities/AbilityManager.h"
+#include "paths/PathIndicator.h"
+#include "paths/PathLine.h"
+#include "paths/PathTD.h"
+#include "platform/FieldRegistry.h"
+#include "platform/LineRenderer.h"
+#include "platform/ParticleEmitter.h"
+#include "waves/UnitCreep.h"
+
+namespace vessar {
+
+void RegisterPathComponents() {
+  platform::FieldRegistry& registry = platform::FieldRegistry::Global();
+  registry.RegisterComponent<platform::LineRenderer>();
+  registry.RegisterComponent<platform::ParticleEmitter>();
+  registry.RegisterComponent<PathTD>();
+  registry.RegisterComponent<PathLine>();
+  registry.RegisterComponent<PathIndicator>();
+  registry.RegisterComponent<UnitCreep>();
+  registry.RegisterComponent<AbilityManager>();
+}
+
+}  // namespace vessar

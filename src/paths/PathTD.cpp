@@ -1,0 +1,79 @@
+#include "paths/PathTD.h"
+
+#include <algorithm>
+
+#include "paths/PathLine.h"
+
+namespace vessar {
+
+using platform::Transform;
+using platform::Vec3;
+
+void PathTD::DescribeFields(platform::FieldList<PathTD>& f) {
+  f.Add("isLinearPath", &PathTD::isLinearPath);
+  f.Add("wpList", &PathTD::wpList);
+  f.Add("createPathLine", &PathTD::createPathLine);
+  f.Add("dynamicOffset", &PathTD::dynamicOffset);
+  f.Add("loop", &PathTD::loop);
+  f.Add("loopPoint", &PathTD::loopPoint);
+  f.Add("showGizmo", &PathTD::showGizmo);
+  f.Add("gizmoColor", &PathTD::gizmoColor);
+}
+
+void PathTD::Init() {
+  wpSectionList.clear();
+  // Waypoints that are none are dropped, so that neighbours are taken from the compacted list.
+  std::erase_if(wpList, [](const platform::Ref<Transform>& wp) { return !wp; });
+  for (const platform::Ref<Transform>& wp : wpList) {
+    WPSection section;
+    section.waypointT = wp;
+    wpSectionList.push_back(std::move(section));
+  }
+  if (loop) loopPoint = std::min(GetPathWPCount() - 1, loopPoint);
+}
+
+void PathTD::OnFirstTick() {
+  if (createPathLine) PathLine::Create(*this);
+}
+
+Route PathTD::GetWPSectionPath(int ID) const {
+  if (ID < 0 || ID >= GetPathWPCount()) return EmptyRoute();
+  const auto index = static_cast<std::size_t>(ID);
+  if (index < wpSectionList.size() && wpSectionList[index].isPlatform) {
+    // The platform's sub-path is not reachable from here yet: report no route.
+    return EmptyRoute();
+  }
+  const Transform* wp = wpList[index].get();
+  return wp ? MakeRoute({wp->position()}) : EmptyRoute();
+}
+
+Transform* PathTD::GetSpawnPoint() const { return wpList.empty() ? nullptr : wpList.front().get(); }
+
+float PathTD::GetPathDistance(int wpID) const {
+  const int count = GetPathWPCount();
+  wpID = std::max(1, wpID);
+  if (count == 0 || wpID - 1 >= count) return 0.0f;
+  const Transform* start = wpList[static_cast<std::size_t>(wpID - 1)].get();
+  if (!start) return 0.0f;
+  Vec3 current = start->position();
+  float sum = 0.0f;
+  for (int i = wpID; i < count; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    const bool platformSection = index < wpSectionList.size() && wpSectionList[index].isPlatform;
+    if (!platformSection) {
+      const Transform* wp = wpList[index].get();
+      if (!wp) continue;
+      sum += platform::Distance(current, wp->position());
+      current = wp->position();
+      continue;
+    }
+    const Route route = GetWPSectionPath(i);
+    if (route->empty()) continue;
+    sum += platform::Distance(current, route->front());
+    for (std::size_t k = 1; k < route->size(); ++k) sum += platform::Distance((*route)[k - 1], (*route)[k]);
+    current = route->back();
+  }
+  return sum;
+}
+
+}  // namespace vessar

@@ -1,0 +1,42 @@
+#pragma once
+// The part of a path's route that crosses one build platform. The platform owns its sub-paths
+// and decides when to search them again; creeps and path indicators crossing the platform learn
+// of a new route through the class-wide onPathChangedE.
+#include "core/Event.h"
+#include "paths/Route.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace vessar {
+
+class PathTD;
+class PlatformTD;
+struct NodeTD;
+class SubPath;
+
+using PathChangedHandler = void(SubPath& platformSubPath);
+
+class SubPath {
+ public:
+  // Published whenever any sub-path adopts a new route; creeps and path indicators listen
+  // while they are active.
+  static inline Event<PathChangedHandler> onPathChangedE;
+
+  platform::Ref<PathTD> parentPath;
+  platform::Ref<PlatformTD> parentPlatform;
+  int wpIDPlatform = 0;
+  platform::Ref<platform::Transform> connectStart;
+  platform::Ref<platform::Transform> connectEnd;
+  // Grid nodes of the platform nearest to the connecting waypoints; fixed once the grid exists.
+  NodeTD* startN = nullptr;
+  NodeTD* endN = nullptr;
+  Route path = EmptyRoute();
+  Route altPath = EmptyRoute();
+
+  // Adopts `wpList` as the route (the list object itself, never a copy) and tells subscribers.
+  void SetPath(Route wpList);
+  // Adopts the route the last block check found around the node a tower now stands on.
+  void SwitchToSubPath();
+};
+
+}  // namespace vessar

@@ -1,0 +1,42 @@
+#include "platform/LineRenderer.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Transform.h"
+
+namespace vessar::platform {
+
+void LineRenderer::DescribeFields(FieldList<LineRenderer>& f) {
+  f.Add("positions", &LineRenderer::positions);
+  f.Add("useWorldSpace", &LineRenderer::useWorldSpace);
+  f.Add("startWidth", &LineRenderer::startWidth);
+  f.Add("endWidth", &LineRenderer::endWidth);
+  f.Add("startColor", &LineRenderer::startColor);
+  f.Add("endColor", &LineRenderer::endColor);
+  f.Add("material", &LineRenderer::material);
+}
+
+void LineRenderer::SetPositionCount(int count) {
+  positions.resize(static_cast<std::size_t>(std::max(0, count)), Vec3(0.0f));
+}
+
+void LineRenderer::SetPosition(int index, const Vec3& position) {
+  if (index < 0 || index >= positionCount()) {
+    Log::Error(fmt::format("LineRenderer: point index {} outside 0..{}", index, positionCount() - 1));
+    return;
+  }
+  positions[static_cast<std::size_t>(index)] = position;
+}
+
+Vec3 LineRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return Vec3(0.0f);
+  return positions[static_cast<std::size_t>(index)];
+}
+
+Vec3 LineRenderer::GetWorldPosition(int index) const {
+  const Vec3 p = GetPosition(index);
+  return useWorldSpace ? p : transform().TransformPoint(p);
+}
+
+}  // namespace vessar::platform

@@ -1,0 +1,293 @@
+#include "waves/UnitCreep.h"
+
+#include <algorithm>
+
+#include "abilities/AbilityManager.h"
+#include "core/GameControl.h"
+#include "core/ResourceManager.h"
+#include "core/Vessar.h"
+#include "paths/PathTD.h"
+#include "paths/SubPath.h"
+#include "perks/PerkManager.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SphereCollider.h"
+#include "presentation/ObjectPoolManager.h"
+#include "waves/SpawnManager.h"
+
+namespace vessar {
+
+using platform::Random;
+using platform::Transform;
+using platform::Vec3;
+
+UnitCreep::UnitCreep() { isCreep = true; }
+
+void UnitCreep::DescribeFields(platform::FieldList<UnitCreep>& f) {
+  platform::FieldList<Unit> unitFields;
+  Unit::DescribeFields(unitFields);
+  f.AddBase(unitFields);
+  f.Add("type", &UnitCreep::type);
+  f.Add("flying", &UnitCreep::flying);
+  f.Add("stopToAttack", &UnitCreep::stopToAttack);
+  f.Add("rotateSpd", &UnitCreep::rotateSpd);
+  f.Add("moveSpeed", &UnitCreep::moveSpeed);
+  f.Add("rotateTowardsDestination", &UnitCreep::rotateTowardsDestination);
+  f.Add("rotateTowardsDestinationX", &UnitCreep::rotateTowardsDestinationX);
+  f.Add("lifeCost", &UnitCreep::lifeCost);
+  f.Add("lifeValue", &UnitCreep::lifeValue);
+  f.Add("valueRscMin", &UnitCreep::valueRscMin);
+  f.Add("valueRscMax", &UnitCreep::valueRscMax);
+  f.Add("valueEnergyGain", &UnitCreep::valueEnergyGain);
+  f.Add("spawnUponDestroyed", &UnitCreep::spawnUponDestroyed);
+  f.Add("spawnUponDestroyedCount", &UnitCreep::spawnUponDestroyedCount);
+  f.Add("spawnUnitHPMultiplier", &UnitCreep::spawnUnitHPMultiplier);
+}
+
+void UnitCreep::OnCreate() {
+  isCreep = true;
+  object().layer = flying ? Vessar::GetLayerCreepF() : Vessar::GetLayerCreep();
+  Unit::OnCreate();
+  // Towers find their targets through colliders.
+  if (!object().GetComponent<platform::Collider>()) object().AddComponent<platform::SphereCollider>();
+}
+
+void UnitCreep::OnActivate() {
+  Unit::OnActivate();
+  SubPath::onPathChangedE.Subscribe(this, &UnitCreep::OnPathChanged);
+}
+
+void UnitCreep::OnDeactivate() {
+  SubPath::onPathChangedE.Unsubscribe(this, &UnitCreep::OnPathChanged);
+  Unit::OnDeactivate();
+}
+
+void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
+  Unit::Init();
+  path = p;
+  instanceID = ID;
+  waveID = wID;
+
+  const float offset = p ? p->dynamicOffset : 0.0f;
+  Random& random = Random::Global();
+  const float x = random.Range(-offset, offset);
+  const float z = random.Range(-offset, offset);
+  pathDynamicOffset = Vec3(x, 0.0f, z);
+  transform().Translate(pathDynamicOffset);
+
+  if (!parentUnit) {
+    waypointID = 1;
+    subWaypointID = 0;
+    subPath = p ? p->GetWPSectionPath(1) : EmptyRoute();
+  } else {
+    waypointID = parentUnit->waypointID;
+    subWaypointID = parentUnit->subWaypointID;
+    subPath = parentUnit->subPath;
+    defaultHP = parentUnit->defaultHP * parentUnit->spawnUnitHPMultiplier;
+    HP = GetFullHP();
+    defaultShield = parentUnit->defaultShield * parentUnit->spawnUnitHPMultiplier;
+    shield = GetFullShield();
+  }
+  distFromDestination = CalculateDistFromDestination();
+
+  if (type == _CreepType::Offense) {
+    maskTarget = 1u << Vessar::GetLayerTower();
+  } else if (type == _CreepType::Support) {
+    maskTarget = (1u << Vessar::GetLayerCreep()) | (1u << Vessar::GetLayerCreepF());
+  }
+
+  // A kill pays one value per resource kind, whatever the template was authored with.
+  const auto kinds = static_cast<std::size_t>(std::max(0, ResourceManager::GetResourceCount()));
+  valueRscMin.resize(kinds, 0);
+  valueRscMax.resize(kinds, 0);
+
+  PlayAnimSpawn();
+}
+
+void UnitCreep::OnFixedStep() {
+  Unit::OnFixedStep();
+  if (stunned || destroyed) return;
+  PathTD* p = path.get();
+  if (!p) return;
+  const int count = p->GetPathWPCount();
+  // A creep without a route (a path too short, or a section with no way across) waits in place
+  // until a route change reaches it.
+  if (waypointID < 0 || waypointID >= count) return;
+
+  if (p->isLinearPath) {
+    const Transform* wp = p->wpList[static_cast<std::size_t>(waypointID)].get();
+    if (!wp || !MoveToPoint(wp->position())) return;
+    waypointID += 1;
+    if (waypointID >= count) ReachDestination();
+    return;
+  }
+
+  if (subWaypointID >= static_cast<int>(RouteSize(subPath))) return;
+  if (!MoveToPoint((*subPath)[static_cast<std::size_t>(subWaypointID)])) return;
+  subWaypointID += 1;
+  if (subWaypointID < static_cast<int>(subPath->size())) return;
+  subWaypointID = 0;
+  waypointID += 1;
+  if (waypointID >= count) {
+    ReachDestination();
+  } else {
+    subPath = p->GetWPSectionPath(waypointID);
+  }
+}
+
+void UnitCreep::OnLateFrame() {
+  Unit::OnLateFrame();
+  PlayAnimMove(GetMoveSpeed());
+}
+
+namespace {
+
+// Whether a rotation already faces `look` (within a hundredth of a degree) with no roll: the
+// look rotation would then change nothing, and the creep skips building it.
+bool IsFacing(const platform::Quat& q, const Vec3& look) {
+  const Vec3 forward(2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x),
+                     1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+  const float rightY = 2.0f * (q.x * q.y + q.w * q.z);
+  const float cosine = glm::dot(forward, look);
+  return cosine > 0.0f && cosine * cosine >= (1.0f - 3e-8f) * glm::length2(look) && std::abs(rightY) < 2e-4f;
+}
+
+}  // namespace
+
+bool UnitCreep::MoveToPoint(const Vec3& point) {
+  if (type == _CreepType::Offense && stopToAttack && target) return false;
+
+  Transform& t = transform();
+  const Vec3 position = t.position();
+  const Vec3 toTarget = point + pathDynamicOffset - position;
+  const float d = glm::length(toTarget);
+  if (d < 0.005f) return true;
+
+  const float dt = engine().time().fixedDeltaTime;
+  const float step = GetMoveSpeed() * dt;
+  const Vec3 next = position + toTarget * (std::min(d, step) / d);
+  distFromDestination -= step;
+  if (rotateTowardsDestination && moveSpeed > 0.0f) {
+    const Vec3 look = rotateTowardsDestinationX ? toTarget : Vec3(toTarget.x, 0.0f, toTarget.z);
+    const platform::Quat& rotation = t.rotation();
+    // Straight above or below the point there is no heading to turn to.
+    if (glm::length2(look) > 1e-12f && !IsFacing(rotation, look)) {
+      t.SetPositionAndRotation(next, platform::Slerp(rotation, platform::LookRotation(look), rotateSpd * dt));
+      return false;
+    }
+  }
+  t.SetPosition(next);
+  return false;
+}
+
+float UnitCreep::CalculateDistFromDestination() const {
+  const PathTD* p = path.get();
+  if (!p || waypointID < 0 || waypointID >= p->GetPathWPCount()) return 0.0f;
+  const Vec3 position = transform().position();
+  float sum = p->GetPathDistance(waypointID + 1);
+  if (p->isLinearPath) {
+    // Walking waypoint to waypoint: the current section's route is the waypoint itself.
+    if (const Transform* wp = p->wpList[static_cast<std::size_t>(waypointID)].get())
+      sum += platform::Distance(position, wp->position());
+    return sum;
+  }
+  const std::size_t size = RouteSize(subPath);
+  const auto from = static_cast<std::size_t>(std::max(0, subWaypointID));
+  if (from >= size) return sum;
+  sum += platform::Distance(position, (*subPath)[from]);
+  for (std::size_t i = from + 1; i < size; ++i) sum += platform::Distance((*subPath)[i - 1], (*subPath)[i]);
+  return sum;
+}
+
+void UnitCreep::SetSubPath(Route route) {
+  subPath = route ? std::move(route) : EmptyRoute();
+  subWaypointID = 0;
+  distFromDestination = CalculateDistFromDestination();
+}
+
+void UnitCreep::OnPathChanged(SubPath& platformSubPath) {
+  const PathTD* p = path.get();
+  if (destroyed || !p || p->isLinearPath) return;
+  if (platformSubPath.parentPath != p || platformSubPath.wpIDPlatform != waypointID) return;
+  // Only a creep crossing that platform changes course. Without a platform grid to search from
+  // the creep's own place, it takes the section's new route as it stands.
+  SetSubPath(platformSubPath.path);
+}
+
+void UnitCreep::ReachDestination() {
+  platform::Log::Info("ReachDestination");
+  PathTD* p = path.get();
+  GameControl::OnCreepReachDestination(this);
+  // A looping creep stays in play: it is counted once, when it is killed.
+  const bool loops = p && p->loop;
+  if (!loops) SpawnManager::OnCreepReachDestination(this);
+  Vessar::OnCreepDestination(this);
+
+  if (loops) {
+    waypointID = p->loopPoint;
+    if (!p->isLinearPath) {
+      subWaypointID = 0;
+      subPath = p->GetWPSectionPath(p->loopPoint);
+    }
+    // Starting over is a new route: the remaining length is measured afresh.
+    distFromDestination = CalculateDistFromDestination();
+    return;
+  }
+
+  destroyed = true;
+  StartRoutine(ReturnToPoolRoutine(PlayAnimDestination()));
+}
+
+platform::Routine UnitCreep::ReturnToPoolRoutine(float delay) {
+  co_await platform::Seconds(delay);
+  ObjectPoolManager::Unspawn(&object());
+}
+
+void UnitCreep::Destroyed(float /*delay*/) {
+  // A second call (damage arriving after the kill) must not pay or count the creep again.
+  if (destroyed) return;
+  destroyed = true;
+
+  Random& random = Random::Global();
+  std::vector<int> rewards(valueRscMin.size(), 0);
+  for (std::size_t i = 0; i < rewards.size(); ++i) {
+    const int max = i < valueRscMax.size() ? valueRscMax[i] : valueRscMin[i];
+    rewards[i] = random.Range(valueRscMin[i], max);
+  }
+  ResourceManager::GainResource(rewards, PerkManager::GetRscCreepKilled(), true);
+  AbilityManager::GainEnergy(valueEnergyGain + static_cast<int>(PerkManager::GetEnergyCreepKilledModifier()));
+  if (lifeValue > 0) GameControl::GainLife(lifeValue);
+
+  SpawnSplitCreeps();
+  // After the split creeps are registered, so that the wave stays open while they live.
+  SpawnManager::OnUnitDestroyed(this);
+  Vessar::OnUnitCreepDestroyed(this);
+  Unit::Destroyed(PlayAnimDestroyed());
+}
+
+void UnitCreep::SpawnSplitCreeps() {
+  platform::SceneObject* prefab = spawnUponDestroyed.get();
+  if (!prefab || spawnUponDestroyedCount <= 0) return;
+  Random& random = Random::Global();
+  const Vec3 origin = transform().position();
+  const platform::Quat rotation = transform().rotation();
+  for (int i = 0; i < spawnUponDestroyedCount; ++i) {
+    const float x = random.Range(-0.5f, 0.5f);
+    const float z = random.Range(-0.5f, 0.5f);
+    platform::SceneObject* obj = ObjectPoolManager::Spawn(prefab, origin + Vec3(x, 0.0f, z), rotation);
+    if (!obj) continue;
+    auto* creep = obj->GetComponent<UnitCreep>();
+    if (!creep) {
+      platform::Log::Warning(fmt::format("spawnUponDestroyed of '{}' is not a creep: '{}'", unitName, prefab->name));
+      ObjectPoolManager::Unspawn(obj);
+      continue;
+    }
+    creep->waveID = waveID;
+    const int serial = SpawnManager::AddDestroyedSpawn(creep);
+    creep->Init(path.get(), serial, waveID, this);
+  }
+}
+
+}  // namespace vessar

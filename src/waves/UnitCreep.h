@@ -1,0 +1,87 @@
+#pragma once
+// A creep: the enemy unit that walks a path from the spawn point to the destination. It costs
+// the player life when it arrives, pays resources, energy and life when it is killed, may split
+// into further creeps as it dies, and may attack towers or support other creeps on the way.
+#include <vector>
+
+#include "paths/Route.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "units/Unit.h"
+
+namespace vessar {
+
+class PathTD;
+class SubPath;
+
+enum class _CreepType { Default = 0, Offense = 1, Support = 2 };
+
+class UnitCreep : public Unit {
+  VESSAR_COMPONENT(UnitCreep)
+
+ public:
+  // What every physics step reads comes first, so that walking touches as few cache lines
+  // as possible: thousands of creeps walk in every step.
+  _CreepType type = _CreepType::Default;
+  bool stopToAttack = false;
+  bool rotateTowardsDestination = true;
+  bool rotateTowardsDestinationX = true;
+  float rotateSpd = 12.0f;  // interpolation fraction per second
+  float moveSpeed = 3.0f;
+  // Set at Init and while walking.
+  int waypointID = 1;
+  int subWaypointID = 0;
+  float distFromDestination = 0.0f;
+  platform::Vec3 pathDynamicOffset{0.0f};
+  platform::Ref<PathTD> path;
+  Route subPath = EmptyRoute();
+
+  int waveID = 0;
+  bool flying = false;
+  int lifeCost = 1;
+  int lifeValue = 0;
+  std::vector<int> valueRscMin;
+  std::vector<int> valueRscMax;
+  int valueEnergyGain = 0;
+  platform::Ref<platform::SceneObject> spawnUponDestroyed;
+  int spawnUponDestroyedCount = 0;
+  float spawnUnitHPMultiplier = 0.5f;
+
+  UnitCreep();
+
+  static void DescribeFields(platform::FieldList<UnitCreep>& f);
+
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnFixedStep() override;
+  void OnLateFrame() override;
+
+  // Enters play on path p with instance serial ID and wave wID; parentUnit is the creep this one
+  // split from, whose progress it continues.
+  void Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit = nullptr);
+
+  void Destroyed(float delay = 0.0f) override;
+  float GetDistFromDestination() override { return distFromDestination; }
+
+  float GetMoveSpeed() const { return moveSpeed * slowMultiplier; }
+  const platform::Vec3& GetPathDynamicOffset() const { return pathDynamicOffset; }
+  // Remaining length along the current route and the rest of the path.
+  float CalculateDistFromDestination() const;
+  // One physics step of walking towards `point` (before the creep's offset); true once there.
+  bool MoveToPoint(const platform::Vec3& point);
+  // Adopts a new route for the current section.
+  void SetSubPath(Route route);
+
+ private:
+  void ReachDestination();
+  void OnPathChanged(SubPath& platformSubPath);
+  void SpawnSplitCreeps();
+  platform::Routine ReturnToPoolRoutine(float delay);
+};
+
+}  // namespace vessar
+
+VESSAR_ENUM_NAMES(vessar::_CreepType, "Default", "Offense", "Support")
