@@ -64,9 +64,35 @@ float Random::MapToRange(float a, float b, float t) {
   return value;
 }
 
-float Random::Range(float a, float b) { return MapToRange(a, b, UnitFromBits(NextBits())); }
+void Random::QueueDraws(std::vector<float> values) {
+  queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(nextQueued_));
+  nextQueued_ = 0;
+  queued_.insert(queued_.end(), values.begin(), values.end());
+}
 
-float Random::Value() { return UnitFromBits(NextBits()); }
+void Random::ClearQueuedDraws() {
+  queued_.clear();
+  nextQueued_ = 0;
+}
+
+bool Random::TakeQueued(float& t) {
+  if (nextQueued_ >= queued_.size()) return false;
+  t = queued_[nextQueued_++];
+  if (nextQueued_ == queued_.size()) ClearQueuedDraws();
+  return true;
+}
+
+float Random::Range(float a, float b) {
+  float t;
+  if (TakeQueued(t)) return MapToRange(a, b, t);
+  return MapToRange(a, b, UnitFromBits(NextBits()));
+}
+
+float Random::Value() {
+  float t;
+  if (TakeQueued(t)) return MapToRange(0.0f, 1.0f, t);
+  return UnitFromBits(NextBits());
+}
 
 int Random::Range(int a, int b) {
   if (a >= b) return a;

@@ -2,7 +2,9 @@
 // Seedable random numbers that give the same sequence for a seed on every platform and compiler:
 // the generator (xoshiro256**, seeded through splitmix64) and the mappings to ranges are our own,
 // because the standard distributions differ between standard libraries.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vessar::platform {
 
@@ -25,6 +27,14 @@ class Random {
   // Raw 64 generator bits; the draws above are built on these.
   std::uint64_t NextBits();
 
+  // For tests that script a sequence of rolls: the queued values t in [0, 1] are taken, in
+  // order, by the next float draws (Value, and Range(a, b) as the point t of the way from a to
+  // b) instead of generated ones. Integer draws and NextBits are not affected.
+  void QueueDraws(std::vector<float> values);
+  // Queued values not yet taken.
+  std::size_t QueuedDraws() const { return queued_.size() - nextQueued_; }
+  void ClearQueuedDraws();
+
   // The process-wide instance the game draws from. Not thread-safe: the game runs on one thread.
   static Random& Global();
   // Reseeds the process-wide instance.
@@ -37,7 +47,11 @@ class Random {
   static float MapToRange(float a, float b, float t);
 
  private:
+  bool TakeQueued(float& t);
+
   std::uint64_t state_[4];
+  std::vector<float> queued_;
+  std::size_t nextQueued_ = 0;
 };
 
 }  // namespace vessar::platform

@@ -1,0 +1,33 @@
+#pragma once
+// What a support unit grants to the units around it.
+#include "platform/FieldRegistry.h"
+
+namespace vessar {
+
+struct Buff {
+  int effectID = 0;           // instanceID of the tower whose stat block holds this record
+  float damageBuff = 0.0f;    // added to the damage multiplier
+  float cooldownBuff = 0.0f;  // subtracted from the cooldown multiplier
+  float rangeBuff = 0.0f;     // added to the range multiplier
+  float criticalBuff = 0.0f;  // added to the critical chance
+  float hitBuff = 0.0f;       // added to the hit chance
+  float dodgeBuff = 0.0f;     // added to the dodge chance
+  float regenHP = 0.0f;       // hit points restored per second
+
+  Buff Clone() const { return *this; }
+
+  friend bool operator==(const Buff&, const Buff&) = default;
+
+  static void DescribeFields(platform::FieldList<Buff>& f) {
+    f.Add("effectID", &Buff::effectID);
+    f.Add("damageBuff", &Buff::damageBuff);
+    f.Add("cooldownBuff", &Buff::cooldownBuff);
+    f.Add("rangeBuff", &Buff::rangeBuff);
+    f.Add("criticalBuff", &Buff::criticalBuff);
+    f.Add("hitBuff", &Buff::hitBuff);
+    f.Add("dodgeBuff", &Buff::dodgeBuff);
+    f.Add("regenHP", &Buff::regenHP);
+  }
+};
+
+}  // namespace vessar

@@ -1,0 +1,26 @@
+#include "core/CreepDB.h"
+
+#include "platform/Resources.h"
+#include "waves/UnitCreep.h"
+
+namespace vessar {
+
+void CreepDB::DescribeFields(platform::FieldList<CreepDB>& f) { f.Add("creepList", &CreepDB::creepList); }
+
+CreepDB* CreepDB::LoadDB() {
+  platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);
+  return root ? root->GetComponent<CreepDB>() : nullptr;
+}
+
+const std::vector<platform::Ref<UnitCreep>>& CreepDB::Load() {
+  static const std::vector<platform::Ref<UnitCreep>> none;
+  const CreepDB* db = LoadDB();
+  return db ? db->creepList : none;
+}
+
+UnitCreep* CreepDB::GetFirstPrefab() {
+  const auto& list = Load();
+  return list.empty() ? nullptr : list.front().get();
+}
+
+}  // namespace vessar

@@ -1,0 +1,19 @@
+#pragma once
+// Critical-hit rule of a stat block.
+#include "platform/FieldRegistry.h"
+
+namespace vessar {
+
+struct Critical {
+  float chance = 0.0f;         // chance that an attack is critical
+  float dmgMultiplier = 0.0f;  // factor applied to a critical attack's damage
+
+  Critical Clone() const { return *this; }
+
+  static void DescribeFields(platform::FieldList<Critical>& f) {
+    f.Add("chance", &Critical::chance);
+    f.Add("dmgMultiplier", &Critical::dmgMultiplier);
+  }
+};
+
+}  // namespace vessar

@@ -1,0 +1,50 @@
+#include "core/DamageTable.h"
+
+#include <algorithm>
+
+#include "core/DamageTableDB.h"
+#include "platform/Log.h"
+
+namespace vessar {
+
+void DamageTable::OnCreate() { LoadDamageTable(); }
+
+void DamageTable::LoadDamageTable() {
+  // Copied rather than referenced: the database object belongs to one engine, the tables to
+  // the whole run.
+  if (const DamageTableDB* db = DamageTableDB::LoadDB()) {
+    armorTypeList = db->armorTypeList;
+    damageTypeList = db->damageTypeList;
+  } else {
+    armorTypeList.clear();
+    damageTypeList.clear();
+  }
+}
+
+float DamageTable::GetModifier(int armorID, int dmgID) {
+  armorID = std::max(0, armorID);
+  dmgID = std::max(0, dmgID);
+  if (armorID >= static_cast<int>(armorTypeList.size()) || dmgID >= static_cast<int>(damageTypeList.size()))
+    return 1.0f;
+  const std::vector<float>& modifiers = armorTypeList[static_cast<std::size_t>(armorID)].modifiers;
+  if (dmgID >= static_cast<int>(modifiers.size())) return 1.0f;
+  return modifiers[static_cast<std::size_t>(dmgID)];
+}
+
+ArmorType* DamageTable::GetArmorTypeInfo(int ID) {
+  if (ID < 0 || ID >= static_cast<int>(armorTypeList.size())) {
+    platform::Log::Info("ArmorType requested does not exist");
+    return nullptr;
+  }
+  return &armorTypeList[static_cast<std::size_t>(ID)];
+}
+
+DamageType* DamageTable::GetDamageTypeInfo(int ID) {
+  if (ID < 0 || ID >= static_cast<int>(damageTypeList.size())) {
+    platform::Log::Info("DamageType requested does not exist");
+    return nullptr;
+  }
+  return &damageTypeList[static_cast<std::size_t>(ID)];
+}
+
+}  // namespace vessar

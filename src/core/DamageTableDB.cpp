@@ -1,0 +1,12 @@
+#include "core/DamageTableDB.h"
+
+#include "platform/Resources.h"
+
+namespace vessar {
+
+DamageTableDB* DamageTableDB::LoadDB() {
+  platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);
+  return root ? root->GetComponent<DamageTableDB>() : nullptr;
+}
+
+}  // namespace vessar

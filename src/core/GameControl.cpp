@@ -1,0 +1,194 @@
+#include "core/GameControl.h"
+
+#include <algorithm>
+
+#include "core/ResourceManager.h"
+#include "core/Vessar.h"
+#include "paths/PathTD.h"
+#include "perks/PerkManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/SceneManager.h"
+#include "presentation/ObjectPoolManager.h"
+#include "waves/UnitCreep.h"
+
+namespace vessar {
+namespace {
+
+constexpr double kWholeTolerance = 1e-6;
+
+}  // namespace
+
+GameControl* GameControl::instance = nullptr;
+
+void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
+  f.Add("gameStarted", &GameControl::gameStarted);
+  f.Add("gameState", &GameControl::gameState);
+  f.Add("ffSpeed", &GameControl::ffSpeed);
+  f.Add("fastforward", &GameControl::fastforward);
+  f.Add("playerWon", &GameControl::playerWon);
+  f.Add("levelID", &GameControl::levelID);
+  f.Add("capLife", &GameControl::capLife);
+  f.Add("playerLifeCap", &GameControl::playerLifeCap);
+  f.Add("playerLife", &GameControl::playerLife);
+  f.Add("enableLifeGen", &GameControl::enableLifeGen);
+  f.Add("lifeRegenRate", &GameControl::lifeRegenRate);
+  f.Add("sellTowerRefundRatio", &GameControl::sellTowerRefundRatio);
+  f.Add("resetTargetAfterShoot", &GameControl::resetTargetAfterShoot);
+  f.Add("nextScene", &GameControl::nextScene);
+  f.Add("mainMenu", &GameControl::mainMenu);
+  f.Add("timeStep", &GameControl::timeStep);
+}
+
+void GameControl::OnCreate() {
+  platform::Engine& e = engine();
+  e.time().fixedDeltaTime = timeStep;
+  instance = this;
+  thisT = &transform();
+
+  ObjectPoolManager::Init();
+
+  // Managers of the scene that are not active yet count as present: the scene activates its
+  // objects one after the other, and this one may come first.
+  constexpr bool kIncludeInactive = true;
+  for (PathTD* path : e.FindObjectsOfType<PathTD>(kIncludeInactive)) path->Init();
+
+  Vessar::InitDB();
+
+  if (auto* rsc = e.FindObjectOfType<ResourceManager>(kIncludeInactive)) rsc->Init();
+
+  e.time().timeScale = 1.0f;
+}
+
+void GameControl::OnFirstTick() {
+  const int shootLayer = Vessar::GetLayerShootObject();
+  engine().physics().IgnoreLayerCollision(shootLayer, shootLayer, true);
+  if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
+  if (enableLifeGen) StartRoutine(LifeRegenRoutine());
+}
+
+void GameControl::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool GameControl::IsGameStarted() { return instance && instance->gameStarted; }
+_GameState GameControl::GetGameState() { return instance ? instance->gameState : _GameState::Play; }
+bool GameControl::IsGameOver() { return instance && instance->gameState == _GameState::Over; }
+bool GameControl::IsGamePlaying() { return instance && instance->gameState == _GameState::Play; }
+bool GameControl::IsGamePaused() { return instance && instance->gameState == _GameState::Pause; }
+bool GameControl::IsFastForwardOn() { return instance && instance->fastforward; }
+bool GameControl::HasPlayerWon() { return instance && instance->playerWon; }
+int GameControl::GetLevelID() { return instance ? instance->levelID : 0; }
+int GameControl::GetPlayerLife() { return instance ? instance->playerLife : 0; }
+bool GameControl::ResetTargetAfterShoot() { return instance && instance->resetTargetAfterShoot; }
+float GameControl::GetSellTowerRefundRatio() { return instance ? instance->sellTowerRefundRatio : 0.0f; }
+
+int GameControl::GetPlayerLifeCap() {
+  if (!instance || !instance->capLife) return -1;
+  return instance->playerLifeCap + PerkManager::GetLifeCapModifier();
+}
+
+void GameControl::StartGame() {
+  if (instance) instance->gameStarted = true;
+}
+
+void GameControl::FastForwardOn() { FastForward(true); }
+void GameControl::FastForwardOff() { FastForward(false); }
+
+void GameControl::FastForward(bool flag) {
+  if (!instance) return;
+  instance->engine().time().timeScale = flag ? instance->ffSpeed : 1.0f;
+  instance->fastforward = flag;
+  Vessar::OnFastForward(flag);
+}
+
+void GameControl::PauseGame() {
+  if (!instance) return;
+  FastForward(false);
+  instance->gameState = _GameState::Pause;
+  instance->engine().time().timeScale = 0.0f;
+}
+
+void GameControl::ResumeGame() {
+  if (!instance) return;
+  instance->gameState = _GameState::Play;
+  instance->engine().time().timeScale = 1.0f;
+}
+
+void GameControl::GainLife(int value) {
+  if (!instance) return;
+  instance->playerLife += value;
+  if (instance->capLife) instance->playerLife = std::min(instance->playerLife, GetPlayerLifeCap());
+  Vessar::OnLife(value);
+}
+
+void GameControl::OnCreepReachDestination(UnitCreep* unit) {
+  if (!instance || !unit) return;
+  instance->playerLife = std::max(0, instance->playerLife - unit->lifeCost);
+  Vessar::OnLife(-unit->lifeCost);
+  if (instance->playerLife <= 0) GameOver(false);
+}
+
+void GameControl::GameOver(bool won) {
+  if (!instance || instance->gameState == _GameState::Over) return;
+  instance->playerWon = won;
+  ResourceManager::OnGameOver(won);
+  instance->gameState = _GameState::Over;
+  Vessar::OnGameOver(won);
+}
+
+// Towers and their range indicator join the game later; until then no tower can be under the
+// pointer and there is no indicator to show.
+UnitTower* GameControl::Select(const platform::Vec3&) { return nullptr; }
+
+void GameControl::SelectTower(UnitTower*) {}
+
+void GameControl::ClearSelectedTower() { SelectTower(nullptr); }
+
+void GameControl::TowerScanAngleChanged(UnitTower*) {}
+
+void GameControl::Load(const std::string& levelName) {
+  if (levelName.empty()) {
+    platform::Log::Warning("Trying to load unspecificed scene");
+    return;
+  }
+  platform::Engine* e = platform::Engine::Current();
+  if (!e) return;
+  e->time().timeScale = 1.0f;
+  platform::SceneManager::Load(levelName);
+}
+
+void GameControl::LoadNextScene() {
+  if (instance) Load(instance->nextScene);
+}
+
+void GameControl::LoadMainMenu() {
+  if (instance) Load(instance->mainMenu);
+}
+
+void GameControl::RestartScene() {
+  ResourceManager::OnRestartLevel();
+  platform::Engine* e = platform::Engine::Current();
+  if (!e) return;
+  e->time().timeScale = 1.0f;
+  platform::SceneManager::Load(platform::SceneManager::LoadedSceneName());
+}
+
+platform::Routine GameControl::LifeRegenRoutine() {
+  // Rates are floats such as 0.4 or 0.7 that the player reads as decimals: accumulate in double
+  // and accept a hair below 1, so that 0.4 gives a life at exactly 3, 5 and 8 seconds.
+  double accumulator = 0.0;
+  while (true) {
+    co_await platform::Seconds(1.0f);
+    accumulator += static_cast<double>(lifeRegenRate) + static_cast<double>(PerkManager::GetLifeRegenModifier());
+    int count = 0;
+    while (accumulator >= 1.0 - kWholeTolerance) {
+      accumulator -= 1.0;
+      ++count;
+    }
+    if (count > 0) GainLife(count);
+  }
+}
+
+}  // namespace vessar

@@ -1,0 +1,93 @@
+#pragma once
+// The level's referee: game state, the player's life, the end of the level and scene flow. It
+// also brings the level's other managers up, in a fixed order, when it is created.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace vessar {
+
+class UnitCreep;
+class UnitTower;
+
+enum class _GameState { Play = 0, Pause = 1, Over = 2 };
+
+class GameControl final : public platform::Component {
+  VESSAR_COMPONENT(GameControl)
+
+ public:
+  bool gameStarted = false;
+  _GameState gameState = _GameState::Play;
+  float ffSpeed = 2.5f;
+  bool fastforward = false;
+  bool playerWon = false;
+  int levelID = 1;
+  bool capLife = false;
+  int playerLifeCap = 0;
+  int playerLife = 10;
+  bool enableLifeGen = false;
+  float lifeRegenRate = 0.1f;
+  float sellTowerRefundRatio = 0.5f;
+  bool resetTargetAfterShoot = true;
+  std::string nextScene;
+  std::string mainMenu;
+  float timeStep = 0.015f;
+
+  // The registered instance; none outside a level.
+  static GameControl* instance;
+  platform::Transform* thisT = nullptr;
+
+  static void DescribeFields(platform::FieldList<GameControl>& f);
+
+  void OnCreate() override;
+  void OnFirstTick() override;
+  void OnDestroy() override;
+
+  // Class-wide queries; neutral values without an instance.
+  static bool IsGameStarted();
+  static _GameState GetGameState();
+  static bool IsGameOver();
+  static bool IsGamePlaying();
+  static bool IsGamePaused();
+  static bool IsFastForwardOn();
+  static bool HasPlayerWon();
+  static int GetLevelID();
+  static int GetPlayerLife();
+  static bool ResetTargetAfterShoot();
+  static float GetSellTowerRefundRatio();
+  // -1 means no cap.
+  static int GetPlayerLifeCap();
+
+  // Class-wide commands; they do nothing without an instance.
+  static void StartGame();
+  static void FastForwardOn();
+  static void FastForwardOff();
+  static void FastForward(bool flag);
+  static void PauseGame();
+  static void ResumeGame();
+  static void GainLife(int value);
+  static void OnCreepReachDestination(UnitCreep* unit);
+  static void GameOver(bool won);
+
+  // The tower under a screen point, or none.
+  static UnitTower* Select(const platform::Vec3& pointer);
+  static void SelectTower(UnitTower* tower);
+  static void ClearSelectedTower();
+  static void TowerScanAngleChanged(UnitTower* tower);
+
+  // Scene flow. Load and RestartScene work without an instance too (menus outside a level).
+  static void Load(const std::string& levelName);
+  static void LoadNextScene();
+  static void LoadMainMenu();
+  static void RestartScene();
+
+ private:
+  platform::Routine LifeRegenRoutine();
+};
+
+}  // namespace vessar
+
+VESSAR_ENUM_NAMES(vessar::_GameState, "Play", "Pause", "Over")

@@ -1,0 +1,25 @@
+#pragma once
+// Execution of weakened victims.
+#include "platform/FieldRegistry.h"
+
+namespace vessar {
+
+struct InstantKill {
+  float chance = 0.0f;
+  float HPThreshold = 0.0f;  // fraction of full HP at or below which the victim can be killed outright
+
+  InstantKill() = default;
+  InstantKill(float c, float th) : chance(c), HPThreshold(th) {}
+
+  bool IsValid() const { return HPThreshold > 0.0f && chance > 0.0f; }
+  // Draws only once the threshold holds.
+  bool IsApplicable(float HP, float fullHP) const;
+  InstantKill Clone() const { return *this; }
+
+  static void DescribeFields(platform::FieldList<InstantKill>& f) {
+    f.Add("chance", &InstantKill::chance);
+    f.Add("HPThreshold", &InstantKill::HPThreshold);
+  }
+};
+
+}  // namespace vessar

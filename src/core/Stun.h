@@ -1,0 +1,25 @@
+#pragma once
+// Stun that an attack may apply to its victim.
+#include "platform/FieldRegistry.h"
+
+namespace vessar {
+
+struct Stun {
+  float chance = 0.0f;
+  float duration = 0.0f;  // seconds
+
+  Stun() = default;
+  Stun(float c, float dur) : chance(c), duration(dur) {}
+
+  bool IsValid() const { return duration > 0.0f && chance > 0.0f; }
+  // Draws only when the stun would last at all, so a zero-length stun costs no random number.
+  bool IsApplicable() const;
+  Stun Clone() const { return *this; }
+
+  static void DescribeFields(platform::FieldList<Stun>& f) {
+    f.Add("chance", &Stun::chance);
+    f.Add("duration", &Stun::duration);
+  }
+};
+
+}  // namespace vessar

@@ -1,0 +1,28 @@
+#pragma once
+// One floating combat number. Constructing a record scatters its position and publishes it on
+// the record type's own event, which the floating-text panel listens to.
+#include <string>
+
+#include "core/Event.h"
+#include "platform/Math.h"
+
+namespace vessar {
+
+struct TextOverlay {
+  platform::Vec3 pos{0.0f};  // world position, already scattered
+  std::string msg;
+  float scale = 1.0f;        // font-size multiplier
+  platform::Color color{1.0f};
+  bool useColor = false;     // false: the panel's default colour
+
+  using TextOverlayHandler = void(const TextOverlay& overlay);
+  static inline Event<TextOverlayHandler> onTextOverlayE;
+
+  TextOverlay(const platform::Vec3& p, std::string m, float s = 1.0f);
+  TextOverlay(const platform::Vec3& p, std::string m, const platform::Color& col, float s = 1.0f);
+
+  // Each component of the scatter is drawn from [-kScatter, kScatter], x then y then z.
+  static constexpr float kScatter = 0.75f;
+};
+
+}  // namespace vessar

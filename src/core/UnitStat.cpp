@@ -1,0 +1,36 @@
+#include "core/UnitStat.h"
+
+namespace vessar {
+
+void UnitStat::DescribeFields(platform::FieldList<UnitStat>& f) {
+  f.Add("damageMin", &UnitStat::damageMin);
+  f.Add("damageMax", &UnitStat::damageMax);
+  f.Add("cooldown", &UnitStat::cooldown);
+  f.Add("clipSize", &UnitStat::clipSize);
+  f.Add("reloadDuration", &UnitStat::reloadDuration);
+  f.Add("range", &UnitStat::range);
+  f.Add("minRange", &UnitStat::minRange);
+  f.Add("aoeRadius", &UnitStat::aoeRadius);
+  f.Add("hit", &UnitStat::hit);
+  f.Add("shieldBreak", &UnitStat::shieldBreak);
+  f.Add("shieldPierce", &UnitStat::shieldPierce);
+  f.Add("damageShieldOnly", &UnitStat::damageShieldOnly);
+  f.Add("crit", &UnitStat::crit);
+  f.Add("stun", &UnitStat::stun);
+  f.Add("slow", &UnitStat::slow);
+  f.Add("dot", &UnitStat::dot);
+  f.Add("instantKill", &UnitStat::instantKill);
+  f.Add("buff", &UnitStat::buff);
+  f.Add("rscGain", &UnitStat::rscGain);
+  f.Add("cost", &UnitStat::cost);
+  f.Add("buildDuration", &UnitStat::buildDuration);
+  f.Add("unBuildDuration", &UnitStat::unBuildDuration);
+  f.Add("shootObject", &UnitStat::shootObject);
+  f.Add("effectObject", &UnitStat::effectObject);
+  f.Add("autoDestroyEffect", &UnitStat::autoDestroyEffect);
+  f.Add("effectDuration", &UnitStat::effectDuration);
+  f.Add("useCustomDesp", &UnitStat::useCustomDesp);
+  f.Add("desp", &UnitStat::desp);
+}
+
+}  // namespace vessar

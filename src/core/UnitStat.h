@@ -1,0 +1,55 @@
+#pragma once
+// One level of a unit's or first-person weapon's stats. A stat block shared by a template is
+// never changed in place: whoever needs a private or perk-modified copy clones it.
+#include <string>
+#include <vector>
+
+#include "core/Buff.h"
+#include "core/Critical.h"
+#include "core/Dot.h"
+#include "core/InstantKill.h"
+#include "core/Slow.h"
+#include "core/Stun.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace vessar {
+
+struct UnitStat {
+  float damageMin = 5.0f;
+  float damageMax = 6.0f;
+  float cooldown = 1.0f;
+  float clipSize = -1.0f;       // first-person weapons only
+  float reloadDuration = 2.0f;  // first-person weapons only
+  float range = 10.0f;
+  float minRange = 0.0f;
+  float aoeRadius = 0.0f;       // 0 = single target
+  float hit = 0.0f;
+  float shieldBreak = 0.0f;
+  float shieldPierce = 0.0f;
+  bool damageShieldOnly = false;
+  Critical crit;
+  Stun stun;
+  Slow slow;
+  Dot dot;
+  InstantKill instantKill;
+  vessar::Buff buff;
+  std::vector<int> rscGain;  // per resource kind, per pulse of a resource tower
+  std::vector<int> cost;     // per resource kind, to build or upgrade to this level
+  float buildDuration = 1.0f;
+  float unBuildDuration = 1.0f;
+  platform::Ref<platform::SceneObject> shootObject;   // template; none: the unit's default
+  platform::Ref<platform::SceneObject> effectObject;  // template spawned on each pulse
+  bool autoDestroyEffect = true;
+  float effectDuration = 1.5f;
+  bool useCustomDesp = false;
+  std::string desp;
+
+  // A value copy: the sub-records and lists are the copy's own.
+  UnitStat Clone() const { return *this; }
+
+  static void DescribeFields(platform::FieldList<UnitStat>& f);
+};
+
+}  // namespace vessar

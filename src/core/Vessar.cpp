@@ -1,0 +1,110 @@
+#include "core/Vessar.h"
+
+#include <algorithm>
+
+#include "core/FPSWeaponDB.h"
+#include "core/TowerDB.h"
+#include "fps/FPSWeapon.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "units/Unit.h"
+
+namespace vessar {
+
+using platform::Engine;
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec3;
+
+void Vessar::InitDB() {
+  if (init) return;
+  init = true;
+  towerDBList = TowerDB::Load();
+  // The ability and perk databases hold records that are not content yet: their lists stay
+  // empty, so a level has no abilities or perks.
+  abilityDBList.clear();
+  perkDBList.clear();
+  fpsWeaponDBList = FPSWeaponDB::Load();
+}
+
+void Vessar::ResetDB() {
+  init = false;
+  towerDBList.clear();
+  abilityDBList.clear();
+  perkDBList.clear();
+  fpsWeaponDBList.clear();
+}
+
+SceneObject* Vessar::GetDBTower(int prefabID) {
+  for (const Ref<SceneObject>& entry : towerDBList) {
+    SceneObject* tower = entry.get();
+    if (!tower) continue;
+    if (const Unit* unit = tower->GetComponent<Unit>(); unit && unit->prefabID == prefabID) return tower;
+  }
+  return nullptr;
+}
+
+SceneObject* Vessar::GetDBFpsWeapon(int prefabID) {
+  for (const Ref<SceneObject>& entry : fpsWeaponDBList) {
+    SceneObject* weapon = entry.get();
+    if (!weapon) continue;
+    if (const FPSWeapon* w = weapon->GetComponent<FPSWeapon>(); w && w->prefabID == prefabID) return weapon;
+  }
+  return nullptr;
+}
+
+std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, std::uint32_t mask) {
+  return GetUnitInRange(pos, range, 0.0f, mask);
+}
+
+std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask) {
+  std::vector<Unit*> list;
+  GetUnitInRange(pos, range, minRange, mask, list);
+  return list;
+}
+
+void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask,
+                            std::vector<Unit*>& out) {
+  out.clear();
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
+  engine->physics().OverlapSphere(pos, range, colliders, mask);
+  for (platform::Collider* collider : colliders) {
+    const SceneObject& object = collider->attachedObject();
+    Unit* unit = Unit::Of(object);
+    if (!unit || unit->destroyed) continue;
+    // A unit whose collider reaches into the sphere while its centre lies outside is not in range.
+    // The cached transform once the unit's creation step has run on this object.
+    const platform::Transform* t = unit->thisObj == &object ? unit->thisT : &unit->transform();
+    if (platform::Distance(pos, t->position()) <= range) out.push_back(unit);
+  }
+  if (minRange > 0.0f) {
+    std::erase_if(out, [&](const Unit* unit) { return platform::Distance(pos, unit->transform().position()) <= minRange; });
+  }
+}
+
+Vec3 Vessar::GetTouchPosition(int pointerID) {
+  if (Engine* engine = Engine::Current())
+    if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
+      return {touch->position.x, touch->position.y, 0.0f};
+  return {0.0f, -50.0f, 0.0f};
+}
+
+bool Vessar::IsTouchStarting(int pointerID) {
+  if (Engine* engine = Engine::Current())
+    if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
+      return touch->phase == platform::TouchPhase::Began;
+  return false;
+}
+
+bool Vessar::IsTouchEnding(int pointerID) {
+  if (Engine* engine = Engine::Current())
+    if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
+      return touch->phase == platform::TouchPhase::Ended;
+  return false;
+}
+
+}  // namespace vessar

@@ -1,0 +1,197 @@
+#pragma once
+// The process-wide hub: the game-logic components announce what happened on its events, and
+// the interface, audio and effects react. It also holds the fixed physics layers, the four
+// shared item databases, the unit-in-range query and touch helpers by finger id.
+//
+// Subscribers subscribe on activation and unsubscribe on deactivation, so handlers of an
+// unloaded scene do not stay in these process-wide lists.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace vessar {
+
+class Unit;
+class UnitCreep;
+class UnitTower;
+class Ability;
+class Perk;
+
+using GameMessageHandler = void(const std::string& message);
+using LifeHandler = void(int change);
+using FastForwardHandler = void(bool on);
+using GameOverHandler = void(bool playerWon);
+using NewWaveHandler = void(int waveNumber);  // counted from 1
+using WaveClearedHandler = void(int waveIndex);  // counted from 0
+using EnableSpawnHandler = void();
+using SpawnTimerHandler = void(float secondsToNextWave);
+using ResourceHandler = void(const std::vector<int>& changes);
+using DragNDropHandler = void(bool dragging);
+using NewBuildableTowerHandler = void(UnitTower* tower);
+using NewUnitHandler = void(Unit* unit);
+using UnitDamagedHandler = void(Unit* unit);
+using CreepDestroyedHandler = void(UnitCreep* creep);
+using CreepDestinationHandler = void(UnitCreep* creep);
+using TowerConstructingHandler = void(UnitTower* tower);
+using TowerConstructedHandler = void(UnitTower* tower);
+using TowerUpgradingHandler = void(UnitTower* tower);
+using TowerUpgradedHandler = void(UnitTower* tower);
+using TowerSoldHandler = void(UnitTower* tower);
+using TowerDestroyedHandler = void(UnitTower* tower);
+using NewAbilityHandler = void(Ability* ability);
+using AbilityActivatedHandler = void(Ability* ability);
+using AbilityTargetSelectModeHandler = void(bool selecting);
+using AbilityReadyHandler = void(Ability* ability);
+using EnergyFullHandler = void();
+using FPSModeHandler = void(bool inFPSMode);
+using FPSShootHandler = void();
+using FPSReloadHandler = void(bool reloading);
+using FPSSwitchWeaponHandler = void();
+using OnFPSSwitchCamHandler = void();
+using PerkPurchasedHandler = void(Perk* perk);
+using PerkPointHandler = void();
+
+class Vessar {
+ public:
+  Vessar() = delete;
+
+  // --- Events, in declaration order, each with its publish operation ---
+  static inline Event<GameMessageHandler> onGameMessageE;
+  static void OnGameMessage(const std::string& msg) { onGameMessageE.Publish(msg); }
+  static inline Event<LifeHandler> onLifeE;
+  static void OnLife(int value) { onLifeE.Publish(value); }
+  static inline Event<FastForwardHandler> onFastForwardE;
+  static void OnFastForward(bool on) { onFastForwardE.Publish(on); }
+  static inline Event<GameOverHandler> onGameOverE;
+  static void OnGameOver(bool playerWon) { onGameOverE.Publish(playerWon); }
+  static inline Event<NewWaveHandler> onNewWaveE;
+  static void OnNewWave(int waveID) { onNewWaveE.Publish(waveID); }
+  static inline Event<WaveClearedHandler> onWaveClearedE;
+  static void OnWaveCleared(int waveID) { onWaveClearedE.Publish(waveID); }
+  static inline Event<EnableSpawnHandler> onEnableSpawnE;
+  static void OnEnableSpawn() { onEnableSpawnE.Publish(); }
+  static inline Event<SpawnTimerHandler> onSpawnTimerE;
+  static void OnSpawnTimer(float time) { onSpawnTimerE.Publish(time); }
+  static inline Event<ResourceHandler> onResourceE;
+  static void OnResource(const std::vector<int>& changes) { onResourceE.Publish(changes); }
+  static inline Event<DragNDropHandler> onDragNDropE;
+  static void OnDragNDrop(bool flag) { onDragNDropE.Publish(flag); }
+  static inline Event<NewBuildableTowerHandler> onNewBuildableTowerE;
+  static void OnNewBuildableTower(UnitTower* tower) { onNewBuildableTowerE.Publish(tower); }
+  static inline Event<NewUnitHandler> onNewUnitE;
+  static void OnNewUnit(Unit* unit) { onNewUnitE.Publish(unit); }
+  static inline Event<UnitDamagedHandler> onUnitDamagedE;
+  static void OnUnitDamaged(Unit* unit) { onUnitDamagedE.Publish(unit); }
+  static inline Event<CreepDestroyedHandler> onCreepDestroyedE;
+  static void OnUnitCreepDestroyed(UnitCreep* creep) { onCreepDestroyedE.Publish(creep); }
+  static inline Event<CreepDestinationHandler> onCreepDestinationE;
+  static void OnCreepDestination(UnitCreep* creep) { onCreepDestinationE.Publish(creep); }
+  static inline Event<TowerConstructingHandler> onTowerConstructingE;
+  static void OnTowerConstructing(UnitTower* tower) { onTowerConstructingE.Publish(tower); }
+  static inline Event<TowerConstructedHandler> onTowerConstructedE;
+  static void OnTowerConstructed(UnitTower* tower) { onTowerConstructedE.Publish(tower); }
+  static inline Event<TowerUpgradingHandler> onTowerUpgradingE;
+  static void OnTowerUpgrading(UnitTower* tower) { onTowerUpgradingE.Publish(tower); }
+  static inline Event<TowerUpgradedHandler> onTowerUpgradedE;
+  static void OnTowerUpgraded(UnitTower* tower) { onTowerUpgradedE.Publish(tower); }
+  static inline Event<TowerSoldHandler> onTowerSoldE;
+  static void OnTowerSold(UnitTower* tower) { onTowerSoldE.Publish(tower); }
+  static inline Event<TowerDestroyedHandler> onTowerDestroyedE;
+  static void OnUnitTowerDestroyed(UnitTower* tower) { onTowerDestroyedE.Publish(tower); }
+  static inline Event<NewAbilityHandler> onNewAbilityE;
+  static void OnNewAbility(Ability* ability) { onNewAbilityE.Publish(ability); }
+  static inline Event<AbilityActivatedHandler> onAbilityActivatedE;
+  static void OnAbilityActivated(Ability* ability) { onAbilityActivatedE.Publish(ability); }
+  static inline Event<AbilityTargetSelectModeHandler> onAbilitySelectingTargetE;
+  static void OnAbilityTargetSelectModeE(bool flag) { onAbilitySelectingTargetE.Publish(flag); }
+  static inline Event<AbilityReadyHandler> onAbilityReadyE;
+  static void OnAbilityReady(Ability* ability) { onAbilityReadyE.Publish(ability); }
+  static inline Event<EnergyFullHandler> onEnergyFullE;
+  static void OnEnergyFull() { onEnergyFullE.Publish(); }
+  static inline Event<FPSModeHandler> onFPSModeE;
+  static void OnFPSMode(bool flag) { onFPSModeE.Publish(flag); }
+  static inline Event<FPSShootHandler> onFPSShootE;
+  static void OnFPSShoot() { onFPSShootE.Publish(); }
+  static inline Event<FPSReloadHandler> onFPSReloadE;
+  static void OnFPSReload(bool flag) { onFPSReloadE.Publish(flag); }
+  static inline Event<FPSSwitchWeaponHandler> onFPSSwitchWeaponE;
+  static void OnFPSSwitchWeapon() { onFPSSwitchWeaponE.Publish(); }
+  static inline Event<OnFPSSwitchCamHandler> onFPSSwitchCameraE;
+  static void OnFPSSwitchCamera() { onFPSSwitchCameraE.Publish(); }
+  static inline Event<PerkPurchasedHandler> onPerkPurchasedE;
+  static void OnPerkPurchased(Perk* perk) { onPerkPurchasedE.Publish(perk); }
+  static inline Event<PerkPointHandler> onPerkPointE;
+  static void OnPerkPoint() { onPerkPointE.Publish(); }
+
+  // --- Fixed physics layers; the level assets are built against them ---
+  static constexpr int GetLayerCreep() { return 31; }
+  static constexpr int GetLayerCreepF() { return 30; }
+  static constexpr int GetLayerTower() { return 29; }
+  static constexpr int GetLayerShootObject() { return 28; }
+  static constexpr int GetLayerPlatform() { return 27; }
+  static constexpr int GetLayerTerrain() { return 26; }
+  static constexpr int GetLayerUI() { return 5; }
+
+  // --- Databases, loaded once per run ---
+  // The lists hold the databases' own entries; whoever changes an entry clones it first.
+  static inline std::vector<platform::Ref<platform::SceneObject>> towerDBList;
+  static inline std::vector<Ability*> abilityDBList;
+  static inline std::vector<Perk*> perkDBList;
+  static inline std::vector<platform::Ref<platform::SceneObject>> fpsWeaponDBList;
+  static inline bool init = false;
+
+  // Loads towers, abilities, perks and first-person weapons in that order; later calls do nothing.
+  static void InitDB();
+  // Forgets the loaded lists so that the next InitDB loads again: for tools and tests that start
+  // a new engine within one run (the templates belong to the engine that loaded them).
+  static void ResetDB();
+
+  // Shallow copies: the caller may add and remove without touching the hub's lists.
+  static std::vector<platform::Ref<platform::SceneObject>> GetTowerDBList() { return towerDBList; }
+  static std::vector<Ability*> GetAbilityDBList() { return abilityDBList; }
+  static std::vector<Perk*> GetPerkDBList() { return perkDBList; }
+  static std::vector<platform::Ref<platform::SceneObject>> GetFpsWeaponDBList() { return fpsWeaponDBList; }
+
+  // The first entry with that id, or null.
+  static platform::SceneObject* GetDBTower(int prefabID);
+  static platform::SceneObject* GetDBFpsWeapon(int prefabID);
+  // Templates so that the hub needs neither record header; the body is compiled where the
+  // caller has the record type.
+  template <class A = Ability>
+  static A* GetDBAbility(int prefabID) {
+    for (A* ability : abilityDBList)
+      if (ability && ability->ID == prefabID) return ability;
+    return nullptr;
+  }
+  template <class P = Perk>
+  static P* GetDBPerk(int prefabID) {
+    for (P* perk : perkDBList)
+      if (perk && perk->ID == prefabID) return perk;
+    return nullptr;
+  }
+
+  // --- Units in range ---
+  // Units whose position lies within `range` of `pos` (and beyond `minRange` when it is above
+  // 0), found through their colliders on the layers of `mask`; destroyed units are left out.
+  // A unit with several colliders may appear more than once.
+  static std::vector<Unit*> GetUnitInRange(const platform::Vec3& pos, float range, std::uint32_t mask);
+  static std::vector<Unit*> GetUnitInRange(const platform::Vec3& pos, float range, float minRange,
+                                           std::uint32_t mask);
+  // The same into `out` (cleared first), for callers that keep one list and scan often.
+  static void GetUnitInRange(const platform::Vec3& pos, float range, float minRange, std::uint32_t mask,
+                             std::vector<Unit*>& out);
+
+  // --- Touches by finger id ---
+  // (x, y, 0) of the finger's current touch; (0, -50, 0) when that finger is not down.
+  static platform::Vec3 GetTouchPosition(int pointerID);
+  static bool IsTouchStarting(int pointerID);
+  // A cancelled touch does not count as ending.
+  static bool IsTouchEnding(int pointerID);
+};
+
+}  // namespace vessar

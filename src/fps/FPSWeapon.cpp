@@ -1,0 +1,91 @@
+#include "fps/FPSWeapon.h"
+
+#include <algorithm>
+
+#include "perks/PerkManager.h"
+
+namespace vessar {
+
+void FPSWeapon::DescribeFields(platform::FieldList<FPSWeapon>& f) {
+  f.Add("prefabID", &FPSWeapon::prefabID);
+  f.Add("weaponName", &FPSWeapon::weaponName);
+  f.Add("icon", &FPSWeapon::icon);
+  f.Add("disableInFPSControl", &FPSWeapon::disableInFPSControl);
+  f.Add("damageType", &FPSWeapon::damageType);
+  f.Add("recoil", &FPSWeapon::recoil);
+  f.Add("shootPoints", &FPSWeapon::shootPoints);
+  f.Add("stats", &FPSWeapon::stats);
+  f.Add("currentActiveStat", &FPSWeapon::currentActiveStat);
+  f.Add("desp", &FPSWeapon::desp);
+}
+
+void FPSWeapon::OnCreate() { currentAmmo = GetClipSize(); }
+
+void FPSWeapon::OnActivate() {
+  reloadDuration = 0.0f;
+  currentCD = 0.0f;
+}
+
+float FPSWeapon::GetDamageMin() const {
+  return std::max(0.0f, GetActiveStat().damageMin * (1.0f + PerkManager::GetFPSWeaponDamage(prefabID)));
+}
+float FPSWeapon::GetDamageMax() const {
+  return std::max(0.0f, GetActiveStat().damageMax * (1.0f + PerkManager::GetFPSWeaponDamage(prefabID)));
+}
+// A positive cooldown or reload bonus lengthens the time; a shortening perk carries a negative value.
+float FPSWeapon::GetCooldown() const {
+  return std::max(0.05f, GetActiveStat().cooldown * (1.0f + PerkManager::GetFPSWeaponCD(prefabID)));
+}
+int FPSWeapon::GetClipSize() const {
+  return static_cast<int>(GetActiveStat().clipSize * (1.0f + PerkManager::GetFPSWeaponClipSize(prefabID)));
+}
+float FPSWeapon::GetReloadDuration() const {
+  return std::max(0.05f,
+                  GetActiveStat().reloadDuration * (1.0f + PerkManager::GetFPSWeaponReloadDuration(prefabID)));
+}
+float FPSWeapon::GetAOERange() const {
+  return GetActiveStat().aoeRadius * (1.0f + PerkManager::GetFPSWeaponAOERadius(prefabID));
+}
+float FPSWeapon::GetCritChance() const {
+  return GetActiveStat().crit.chance + PerkManager::GetFPSWeaponCritChance(prefabID);
+}
+float FPSWeapon::GetCritMultiplier() const {
+  return GetActiveStat().crit.dmgMultiplier + PerkManager::GetFPSWeaponCritMultiplier(prefabID);
+}
+float FPSWeapon::GetShieldBreak() const {
+  return GetActiveStat().shieldBreak + PerkManager::GetFPSWeaponShieldBreak(prefabID);
+}
+float FPSWeapon::GetShieldPierce() const {
+  return GetActiveStat().shieldPierce + PerkManager::GetFPSWeaponShieldPierce(prefabID);
+}
+
+Stun FPSWeapon::GetStun() const {
+  Stun stun = GetActiveStat().stun.Clone();
+  const Stun bonus = PerkManager::GetFPSWeaponStunMultiplier(prefabID);
+  stun.chance *= 1.0f + bonus.chance;
+  stun.duration *= 1.0f + bonus.duration;
+  return stun;
+}
+Slow FPSWeapon::GetSlow() const {
+  Slow slow = GetActiveStat().slow.Clone();
+  const Slow bonus = PerkManager::GetFPSWeaponSlowMultiplier(prefabID);
+  slow.slowMultiplier *= 1.0f - bonus.slowMultiplier;
+  slow.duration *= 1.0f + bonus.duration;
+  return slow;
+}
+Dot FPSWeapon::GetDot() const {
+  Dot dot = GetActiveStat().dot.Clone();
+  const Dot bonus = PerkManager::GetFPSWeaponDotMultiplier(prefabID);
+  dot.duration *= 1.0f + bonus.duration;
+  dot.value *= 1.0f + bonus.value;
+  return dot;
+}
+InstantKill FPSWeapon::GetInstantKill() const {
+  InstantKill instantKill = GetActiveStat().instantKill.Clone();
+  const InstantKill bonus = PerkManager::GetFPSWeaponInstantKillMultiplier(prefabID);
+  instantKill.chance *= 1.0f + bonus.chance;
+  instantKill.HPThreshold *= 1.0f + bonus.HPThreshold;
+  return instantKill;
+}
+
+}  // namespace vessar

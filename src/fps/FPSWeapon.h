@@ -1,0 +1,67 @@
+#pragma once
+// A weapon the player fires in first-person mode. It holds the weapon's stat blocks, muzzles,
+// clip and timers, and answers attack resolution's queries with the weapon perk bonuses applied.
+#include <string>
+#include <vector>
+
+#include "core/UnitStat.h"
+#include "platform/AssetPath.h"
+#include "platform/Component.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace vessar {
+
+class FPSWeapon final : public platform::Component {
+  VESSAR_COMPONENT(FPSWeapon)
+
+ public:
+  int prefabID = 0;
+  std::string weaponName = "Weapon";
+  platform::AssetPath icon;
+  bool disableInFPSControl = false;
+  int damageType = 0;
+  float recoil = 1.0f;
+  std::vector<platform::Ref<platform::Transform>> shootPoints;
+  std::vector<UnitStat> stats{UnitStat()};
+  int currentActiveStat = 0;
+  float currentCD = 0.0f;      // run time: remaining cooldown
+  int currentAmmo = 10;        // run time: shots left in the clip
+  std::string desp;
+  float reloadDuration = 0.0f;  // run time: remaining reload time, 0 when not reloading
+
+  static void DescribeFields(platform::FieldList<FPSWeapon>& f);
+
+  void OnCreate() override;
+  void OnActivate() override;
+
+  const UnitStat& GetActiveStat() const { return stats[static_cast<std::size_t>(currentActiveStat)]; }
+
+  float GetDamageMin() const;
+  float GetDamageMax() const;
+  float GetCooldown() const;
+  int GetClipSize() const;
+  float GetReloadDuration() const;
+  float GetAOERange() const;
+  float GetCritChance() const;
+  float GetCritMultiplier() const;
+  float GetShieldBreak() const;
+  float GetShieldPierce() const;
+  bool DamageShieldOnly() const { return GetActiveStat().damageShieldOnly; }
+  Stun GetStun() const;
+  Slow GetSlow() const;
+  Dot GetDot() const;
+  InstantKill GetInstantKill() const;
+  platform::SceneObject* GetShootObject() const { return GetActiveStat().shootObject.get(); }
+  int GetShootPointCount() const { return static_cast<int>(shootPoints.size()); }
+  int GetCurrentAmmo() const { return currentAmmo; }
+
+  bool ReadyToFire() const { return currentCD <= 0.0f && currentAmmo > 0; }
+  bool IsOnCooldown() const { return currentCD > 0.0f; }
+  bool OutOfAmmo() const { return currentAmmo < 1; }
+  bool IsReloading() const { return reloadDuration > 0.0f; }
+  float GetReloadProgress() const { return 1.0f - reloadDuration / GetReloadDuration(); }
+};
+
+}  // namespace vessar

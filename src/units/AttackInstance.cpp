@@ -1,0 +1,119 @@
+#include "units/AttackInstance.h"
+
+#include <algorithm>
+
+#include "core/DamageTable.h"
+#include "fps/FPSWeapon.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "units/Unit.h"
+
+namespace vessar {
+
+AttackInstance::AttackInstance(Unit* sUnit, Unit* tUnit) : srcUnit(sUnit), tgtUnit(tUnit) {}
+
+void AttackInstance::Process() {
+  if (processed) return;
+  processed = true;
+  if (srcUnit) {
+    Process_SrcUnit();
+  } else if (srcWeapon) {
+    Process_SrcWeapon();
+  }
+}
+
+void AttackInstance::Process_SrcUnit() {
+  Unit* source = srcUnit.get();
+  Unit* victim = tgtUnit.get();
+  if (!source || !victim) return;
+
+  const float hit = source->GetHit();
+  if (hit <= 0.0f)
+    platform::Log::Warning("Attacking unit (" + source->unitName + ") has default hitChance of 0%, is this intended?");
+
+  const float hitChance = std::clamp(hit - victim->GetDodge(), 0.0f, 1.0f);
+  if (platform::Random::Global().Value() > hitChance) {
+    missed = true;
+    return;
+  }
+  Resolve(*source, source->damageType, *victim);
+}
+
+// A weapon attack never misses and takes no hit draw.
+void AttackInstance::Process_SrcWeapon() {
+  FPSWeapon* source = srcWeapon.get();
+  Unit* victim = tgtUnit.get();
+  if (!source || !victim) return;
+  Resolve(*source, source->damageType, *victim);
+}
+
+template <class Source>
+void AttackInstance::Resolve(const Source& source, int damageType, Unit& victim) {
+  platform::Random& random = platform::Random::Global();  // every roll is a draw in [0, 1] but the damage
+  // Instant kill: the draw is taken only under the threshold; the shield is ignored.
+  if (source.GetInstantKill().IsApplicable(victim.HP, victim.GetFullHP())) {
+    damage = damageHP = victim.HP;
+    instantKill = true;
+    destroy = true;
+    return;
+  }
+
+  // Several shoot points fire one share each. A source without any still deals its whole roll.
+  const int shares = std::max(1, source.GetShootPointCount());
+  damage = random.Range(source.GetDamageMin(), source.GetDamageMax()) /
+           static_cast<float>(shares);
+
+  // The critical draw is taken even against an immune victim.
+  const float critChance = victim.immuneToCrit ? -1.0f : source.GetCritChance();
+  if (random.Value() < critChance) {
+    critical = true;
+    damage *= source.GetCritMultiplier();
+  }
+
+  damage *= DamageTable::GetModifier(victim.armorType, damageType);
+
+  if (damage >= victim.shield) {
+    damageShield = victim.shield;
+    damageHP = damage - victim.shield;
+  } else {
+    damageShield = damage;
+    damageHP = 0.0f;
+  }
+
+  if (random.Value() < source.GetShieldPierce() && damageShield > 0.0f) {
+    damageHP += damageShield;
+    damageShield = 0.0f;
+    pierceShield = true;
+  }
+
+  if (source.DamageShieldOnly()) damageHP = 0.0f;
+
+  // A killing blow decides no shield break and no status effect.
+  if (damageHP >= victim.HP) {
+    destroy = true;
+    return;
+  }
+
+  if (random.Value() < source.GetShieldBreak() && victim.defaultShield > 0.0f) breakShield = true;
+
+  const Stun srcStun = source.GetStun();
+  stunned = srcStun.IsApplicable() && !victim.immuneToStun;
+
+  const Slow srcSlow = source.GetSlow();
+  slowed = srcSlow.IsValid() && !victim.immuneToSlow;
+
+  const Dot srcDot = source.GetDot();
+  dotted = srcDot.GetTotalDamage() > 0.0f;
+
+  if (stunned) stun = srcStun.Clone();
+  if (slowed) slow = srcSlow.Clone();
+  if (dotted) dot = srcDot.Clone();
+}
+
+AttackInstance AttackInstance::Clone() const {
+  AttackInstance copy = *this;
+  copy.impactPoint = platform::Vec3(0.0f);
+  return copy;
+}
+
+}  // namespace vessar

@@ -1,0 +1,62 @@
+#pragma once
+// One attack from a unit or a first-person weapon on a victim. It is decided once, when it is
+// made (all random rolls happen in Process, in a fixed order), and the outcome is then carried
+// to the victim's ApplyEffect, possibly by several shoot objects.
+#include <optional>
+
+#include "core/Dot.h"
+#include "core/Slow.h"
+#include "core/Stun.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace vessar {
+
+class Unit;
+class FPSWeapon;
+
+class AttackInstance {
+ public:
+  bool processed = false;
+  platform::Ref<FPSWeapon> srcWeapon;
+  platform::Ref<Unit> srcUnit;  // takes precedence over srcWeapon
+  platform::Ref<Unit> tgtUnit;
+  platform::Vec3 impactPoint{0.0f};  // written by the shoot object at impact
+
+  bool missed = false;
+  bool critical = false;
+  bool destroy = false;
+  bool stunned = false;
+  bool slowed = false;
+  bool dotted = false;
+  bool instantKill = false;
+  bool breakShield = false;
+  bool pierceShield = false;
+
+  float damage = 0.0f;
+  float damageHP = 0.0f;
+  float damageShield = 0.0f;
+
+  // Private copies of the attacker's records, present when the matching flag is set.
+  std::optional<Stun> stun;
+  std::optional<Slow> slow;
+  std::optional<Dot> dot;
+
+  AttackInstance() = default;
+  AttackInstance(Unit* sUnit, Unit* tUnit);
+
+  // Resolves the attack the first time; later calls do nothing.
+  void Process();
+  void Process_SrcUnit();
+  void Process_SrcWeapon();
+
+  // Everything but the impact point.
+  AttackInstance Clone() const;
+
+ private:
+  // The steps shared by unit and weapon attackers, from the instant-kill test on.
+  template <class Source>
+  void Resolve(const Source& source, int damageType, Unit& victim);
+};
+
+}  // namespace vessar

@@ -1,0 +1,102 @@
+#include "units/UnitAnimation.h"
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "units/Unit.h"
+
+namespace vessar {
+
+using platform::AnimationClip;
+
+void UnitAnimation::DescribeFields(platform::FieldList<UnitAnimation>& f) {
+  f.Add("animator", &UnitAnimation::animator);
+  f.Add("clipIdle", &UnitAnimation::clipIdle);
+  f.Add("clipHit", &UnitAnimation::clipHit);
+  f.Add("clipDestroyed", &UnitAnimation::clipDestroyed);
+  f.Add("clipAttack", &UnitAnimation::clipAttack);
+  f.Add("attackDelay", &UnitAnimation::attackDelay);
+  f.Add("clipMove", &UnitAnimation::clipMove);
+  f.Add("clipSpawn", &UnitAnimation::clipSpawn);
+  f.Add("clipDestination", &UnitAnimation::clipDestination);
+  f.Add("clipConstruct", &UnitAnimation::clipConstruct);
+  f.Add("clipDeconstruct", &UnitAnimation::clipDeconstruct);
+}
+
+void UnitAnimation::OnCreate() {
+  if (platform::Animator* a = animator.get()) {
+    defaultPos = a->transform().localPosition();
+    defaultRot = a->transform().localRotation();
+  }
+}
+
+void UnitAnimation::OnFirstTick() {
+  platform::Animator* a = animator.get();
+  if (!a) {
+    platform::Log::Warning("Animator component is not assigned for UnitAnimation");
+    return;
+  }
+  platform::AnimatorOverride override;
+  override.Set("DummyIdle", clipIdle);
+  override.Set("DummyHit", clipHit);
+  override.Set("DummyAttack", clipAttack);
+  override.Set("DummyMove", clipMove);
+  override.Set("DummySpawn", clipSpawn);
+  override.Set("DummyDestroyed", clipDestroyed);
+  override.Set("DummyDestination", clipDestination);
+  override.Set("DummyConstruct", clipConstruct);
+  override.Set("DummyDeconstruct", clipDeconstruct);
+  a->SetOverride(std::move(override));
+  a->applyRootMotion = true;
+  if (Unit* unit = object().GetComponent<Unit>()) unit->SetUnitAnimation(this);
+}
+
+void UnitAnimation::OnActivate() {
+  platform::Animator* a = animator.get();
+  if (!a) return;
+  // A pooled unit starts its next life upright and in place.
+  a->SetBool("Destroyed", false);
+  a->SetBool("Destination", false);
+  a->transform().SetLocalPosition(defaultPos);
+  a->transform().SetLocalRotation(defaultRot);
+}
+
+void UnitAnimation::PlayMove(float speed) {
+  if (platform::Animator* a = animator.get()) a->SetFloat("Speed", speed);
+}
+
+void UnitAnimation::PlaySpawn() {
+  if (platform::Animator* a = animator.get(); a && !clipSpawn.empty()) a->SetTrigger("Spawn");
+}
+
+void UnitAnimation::PlayHit() {
+  if (platform::Animator* a = animator.get(); a && !clipHit.empty()) a->SetTrigger("Hit");
+}
+
+void UnitAnimation::PlayConstruct() {
+  if (platform::Animator* a = animator.get(); a && !clipConstruct.empty()) a->SetTrigger("Construct");
+}
+
+void UnitAnimation::PlayDeconstruct() {
+  if (platform::Animator* a = animator.get(); a && !clipDeconstruct.empty()) a->SetTrigger("Deconstruct");
+}
+
+float UnitAnimation::PlayAttack() {
+  if (platform::Animator* a = animator.get(); a && !clipAttack.empty()) a->SetTrigger("Attack");
+  return attackDelay;
+}
+
+float UnitAnimation::PlayDestroyed() {
+  platform::Animator* a = animator.get();
+  if (!a || clipDestroyed.empty()) return 0.0f;
+  a->SetBool("Destroyed", true);
+  return clipDestroyed.length;
+}
+
+float UnitAnimation::PlayDestination() {
+  platform::Animator* a = animator.get();
+  if (!a || clipDestination.empty()) return 0.0f;
+  a->SetBool("Destination", true);
+  return clipDestination.length;
+}
+
+}  // namespace vessar

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "presentation/ObjectPoolManager.h"
+
+using namespace vessar;
+using platform::SceneObject;
+
+namespace {
+
+class ObjectPoolTest : public ::testing::Test {
+ protected:
+  ObjectPoolTest() {
+    ObjectPoolManager::Init();
+    prefab = engine.CreateTemplate("Bullet");
+  }
+  Pool& PoolOf(SceneObject* t) {
+    return ObjectPoolManager::instance->poolList[static_cast<std::size_t>(ObjectPoolManager::instance->GetPoolID(t))];
+  }
+
+  platform::Engine engine;
+  SceneObject* prefab;
+};
+
+TEST_F(ObjectPoolTest, FirstSpawnWithoutPoolWarnsAndMakesTwo) {
+  platform::LogCapture log;
+  SceneObject* bullet = ObjectPoolManager::Spawn(prefab, {1, 2, 3}, platform::Identity());
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                           "ObjectPoolManager: trying to spawn uninitiated object (Bullet), creating new pool"));
+  ASSERT_NE(bullet, nullptr);
+  EXPECT_TRUE(bullet->activeInHierarchy());
+  EXPECT_EQ(bullet->transform().parent(), nullptr);
+  EXPECT_EQ(bullet->transform().position(), platform::Vec3(1, 2, 3));
+  Pool& pool = PoolOf(prefab);
+  EXPECT_EQ(pool.InactiveCount(), 1u);
+  EXPECT_EQ(pool.activeList().size(), 1u);
+  EXPECT_EQ(pool.inactiveList()[0]->transform().parent(), ObjectPoolManager::GetOPMTransform());
+}
+
+TEST_F(ObjectPoolTest, PreFillTopsUpAndRespectsTheCap) {
+  EXPECT_EQ(ObjectPoolManager::New(prefab), 0);
+  EXPECT_EQ(PoolOf(prefab).TotalCount(), 2);
+  EXPECT_EQ(ObjectPoolManager::New(prefab, 5), 0);
+  EXPECT_EQ(PoolOf(prefab).InactiveCount(), 5u);
+  ObjectPoolManager::New(prefab, 1);
+  EXPECT_EQ(PoolOf(prefab).TotalCount(), 5);
+
+  SceneObject* big = engine.CreateTemplate("Big");
+  EXPECT_EQ(ObjectPoolManager::New(big, 1001), 1);  // above the cap: a pool, but nothing made
+  EXPECT_EQ(PoolOf(big).TotalCount(), 0);
+}
+
+TEST_F(ObjectPoolTest, PoolGrowsAndKeepsItsLargestSize) {
+  ObjectPoolManager::New(prefab, 1);
+  SceneObject* a = ObjectPoolManager::Spawn(prefab);
+  SceneObject* b = ObjectPoolManager::Spawn(prefab);
+  SceneObject* c = ObjectPoolManager::Spawn(prefab);
+  EXPECT_NE(a, b);
+  EXPECT_NE(b, c);
+  ObjectPoolManager::Unspawn(b);
+  ObjectPoolManager::Unspawn(a);
+  ObjectPoolManager::Unspawn(c);
+  Pool& pool = PoolOf(prefab);
+  EXPECT_EQ(pool.InactiveCount(), 3u);
+  EXPECT_TRUE(pool.activeList().empty());
+  EXPECT_FALSE(a->activeSelf());
+  // The first returned is the first reused.
+  EXPECT_EQ(ObjectPoolManager::Spawn(prefab), b);
+  EXPECT_EQ(ObjectPoolManager::Spawn(prefab), a);
+}
+
+TEST_F(ObjectPoolTest, ReturnTwiceParksOnceAndUnknownObjectsAreDestroyed) {
+  ObjectPoolManager::New(prefab, 1);
+  SceneObject* bullet = ObjectPoolManager::Spawn(prefab);
+  ObjectPoolManager::Unspawn(bullet);
+  ObjectPoolManager::Unspawn(bullet);
+  EXPECT_EQ(PoolOf(prefab).InactiveCount(), 1u);
+
+  platform::Ref<SceneObject> tower = engine.CreateObject("Tower");
+  ObjectPoolManager::Unspawn(tower.get());
+  EXPECT_FALSE(tower);
+}
+
+TEST_F(ObjectPoolTest, TimedReturnsWaitGameTime) {
+  SceneObject* effect = ObjectPoolManager::Spawn(prefab, 3.0f);
+  SceneObject* later = ObjectPoolManager::Spawn(prefab);
+  ObjectPoolManager::Unspawn(later, 1.0f);
+  engine.RunFor(0.9);
+  EXPECT_TRUE(later->activeSelf());
+  engine.time().timeScale = 0.0f;  // paused: nothing returns
+  engine.RunFor(5.0);
+  EXPECT_TRUE(later->activeSelf());
+  engine.time().timeScale = 1.0f;
+  engine.RunFor(0.2);
+  EXPECT_FALSE(later->activeSelf());
+  EXPECT_TRUE(effect->activeSelf());
+  engine.RunFor(2.0);
+  EXPECT_FALSE(effect->activeSelf());
+}
+
+TEST_F(ObjectPoolTest, NullTemplateIsReported) {
+  platform::LogCapture log;
+  EXPECT_EQ(ObjectPoolManager::Spawn(static_cast<SceneObject*>(nullptr)), nullptr);
+  EXPECT_TRUE(log.Contains("NullReferenceException: obj unspecified"));
+}
+
+TEST_F(ObjectPoolTest, ObjectsDestroyedElsewhereAreNotHandedOut) {
+  ObjectPoolManager::New(prefab, 2);
+  SceneObject* first = PoolOf(prefab).inactiveList()[0];
+  SceneObject* second = PoolOf(prefab).inactiveList()[1];
+  engine.Destroy(first);
+  EXPECT_EQ(ObjectPoolManager::Spawn(prefab), second);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Vessar.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Resources.h"
+#include "platform/SphereCollider.h"
+#include "units/CombatComponents.h"
+#include "units/Unit.h"
+
+using namespace vessar;
+using platform::Vec3;
+
+namespace {
+
+class UnitInRangeTest : public ::testing::Test {
+ protected:
+  Unit* Place(const Vec3& pos, float colliderRadius = 0.5f, int layer = Vessar::GetLayerCreep()) {
+    platform::SceneObject* object = engine.CreateObject("Creep");
+    object->layer = layer;
+    object->transform().SetPosition(pos);
+    object->AddComponent<platform::SphereCollider>()->SetRadius(colliderRadius);
+    auto* unit = object->AddComponent<Unit>();
+    unit->stats = {UnitStat{}};
+    return unit;
+  }
+  static constexpr std::uint32_t kCreeps = 1u << Vessar::GetLayerCreep();
+  platform::Engine engine;
+};
+
+TEST_F(UnitInRangeTest, RangeMinRangeAndDestroyedUnits) {
+  Unit* near = Place({1, 0, 0});
+  Unit* mid = Place({4, 0, 0});
+  Unit* edge = Place({6, 0, 0});
+  Place({6.3f, 0, 0});                      // collider reaches in, centre outside
+  Place({2, 0, 0}, 0.5f, Vessar::GetLayerTower());  // other layer
+  Unit* dead = Place({3, 0, 0});
+  dead->destroyed = true;
+
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), (std::vector<Unit*>{near, mid, edge}));
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps).size(), 3u);
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 1.0f, kCreeps), (std::vector<Unit*>{mid, edge}));
+  EXPECT_TRUE(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 6.0f, kCreeps).empty());
+}
+
+TEST(VessarTest, LayersAndMasks) {
+  EXPECT_EQ(Vessar::GetLayerCreep(), 31);
+  EXPECT_EQ(Vessar::GetLayerCreepF(), 30);
+  EXPECT_EQ(Vessar::GetLayerTower(), 29);
+  EXPECT_EQ(Vessar::GetLayerShootObject(), 28);
+  EXPECT_EQ(Vessar::GetLayerPlatform(), 27);
+  EXPECT_EQ(Vessar::GetLayerTerrain(), 26);
+  EXPECT_EQ(Vessar::GetLayerUI(), 5);
+}
+
+TEST(VessarTest, TouchesByFingerId) {
+  platform::Engine engine;
+  EXPECT_EQ(Vessar::GetTouchPosition(0), Vec3(0, -50, 0));
+  engine.input().QueueTouch(0, platform::TouchEvent::Down, {100, 200});
+  engine.input().QueueTouch(1, platform::TouchEvent::Down, {5, 5});
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(Vessar::GetTouchPosition(0), Vec3(100, 200, 0));
+  EXPECT_TRUE(Vessar::IsTouchStarting(0));
+  EXPECT_FALSE(Vessar::IsTouchEnding(0));
+  engine.input().QueueTouch(0, platform::TouchEvent::Up, {100, 200});
+  engine.input().QueueTouch(1, platform::TouchEvent::Cancel, {5, 5});
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(Vessar::IsTouchStarting(0));
+  EXPECT_TRUE(Vessar::IsTouchEnding(0));
+  EXPECT_FALSE(Vessar::IsTouchEnding(1));  // a cancelled touch does not end
+  EXPECT_FALSE(Vessar::IsTouchStarting(7));
+}
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  DatabaseTest() {
+    RegisterCombatComponents();
+    Vessar::ResetDB();
+    auto tower = [](int id, const char* name) {
+      return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Unit", "fields": {"prefabID": )" +
+             std::to_string(id) + "}}]}";
+    };
+    platform::Resources::SetMemoryFile("Towers/Cannon", tower(3, "Cannon"));
+    platform::Resources::SetMemoryFile("Towers/Mortar", tower(3, "Mortar"));
+    platform::Resources::SetMemoryFile("Towers/Laser", tower(7, "Laser"));
+    SetTowerDB(R"(["@Towers/Cannon", null, "@Towers/Mortar", "@Towers/Laser"])");
+    platform::Resources::SetMemoryFile(
+        "DB_Vessar/FPSWeaponDB", R"({"components": [{"type": "FPSWeaponDB", "fields": {"weaponList": []}}]})");
+  }
+  static void SetTowerDB(const std::string& list) {
+    platform::Resources::SetMemoryFile(
+        "DB_Vessar/TowerDB", R"({"components": [{"type": "TowerDB", "fields": {"towerList": )" + list + "}}]}");
+  }
+  ~DatabaseTest() override {
+    Vessar::ResetDB();
+    platform::Resources::ClearMemoryFiles();
+  }
+  platform::Engine engine;
+};
+
+TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
+  Vessar::InitDB();
+  EXPECT_TRUE(Vessar::init);
+  ASSERT_EQ(Vessar::towerDBList.size(), 4u);
+  EXPECT_EQ(Vessar::GetDBTower(3)->name, "Cannon");  // the first of two with that id
+  EXPECT_EQ(Vessar::GetDBTower(7)->name, "Laser");
+  EXPECT_EQ(Vessar::GetDBTower(9), nullptr);
+  EXPECT_EQ(Vessar::GetDBFpsWeapon(0), nullptr);
+  EXPECT_TRUE(Vessar::GetAbilityDBList().empty());
+
+  auto copy = Vessar::GetTowerDBList();
+  copy.clear();
+  EXPECT_EQ(Vessar::GetTowerDBList().size(), 4u);
+
+  // A later level keeps what the first loaded.
+  SetTowerDB(R"(["@Towers/Laser"])");
+  Vessar::InitDB();
+  EXPECT_EQ(Vessar::towerDBList.size(), 4u);
+}
+
+}  // namespace
