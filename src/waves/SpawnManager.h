@@ -1,0 +1,94 @@
+#pragma once
+// Turns the level's waves into creeps: decides when each wave starts, counts its creeps until it
+// is cleared, pays its rewards, and declares the win when every wave of a finite list is cleared.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "waves/Wave.h"
+#include "waves/WaveGenerator.h"
+
+namespace vessar {
+
+class PathTD;
+class UnitCreep;
+
+enum class _SpawnMode { Continous = 0, WaveCleared = 1, Round = 2 };
+enum class _SpawnLimit { Finite = 0, Infinite = 1 };
+
+class SpawnManager final : public platform::Component {
+  VESSAR_COMPONENT(SpawnManager)
+
+ public:
+  _SpawnMode spawnMode = _SpawnMode::Continous;
+  _SpawnLimit spawnLimit = _SpawnLimit::Finite;
+  bool allowSkip = false;
+  bool autoStart = false;
+  float autoStartDelay = 5.0f;
+  bool procedurallyGenerateWave = false;
+  platform::Ref<PathTD> defaultPath;
+  WaveGenerator waveGenerator;
+  std::vector<Wave> waveList;
+
+  // Run-time.
+  int currentWaveID = -1;
+  bool spawning = false;
+  int activeUnitCount = 0;
+  int totalSpawnCount = 0;  // also the instance serial of the next creep
+  int waveClearedCount = 0;
+  float spawnCD = 0.0f;
+
+  static SpawnManager* instance;
+
+  static void DescribeFields(platform::FieldList<SpawnManager>& f);
+
+  void OnCreate() override;
+  void OnFirstTick() override;
+  void OnDestroy() override;
+
+  // Class-wide operations; neutral without an instance.
+  static void Spawn();
+  static bool AutoStart();
+  static float GetAutoStartDelay();
+  static int GetCurrentWaveID();
+  static int GetTotalWaveCount();
+  static float GetTimeToNextSpawn();
+  static int GetActiveUnitCount();
+  static bool IsAllWaveCleared();
+  static void OnUnitDestroyed(UnitCreep* unit);
+  static void OnCreepReachDestination(UnitCreep* creep);
+  // Registers a creep split from a dying one; returns its instance serial.
+  static int AddDestroyedSpawn(UnitCreep* unit);
+
+  bool IsSpawningStarted() const { return currentWaveID >= 0; }
+
+ private:
+  void SpawnRequest();
+  // Starts the next wave; returns its duration (0 when none started).
+  float SpawnWaveFinite();
+  void SpawnCreep(const SubWave& sub, PathTD* path, const platform::Vec3& position, const platform::Quat& rotation,
+                  int waveID);
+  // Every sub-wave of the wave has finished spawning.
+  void OnWaveSpawned(Wave& wave);
+  void OnUnitCleared(UnitCreep* creep);
+  // Marks the wave cleared, pays its rewards and may end the level; an endless list drops it.
+  void ClearWave(Wave& wave);
+  // In WaveCleared mode: the next wave as soon as nothing is left and nothing spawns.
+  void StartNextWaveIfIdle();
+  // The wave with this id, or none (infinite lists drop cleared waves).
+  Wave* FindWave(int waveID);
+  int WaveCount() const { return static_cast<int>(waveList.size()); }
+
+  platform::Routine AutoStartRoutine();
+  platform::Routine ContinousSpawnRoutine();
+  platform::Routine SpawnSubWaveRoutine(int waveID, int subWaveIndex);
+  platform::Routine StartNextWaveRoutine();
+};
+
+}  // namespace vessar
+
+VESSAR_ENUM_NAMES(vessar::_SpawnMode, "Continous", "WaveCleared", "Round")
+VESSAR_ENUM_NAMES(vessar::_SpawnLimit, "Finite", "Infinite")

@@ -1,0 +1,75 @@
+// The demo level played by the headless runner, as scripts/play plays it: it ends at its game
+// over, and a seed replays it exactly.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#ifdef VESSAR_SIM
+
+namespace {
+
+struct SimOutput {
+  int status = -1;
+  std::string out;
+};
+
+SimOutput Play(const std::string& arguments) {
+  const std::string command = std::string("'") + VESSAR_SIM + "' --assets '" + VESSAR_ASSETS + "' " + arguments +
+                              " 2>/dev/null";
+  SimOutput run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+TEST(LevelSimTest, TheDemoLevelWithoutTowersIsLostAndTheRunEndsThere) {
+  const SimOutput run = Play("--scene Vessar_Demo_FixedPath --seed 1 --report json");
+  ASSERT_EQ(run.status, 0);
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  const nlohmann::json& summary = report["summary"];
+  EXPECT_EQ(summary["result"], "Level Lost");
+  EXPECT_EQ(summary["end"], "Level Lost");
+  EXPECT_EQ(summary["life"], 0);
+  EXPECT_GE(summary["wavesStarted"].get<int>(), 1);
+
+  // The events tell the level's story: waves, lives and the result, the result last but the end.
+  int started = 0;
+  int lifeChange = 0;
+  double resultTime = -1.0;
+  for (const nlohmann::json& event : report["events"]) {
+    if (event["kind"] == "wave" && event["event"] == "started") ++started;
+    if (event["kind"] == "life") lifeChange += event["change"].get<int>();
+    if (event["kind"] == "result") {
+      EXPECT_EQ(event["text"].get<std::string>().rfind("Level Lost at ", 0), 0u);
+      resultTime = event["gameSeconds"].get<double>();
+    }
+  }
+  EXPECT_EQ(started, summary["wavesStarted"].get<int>());
+  EXPECT_LE(lifeChange, -20);  // all twenty lives went (the last creep may cost more than was left)
+  EXPECT_GT(resultTime, 0.0);
+  EXPECT_NEAR(summary["gameSeconds"].get<double>(), resultTime, 0.05);
+}
+
+TEST(LevelSimTest, TheSameSeedGivesTheSameReport) {
+  const SimOutput first = Play("--scene Vessar_Demo_FixedPath --seed 7");
+  const SimOutput second = Play("--scene Vessar_Demo_FixedPath --seed 7");
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find("Level Lost"), std::string::npos);
+  const SimOutput endless = Play("--scene Infinite --seed 7 --report json");
+  ASSERT_EQ(endless.status, 0);
+  EXPECT_EQ(endless.out, Play("--scene Infinite --seed 7 --report json").out);
+}
+
+}  // namespace
+
+#endif  // VESSAR_SIM

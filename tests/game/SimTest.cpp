@@ -1,0 +1,120 @@
+// The headless runner as a user runs it: the binary, its exit status, its report and its faults.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#ifdef VESSAR_SIM
+
+namespace {
+
+struct SimRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+SimRun RunSim(const std::string& arguments) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string tag = std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::filesystem::path out = dir / ("vessar-sim-" + tag + ".out");
+  const std::filesystem::path err = dir / ("vessar-sim-" + tag + ".err");
+  const std::string command =
+      std::string("'") + VESSAR_SIM + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  SimRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
+const std::string kBad = std::string("--assets '") + VESSAR_TEST_DATA + "/SimBad'";
+
+TEST(SimTest, PlaysTheDemoSceneAndReportsWhatHappened) {
+  const SimRun text = RunSim("--scene Sim_Demo --seconds 2 " + kAssets);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("scene    loaded Sim_Demo"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("frames: 120"), std::string::npos) << text.out;
+
+  const SimRun json = RunSim("--scene Sim_Demo --seconds 2 --seed 7 --report json " + kAssets);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json report = nlohmann::json::parse(json.out);
+  const nlohmann::json& summary = report["summary"];
+  EXPECT_EQ(summary["scene"], "Sim_Demo");
+  EXPECT_EQ(summary["seed"], 7);
+  EXPECT_EQ(summary["frames"], 120);
+  EXPECT_EQ(summary["end"], "time limit");
+  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 2.0, 1e-3);
+  EXPECT_EQ(summary["objectsCreated"], 8);  // ground, two beacons of three objects, camera
+  EXPECT_EQ(summary["logLines"]["error"], 0);
+  ASSERT_FALSE(report["events"].empty());
+  EXPECT_EQ(report["events"][0]["kind"], "scene");
+  EXPECT_EQ(report["events"][0]["loaded"], true);
+
+  // The same seed gives the same report.
+  EXPECT_EQ(RunSim("--scene Sim_Demo --seconds 2 --seed 7 --report json " + kAssets).out, json.out);
+}
+
+TEST(SimTest, ASceneThatCannotLoadExitsWithTwoAndListsEveryFault) {
+  const SimRun broken = RunSim("--scene Broken " + kBad);
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_TRUE(broken.out.empty()) << broken.out;
+  for (const char* fault : {
+           "Scenes/Broken.json: /objects/0/components/0/fields/fieldOfView: expected a number, found a string",
+           "Scenes/Broken.json: /objects/1/components/0/type: unknown component type 'NoSuchComponent'",
+           "Scenes/Broken.json: /objects/2/instance: resource name '../Outside' is refused: the name has a '..' segment",
+           "Scenes/Broken.json: /objects/3/instance: missing resource 'Missing/Tower'",
+           "Scenes/Broken.json: /objects/4/components/0/fields/colour: unknown field 'colour' of SphereCollider"})
+    EXPECT_NE(broken.err.find(fault), std::string::npos) << "no line with: " << fault << "\n" << broken.err;
+  // Listed in the order of the file, although they are found in passes.
+  std::size_t last = 0;
+  for (const char* place : {"/objects/0/", "/objects/1/", "/objects/2/", "/objects/3/", "/objects/4/"}) {
+    const std::size_t at = broken.err.find(place);
+    EXPECT_GT(at, last) << place;
+    last = at;
+  }
+
+  const SimRun malformed = RunSim("--scene Malformed " + kBad);
+  EXPECT_EQ(malformed.status, 2);
+  EXPECT_NE(malformed.err.find("Scenes/Malformed.json: /objects/1: line 4, column 5: syntax error"), std::string::npos)
+      << malformed.err;
+
+  const SimRun missing = RunSim("--scene Nowhere " + kBad);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("Scenes/Nowhere.json: no such file"), std::string::npos) << missing.err;
+}
+
+TEST(SimTest, ArgumentsAreCheckedAndExplained) {
+  const SimRun help = RunSim("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* word : {"--scene", "--assets", "--seed", "--seconds", "--report", "Exit status"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+
+  EXPECT_EQ(RunSim("").status, 2);  // --scene is required
+  EXPECT_EQ(RunSim("--scene Sim_Demo --report xml " + kAssets).status, 2);
+  EXPECT_EQ(RunSim("--scene Sim_Demo --seconds -1 " + kAssets).status, 2);
+}
+
+}  // namespace
+
+#endif  // VESSAR_SIM
