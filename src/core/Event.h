@@ -1,10 +1,10 @@
 #pragma once
 // An ordered multicast callback list: Event<void(int)> onLifeE.
 //
-// Publish calls every handler synchronously in subscription order. The list is copy-on-write:
-// subscribing and unsubscribing build a new list, and a publication walks the list it started
-// with, so handlers may subscribe and unsubscribe freely while it runs. Publishing allocates
-// nothing. The same handler may be added twice and is then called twice; unsubscribing removes
+// Publish calls every handler synchronously in subscription order. The list is copy-on-write
+// while a publication walks it: a handler that subscribes or unsubscribes gets a new list, and
+// the publication goes on over the one it started with. Otherwise changes are made in place, so
+// thousands of subscribers come and go cheaply. Publishing allocates nothing. The same handler may be added twice and is then called twice; unsubscribing removes
 // the most recently added equal handler.
 //
 // Handlers are identified by the token Subscribe returns, and a member function or free function
@@ -139,17 +139,24 @@ class Event<void(Args...)> {
     (*static_cast<C*>(h.object))(std::forward<Args>(args)...);
   }
 
+  // A list that no publication is walking is changed in place; one being walked is copied, so
+  // the walk goes on over the handlers it started with.
+  List* Writable() {
+    if (!list_) {
+      list_ = new List;
+    } else if (list_->refs > 1) {
+      auto* copy = new List;
+      copy->handlers = list_->handlers;
+      Release(list_);
+      list_ = copy;
+    }
+    return list_;
+  }
+
   Token Add(Handler h) {
     h.token = ++lastToken_;
     const Token token = h.token;
-    auto* next = new List;
-    if (list_) {
-      next->handlers.reserve(list_->handlers.size() + 1);
-      next->handlers = list_->handlers;
-    }
-    next->handlers.push_back(std::move(h));
-    Release(list_);
-    list_ = next;
+    Writable()->handlers.push_back(std::move(h));
     return token;
   }
 
@@ -159,15 +166,9 @@ class Event<void(Args...)> {
     const auto& handlers = list_->handlers;
     for (std::size_t i = handlers.size(); i-- > 0;) {
       if (!match(handlers[i])) continue;
-      List* next = nullptr;
-      if (handlers.size() > 1) {
-        next = new List;
-        next->handlers.reserve(handlers.size() - 1);
-        for (std::size_t j = 0; j < handlers.size(); ++j)
-          if (j != i) next->handlers.push_back(handlers[j]);
-      }
-      Release(list_);
-      list_ = next;
+      List* list = Writable();
+      list->handlers.erase(list->handlers.begin() + static_cast<std::ptrdiff_t>(i));
+      if (list->handlers.empty()) Clear();
       return true;
     }
     return false;

@@ -7,9 +7,11 @@ namespace vessar::platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-
-Engine& Component::engine() const { return object_->engine(); }
+void Component::Bind(SceneObject& owner) {
+  object_ = &owner;
+  transform_ = &owner.transform();
+  engine_ = &owner.engine();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -34,8 +34,9 @@ class Component : public Tracked {
   ~Component() override;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
-  Engine& engine() const;
+  // Kept beside the owner pointer: steps read them every time, and this spares a cache line.
+  Transform& transform() const { return *transform_; }
+  Engine& engine() const { return *engine_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -65,7 +66,11 @@ class Component : public Tracked {
   friend class Engine;
   friend class RoutineScheduler;
 
+  void Bind(SceneObject& owner);
+
   SceneObject* object_ = nullptr;
+  Transform* transform_ = nullptr;
+  Engine* engine_ = nullptr;
   RoutineState* routines_ = nullptr;  // intrusive list of this component's running routines
   bool enabled_ = true;
   bool created_ = false;

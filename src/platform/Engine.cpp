@@ -75,7 +75,7 @@ SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context,
     const Component& c = *source.components_[i];
     if (c.destroyed_) continue;
     std::unique_ptr<Component> clone = c.Clone();
-    clone->object_ = copy;
+    clone->Bind(*copy);
     context.SetCopy(&c, clone.get());
     copy->components_.push_back(std::move(clone));
   }
@@ -207,7 +207,7 @@ void Engine::Frame(float realDelta) {
   endOfFrameRunning_.swap(endOfFrame_);
   for (auto& task : endOfFrameRunning_) task();
   endOfFrameRunning_.clear();
-  if (!endOfFrame_.empty()) ReleaseDestroyed();  // tasks such as scene loads destroy objects
+  ReleaseDestroyed();  // tasks such as scene loads destroy objects
   ++time_.frameCount;
 }
 

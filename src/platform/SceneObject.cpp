@@ -8,7 +8,7 @@ SceneObject::SceneObject(Engine& engine, std::string objectName, bool isTemplate
     : name(std::move(objectName)), engine_(&engine), isTemplate_(isTemplate) {
   auto transform = std::make_unique<Transform>();
   transform_ = transform.get();
-  transform_->object_ = this;
+  transform_->Bind(*this);
   components_.push_back(std::move(transform));
 }
 
@@ -22,7 +22,7 @@ void SceneObject::SetActive(bool active) {
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
-  c->object_ = this;
+  c->Bind(*this);
   components_.push_back(std::move(component));
   if (!isTemplate_ && !destroyed_) {
     engine_->Register(*c);
