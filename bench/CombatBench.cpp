@@ -80,6 +80,23 @@ void BM_GetUnitInRange(benchmark::State& state) {
 }
 BENCHMARK(BM_GetUnitInRange);
 
+// The same query filling a list the caller keeps, as a tower's targeting loop does.
+void BM_GetUnitInRangeIntoList(benchmark::State& state) {
+  platform::Engine engine;
+  FillRangeScene(engine);
+  const std::uint32_t mask = 1u << Vessar::GetLayerCreep();
+  std::vector<Unit*> units;
+  std::size_t found = 0;
+  int i = 0;
+  for (auto _ : state) {
+    Vessar::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask, units);
+    found += units.size();
+    benchmark::DoNotOptimize(units.data());
+  }
+  state.counters["units/query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GetUnitInRangeIntoList);
+
 void BM_GetUnitInRangePhysicsShare(benchmark::State& state) {
   platform::Engine engine;
   FillRangeScene(engine);

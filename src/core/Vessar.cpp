@@ -61,6 +61,7 @@ std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, std::uin
 
 std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask) {
   std::vector<Unit*> list;
+  list.reserve(16);  // one allocation for a typical crowd instead of a chain of regrowths
   GetUnitInRange(pos, range, minRange, mask, list);
   return list;
 }
