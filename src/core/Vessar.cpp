@@ -61,7 +61,6 @@ std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, std::uin
 
 std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask) {
   std::vector<Unit*> list;
-  list.reserve(16);  // one allocation for a typical crowd instead of a chain of regrowths
   GetUnitInRange(pos, range, minRange, mask, list);
   return list;
 }
@@ -73,17 +72,15 @@ void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::u
   if (!engine) return;
   static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
   engine->physics().OverlapSphere(pos, range, colliders, mask);
+  out.reserve(colliders.size());  // one allocation instead of a chain of regrowths
   for (platform::Collider* collider : colliders) {
-    const SceneObject& object = collider->attachedObject();
-    Unit* unit = Unit::Of(object);
-    if (!unit || unit->destroyed) continue;
     // A unit whose collider reaches into the sphere while its centre lies outside is not in range.
-    // The cached transform once the unit's creation step has run on this object.
-    const platform::Transform* t = unit->thisObj == &object ? unit->thisT : &unit->transform();
-    if (platform::Distance(pos, t->position()) <= range) out.push_back(unit);
-  }
-  if (minRange > 0.0f) {
-    std::erase_if(out, [&](const Unit* unit) { return platform::Distance(pos, unit->transform().position()) <= minRange; });
+    // The collider's transform is the unit's (both sit on the object), so the distance is known
+    // before the unit is looked up, and the lookup's cache misses are spent on units in range.
+    const float distance = platform::Distance(pos, collider->transform().position());
+    if (!(distance <= range) || (minRange > 0.0f && distance <= minRange)) continue;
+    Unit* unit = Unit::Of(collider->attachedObject());
+    if (unit && !unit->destroyed) out.push_back(unit);
   }
 }
 

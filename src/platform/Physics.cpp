@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -47,6 +48,50 @@ void SortBySerial(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& 
     for (std::uint64_t k : keys) scratch[count[(k >> shift) & 0xFF]++] = k;
     keys.swap(scratch);
   }
+}
+
+// Puts items[i] where the serial of keys[i] (its upper 32 bits; all distinct) ranks, counting the
+// smaller serials with one 16-byte vector of lanes at a time (SSE2 on x86-64, NEON on ARM). For
+// the few dozen keys of a typical overlap this costs far less than the radix sort, whose passes
+// over its bins outweigh the keys; since the count grows with the square, it takes at most 16
+// vectors of keys. Offsets from the smallest serial fill the lanes, so narrow lanes serve close
+// serials. False, writing nothing, when the keys are too many or too far apart for the lanes.
+template <class Lane>
+bool PlaceByRank(const std::uint64_t* keys, Collider* const* items, std::size_t n, Collider** sorted) {
+  typedef Lane Lanes __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(Lane);
+  constexpr std::size_t kMaxKeys = 16 * kLanes;
+  if (n > kMaxKeys) return false;
+  std::uint32_t lo = ~0u, hi = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto serial = static_cast<std::uint32_t>(keys[i] >> 32);
+    lo = std::min(lo, serial);
+    hi = std::max(hi, serial);
+  }
+  if (hi - lo > static_cast<std::uint32_t>(std::numeric_limits<Lane>::max())) return false;
+  // Blocks go in pairs, two independent counts per sweep; lanes past n are never read.
+  const std::size_t blocks = (n + 2 * kLanes - 1) / (2 * kLanes) * 2;
+  Lanes block[kMaxKeys / kLanes];
+  Lanes splat[kMaxKeys];
+  for (std::size_t b = 0; b < blocks; ++b) block[b] = Lanes{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto offset = static_cast<Lane>((keys[i] >> 32) - lo);
+    block[i / kLanes][i % kLanes] = offset;
+    splat[i] = Lanes{} + offset;
+  }
+  for (std::size_t b = 0; b < blocks; b += 2) {
+    Lanes below0{}, below1{};
+    for (std::size_t j = 0; j < n; ++j) {
+      below0 -= splat[j] < block[b];
+      below1 -= splat[j] < block[b + 1];
+    }
+    for (std::size_t l = 0; l < kLanes; ++l) {
+      const std::size_t i0 = b * kLanes + l, i1 = i0 + kLanes;
+      if (i0 < n) sorted[static_cast<std::size_t>(below0[l])] = items[i0];
+      if (i1 < n) sorted[static_cast<std::size_t>(below1[l])] = items[i1];
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -374,15 +419,8 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collide
   const std::size_t n = order_.size();
   if (n > 1) {
     sorted_.resize(n);
-    if (n <= 32) {
-      // Short lists: each key's rank is the count of smaller keys. Branch-free, unlike a
-      // comparison sort, whose mispredictions cost more than the compares here.
-      for (std::size_t i = 0; i < n; ++i) {
-        std::size_t rank = 0;
-        for (std::size_t j = 0; j < n; ++j) rank += order_[j] < order_[i];
-        sorted_[rank] = out[i];
-      }
-    } else {
+    if (!PlaceByRank<std::int16_t>(order_.data(), out.data(), n, sorted_.data()) &&
+        !PlaceByRank<std::int32_t>(order_.data(), out.data(), n, sorted_.data())) {
       SortBySerial(order_, orderScratch_);
       for (std::size_t i = 0; i < n; ++i) sorted_[i] = out[order_[i] & 0xFFFFFFFFu];
     }

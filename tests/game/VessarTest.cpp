@@ -46,6 +46,26 @@ TEST_F(UnitInRangeTest, RangeMinRangeAndDestroyedUnits) {
   EXPECT_TRUE(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 6.0f, kCreeps).empty());
 }
 
+// Units come in the order of their colliders' registration, not by distance; a unit with two
+// colliders comes twice; a kept list is refilled with the same result.
+TEST_F(UnitInRangeTest, OrderFollowsCollidersAndRepeatsUnitsWithSeveral) {
+  Unit* far = Place({5, 0, 0});
+  Unit* twice = Place({0, 0, 3});
+  twice->object().AddComponent<platform::SphereCollider>()->SetRadius(0.2f);
+  Unit* near = Place({-1, 0, 0});
+  Place({0, 0, 9});  // out of range: must not be left over in the kept list
+
+  const std::vector<Unit*> expected{far, twice, twice, near};
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), expected);
+  std::vector<Unit*> kept;
+  Vessar::GetUnitInRange({0, 0, 9}, 1.0f, 0.0f, kCreeps, kept);
+  EXPECT_EQ(kept.size(), 1u);
+  Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps, kept);
+  EXPECT_EQ(kept, expected);
+  Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 2.0f, kCreeps, kept);
+  EXPECT_EQ(kept, (std::vector<Unit*>{far, twice, twice}));
+}
+
 TEST(VessarTest, LayersAndMasks) {
   EXPECT_EQ(Vessar::GetLayerCreep(), 31);
   EXPECT_EQ(Vessar::GetLayerCreepF(), 30);

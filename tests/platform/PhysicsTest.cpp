@@ -270,6 +270,35 @@ TEST_F(PhysicsTest, OverlapOrderIsRegistrationOrderAndRepeats) {
   EXPECT_NE(first[0], first[1]);
 }
 
+// The sort behind the order takes different ways by the count of hits and by how far apart
+// their registrations lie; every way must give registration order.
+TEST_F(PhysicsTest, OverlapOrderHoldsForAnyCountAndSpreadOfRegistrations) {
+  struct Case {
+    int count;
+    int gap;  // registrations between two consecutive spheres
+  };
+  for (const Case c : {Case{2, 0}, Case{20, 0}, Case{100, 0}, Case{128, 0}, Case{129, 0}, Case{300, 0},
+                       Case{5, 20000}, Case{40, 1000}, Case{64, 600}, Case{65, 600}, Case{100, 400}}) {
+    Engine e;
+    Lcg rng{static_cast<std::uint32_t>(c.count * 7 + c.gap)};
+    // A collider that is enabled again registers anew, which spreads the spheres' registrations.
+    SceneObject* spacer = e.CreateObject("Spacer");
+    spacer->transform().SetPosition({500, 0, 500});
+    SphereCollider* spacerCollider = spacer->AddComponent<SphereCollider>();
+    std::vector<Collider*> expected;
+    for (int i = 0; i < c.count; ++i) {
+      for (int g = 0; g < c.gap; ++g) {
+        spacerCollider->SetEnabled(false);
+        spacerCollider->SetEnabled(true);
+      }
+      SceneObject* o = e.CreateObject(std::to_string(i));
+      o->transform().SetPosition({rng.Next(-9, 9), 0, rng.Next(-9, 9)});
+      expected.push_back(o->AddComponent<SphereCollider>());
+    }
+    EXPECT_EQ(e.physics().OverlapSphere({0, 0, 0}, 14.0f), expected) << c.count << " spheres, gap " << c.gap;
+  }
+}
+
 TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
   SphereCollider* creep = Sphere("Creep", {0, 0, 0}, 0.5f);
   engine.Frame(Engine::kDefaultFrameDelta);
