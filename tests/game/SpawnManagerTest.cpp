@@ -337,5 +337,45 @@ TEST_F(SpawnManagerTest, AnEndlessListGeneratesEachWaveAndDropsItOnceCleared) {
   EXPECT_TRUE(hub.gameOver.empty());
 }
 
+// A level without any path: the generator has nowhere to put a wave. An endless list stops
+// spawning; a generated finite list keeps the waves as authored.
+class NoPathTest : public LevelFixture, public testing::WithParamInterface<_SpawnLimit> {};
+
+TEST_P(NoPathTest, TheGeneratorWithoutAPathLeavesTheLevelRunning) {
+  platform::SceneObject* creep = MakeCreepTemplate();
+  platform::LogCapture log;
+  MakeLevel(
+      [&] {
+        spawner->spawnMode = _SpawnMode::WaveCleared;
+        spawner->spawnLimit = GetParam();
+        spawner->procedurallyGenerateWave = true;
+        ProceduralUnitSetting kind;
+        kind.unit = creep;
+        spawner->waveGenerator.unitSettingList = {kind};
+        Wave authored;
+        authored.subWaveList[0].unit = creep;
+        spawner->waveList = {authored};
+      },
+      true);
+  engine.Frame(platform::Engine::kDefaultFrameDelta);
+  SpawnManager::Spawn();
+  engine.RunFor(2.0);
+  SpawnManager::Spawn();
+
+  EXPECT_TRUE(log.Contains("no path at all"));
+  EXPECT_EQ(hub.newWave, std::vector<int>{1});
+  if (GetParam() == _SpawnLimit::Infinite) {
+    EXPECT_TRUE(spawner->waveList.empty());
+    EXPECT_TRUE(LiveCreeps().empty());
+  } else {
+    ASSERT_EQ(spawner->waveList.size(), 1u);
+    EXPECT_EQ(spawner->waveList[0].subWaveList[0].unit.get(), creep);
+    EXPECT_EQ(LiveCreeps().size(), 1u);
+  }
+  EXPECT_FALSE(GameControl::IsGameOver());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, NoPathTest, testing::Values(_SpawnLimit::Infinite, _SpawnLimit::Finite));
+
 }  // namespace
 }  // namespace vessar::test
