@@ -22,6 +22,7 @@
 #include "units/UnitAnimation.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
+#include "TestPath.h"
 
 using namespace vessar;
 using platform::Vec3;
@@ -32,19 +33,10 @@ class CreepTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::Random::Seed(11); }
 
+  // Creeps walk the waypoints exactly: no per-creep offset.
   PathTD* MakePath(const std::vector<Vec3>& points, bool loop = false, int loopPoint = 0) {
-    platform::SceneObject* root = engine.CreateObject("Path");
-    auto* path = root->AddComponent<PathTD>();
-    path->createPathLine = false;
+    PathTD* path = test::MakeTestPath(engine, points, loop, loopPoint);
     path->dynamicOffset = 0.0f;
-    for (const Vec3& p : points) {
-      platform::SceneObject* wp = engine.CreateObject("WP", &root->transform());
-      wp->transform().SetPosition(p);
-      path->wpList.push_back(&wp->transform());
-    }
-    path->loop = loop;
-    path->loopPoint = loopPoint;
-    path->Init();
     return path;
   }
 

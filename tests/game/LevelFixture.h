@@ -19,6 +19,7 @@
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
 #include "waves/WaveComponents.h"
+#include "TestPath.h"
 
 namespace vessar::test {
 
@@ -99,18 +100,10 @@ class LevelFixture : public ::testing::Test {
     MakeLevel([] {});
   }
 
-  // A straight path of `length` along x, at height z.
+  // A straight path of `length` along x, at height z, walked without a per-creep offset.
   PathTD* MakePath(float length, float z = 0.0f) {
-    platform::SceneObject* root = engine.CreateObject("Path");
-    auto* path = root->AddComponent<PathTD>();
-    path->createPathLine = false;
+    PathTD* path = MakeTestPath(engine, {{0.0f, 0.0f, z}, {length, 0.0f, z}});
     path->dynamicOffset = 0.0f;
-    for (float x : {0.0f, length}) {
-      platform::SceneObject* wp = engine.CreateObject("WP", &root->transform());
-      wp->transform().SetPosition({x, 0.0f, z});
-      path->wpList.push_back(&wp->transform());
-    }
-    path->Init();
     return path;
   }
 

@@ -12,31 +12,17 @@
 #include "platform/Log.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Resources.h"
+#include "TestPath.h"
 
 using namespace vessar;
 using platform::Vec3;
+using vessar::test::MakeTestPath;
 
 namespace {
 
-// A path through `points`, initialised as at level start.
-PathTD* MakePath(platform::Engine& engine, const std::vector<Vec3>& points, bool loop = false, int loopPoint = 0) {
-  platform::SceneObject* root = engine.CreateObject("Path");
-  auto* path = root->AddComponent<PathTD>();
-  path->createPathLine = false;
-  for (const Vec3& p : points) {
-    platform::SceneObject* wp = engine.CreateObject("WP", &root->transform());
-    wp->transform().SetPosition(p);
-    path->wpList.push_back(&wp->transform());
-  }
-  path->loop = loop;
-  path->loopPoint = loopPoint;
-  path->Init();
-  return path;
-}
-
 TEST(PathTDTest, InitDropsMissingWaypointsAndKeepsPathLinear) {
   platform::Engine engine;
-  PathTD* path = MakePath(engine, {{0, 0, 0}, {5, 0, 0}, {5, 0, 5}});
+  PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {5, 0, 0}, {5, 0, 5}});
   platform::SceneObject* gone = engine.CreateObject("Gone");
   path->wpList.insert(path->wpList.begin() + 1, &gone->transform());
   engine.Destroy(gone);
@@ -57,7 +43,7 @@ TEST(PathTDTest, LoopPointIsClampedOnlyOnLoopingPaths) {
   };
   for (const Case& c : {Case{true, 7, 2}, Case{true, 1, 1}, Case{false, 7, 7}}) {
     platform::Engine engine;
-    PathTD* path = MakePath(engine, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, c.loop, c.authored);
+    PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, c.loop, c.authored);
     EXPECT_EQ(path->GetLoopPoint(), c.expected) << "loop " << c.loop << " authored " << c.authored;
   }
 }
@@ -65,7 +51,7 @@ TEST(PathTDTest, LoopPointIsClampedOnlyOnLoopingPaths) {
 TEST(PathTDTest, PathDistanceCountsFromTheWaypointBefore) {
   platform::Engine engine;
   // Legs of 3, 4 and 12.
-  PathTD* path = MakePath(engine, {{0, 0, 0}, {3, 0, 0}, {3, 0, 4}, {3, 12, 4}});
+  PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {3, 0, 0}, {3, 0, 4}, {3, 12, 4}});
   struct Case {
     int wpID;
     float expected;
@@ -73,12 +59,12 @@ TEST(PathTDTest, PathDistanceCountsFromTheWaypointBefore) {
   for (const Case& c : {Case{1, 19}, Case{2, 16}, Case{3, 12}, Case{4, 0}, Case{9, 0}}) {
     EXPECT_FLOAT_EQ(path->GetPathDistance(c.wpID), c.expected) << "wpID " << c.wpID;
   }
-  EXPECT_FLOAT_EQ(MakePath(engine, {})->GetPathDistance(), 0.0f);
+  EXPECT_FLOAT_EQ(MakeTestPath(engine, {})->GetPathDistance(), 0.0f);
 }
 
 TEST(PathTDTest, SectionRouteOfAPlainWaypointIsANewOnePointList) {
   platform::Engine engine;
-  PathTD* path = MakePath(engine, {{0, 0, 0}, {2, 0, 1}});
+  PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {2, 0, 1}});
   const Route a = path->GetWPSectionPath(1);
   const Route b = path->GetWPSectionPath(1);
   ASSERT_EQ(a->size(), 1u);
@@ -121,7 +107,7 @@ TEST(SubPathTest, SwitchToSubPathAdoptsTheAlternativeAndForgetsIt) {
 class PathIndicatorTest : public ::testing::Test {
  protected:
   void Build(const std::vector<Vec3>& points, bool loop = false, int loopPoint = 0) {
-    path = MakePath(engine, points, loop, loopPoint);
+    path = MakeTestPath(engine, points, loop, loopPoint);
     platform::SceneObject* o = engine.CreateObject("Indicator");
     emitter = o->AddComponent<platform::ParticleEmitter>();
     indicator = o->AddComponent<PathIndicator>();
@@ -199,7 +185,7 @@ TEST(PathLineTest, MarksEveryWaypointAndJoinsNeighbours) {
   platform::Engine engine;
   RegisterPathComponents();
   platform::Resources::SetRoot(VESSAR_ASSETS);
-  PathTD* path = MakePath(engine, {{0, 0, 0}, {4, 0, 0}, {4, 0, 6}});
+  PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {4, 0, 0}, {4, 0, 6}});
   path->createPathLine = true;
   engine.RunFor(0.05);
 
@@ -219,7 +205,7 @@ TEST(PathLineTest, MissingTemplatesLeaveThePathUndrawnWithAWarning) {
   platform::Engine engine;
   platform::LogCapture log;
   platform::Resources::SetRoot("/nonexistent-vessar-assets");
-  PathTD* path = MakePath(engine, {{0, 0, 0}, {4, 0, 0}});
+  PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {4, 0, 0}});
   path->createPathLine = true;
   engine.RunFor(0.05);
   platform::Resources::SetRoot(VESSAR_ASSETS);
