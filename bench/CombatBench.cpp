@@ -25,8 +25,8 @@ Unit* MakeUnit(platform::Engine& engine, const Vec3& pos) {
   platform::SceneObject* object = engine.CreateObject("Unit");
   object->layer = Vessar::GetLayerCreep();
   object->transform().SetPosition(pos);
-  object->AddComponent<platform::SphereCollider>()->SetRadius(0.5f);
-  auto* unit = object->AddComponent<Unit>();
+  object->Add<platform::SphereCollider>()->SetRadius(0.5f);
+  auto* unit = object->Add<Unit>();
   unit->stats = {UnitStat{}};
   unit->defaultHP = 1e9f;
   unit->Init();
@@ -104,7 +104,7 @@ void BM_GetUnitInRangePhysicsShare(benchmark::State& state) {
   std::vector<platform::Collider*> found;
   int i = 0;
   for (auto _ : state) {
-    engine.physics().OverlapSphere(QueryCentre(i++), 10.0f, found, mask);
+    engine.physics().SphereOverlap(QueryCentre(i++), 10.0f, found, mask);
     benchmark::DoNotOptimize(found.data());
   }
 }
@@ -115,8 +115,8 @@ void BM_PoolSpawnUnspawn(benchmark::State& state) {
   platform::Engine engine;
   ObjectPoolManager::Init();
   platform::SceneObject* prefab = engine.CreateTemplate("Shell");
-  prefab->AddComponent<platform::SphereCollider>();
-  prefab->AddComponent<Unit>()->stats = {UnitStat{}};
+  prefab->Add<platform::SphereCollider>();
+  prefab->Add<Unit>()->stats = {UnitStat{}};
   ObjectPoolManager::New(prefab, 4);
   for (int warm = 0; warm < 100; ++warm) ObjectPoolManager::Unspawn(ObjectPoolManager::Spawn(prefab));
   const std::uint64_t before = bench::AllocationCount();

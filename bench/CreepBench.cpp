@@ -24,9 +24,9 @@ struct CreepField {
 
   explicit CreepField(int count) {
     platform::Random::Seed(3);
-    engine.time().fixedDeltaTime = kFixedStep;
+    engine.time().fixedStep = kFixedStep;
     platform::SceneObject* root = engine.CreateObject("Path");
-    path = root->AddComponent<PathTD>();
+    path = root->Add<PathTD>();
     path->createPathLine = false;
     for (const Vec3& p : {Vec3(0, 0, 0), Vec3(100000, 0, 0), Vec3(100000, 0, 100000)}) {
       platform::SceneObject* wp = engine.CreateObject("WP", &root->transform());
@@ -36,10 +36,10 @@ struct CreepField {
     path->Init();
 
     platform::SceneObject* prefab = engine.CreateTemplate("Creep");
-    prefab->AddComponent<UnitCreep>();
+    prefab->Add<UnitCreep>();
     for (int i = 0; i < count; ++i) {
       const Vec3 at(static_cast<float>(i) * 0.2f, 0.0f, 0.0f);
-      auto* creep = engine.Instantiate(*prefab, at, platform::Identity())->GetComponent<UnitCreep>();
+      auto* creep = engine.Instantiate(*prefab, at, platform::Identity())->Get<UnitCreep>();
       creep->Init(path, i, 0);
       creeps.push_back(creep);
     }

@@ -34,9 +34,9 @@ class Waiter final : public Component {
 void BM_ComponentStep(benchmark::State& state) {
   Engine engine;
   const int count = 10000;
-  for (int i = 0; i < count; ++i) engine.CreateObject("t")->AddComponent<Ticker>();
+  for (int i = 0; i < count; ++i) engine.CreateObject("t")->Add<Ticker>();
   engine.Frame(0.0f);  // first ticks
-  engine.time().fixedDeltaTime = 0.02f;
+  engine.time().fixedStep = 0.02f;
   for (auto _ : state) engine.Frame(0.02f);
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["ns_per_call"] =
@@ -49,9 +49,9 @@ BENCHMARK(BM_ComponentStep)->Unit(benchmark::kMicrosecond);
 void BM_RoutineResume(benchmark::State& state) {
   Engine engine;
   const int count = static_cast<int>(state.range(0));
-  engine.time().fixedDeltaTime = 1.0f;  // keep fixed steps out of the measurement
+  engine.time().fixedStep = 1.0f;  // keep fixed steps out of the measurement
   for (int i = 0; i < count; ++i) {
-    auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
+    auto* w = engine.CreateObject("w")->Add<Waiter>();
     w->StartRoutine(w->Loop(0.01f));
   }
   engine.Frame(0.016f);
@@ -66,8 +66,8 @@ BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 void BM_Instantiate10(benchmark::State& state) {
   Engine engine;
   SceneObject* root = engine.CreateTemplate("root");
-  root->AddComponent<Ticker>();
-  for (int i = 0; i < 9; ++i) engine.CreateTemplate("child", &root->transform())->AddComponent<Ticker>();
+  root->Add<Ticker>();
+  for (int i = 0; i < 9; ++i) engine.CreateTemplate("child", &root->transform())->Add<Ticker>();
   for (auto _ : state) {
     SceneObject* copy = engine.Instantiate(*root);
     benchmark::DoNotOptimize(copy);
@@ -82,8 +82,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 1000; ++i) {
     SceneObject* o = engine.CreateObject("o");
-    o->AddComponent<Ticker>();
-    auto* w = o->AddComponent<Waiter>();
+    o->Add<Ticker>();
+    auto* w = o->Add<Waiter>();
     w->StartRoutine(w->Loop(0.05f * static_cast<float>(i % 7)));
   }
   engine.RunFor(2.0);  // warm the pools and lists

@@ -31,7 +31,7 @@ std::vector<Transform*> AddCreeps(Engine& engine, int count, Lcg& rng, bool trig
     SceneObject* o = engine.CreateObject("Creep");
     o->layer = 31;
     o->transform().SetPosition({rng.Next(-100, 100), 0.5f, rng.Next(-100, 100)});
-    o->AddComponent<SphereCollider>()->SetTrigger(trigger);
+    o->Add<SphereCollider>()->SetTrigger(trigger);
     moved.push_back(&o->transform());
   }
   engine.physics().SyncTransforms();
@@ -95,7 +95,7 @@ void BM_OverlapSphere(benchmark::State& state) {
   std::int64_t hits = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    hits += engine.physics().OverlapSphere(centres[i++ & 1023], radius, found, Physics::LayerBit(31));
+    hits += engine.physics().SphereOverlap(centres[i++ & 1023], radius, found, Physics::LayerBit(31));
     benchmark::DoNotOptimize(found.data());
   }
   state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
@@ -113,12 +113,12 @@ void BM_RaycastBoxesAndTerrain(benchmark::State& state) {
   for (int j = 0; j <= 200; ++j)
     for (int i = 0; i <= 200; ++i)
       heights[static_cast<std::size_t>(j * 201 + i)] = 1.5f * std::sin(0.07f * i) * std::cos(0.05f * j);
-  ground->AddComponent<TerrainCollider>()->SetHeights(201, 201, std::move(heights));
+  ground->Add<TerrainCollider>()->SetHeights(201, 201, std::move(heights));
   const float edge = static_cast<float>(state.range(0)) / 10.0f;
   for (int i = 0; i < 500; ++i) {
     SceneObject* o = engine.CreateObject("Box");
     o->transform().SetPositionAndRotation({rng.Next(-95, 95), 1.0f, rng.Next(-95, 95)}, Euler(0, rng.Next(0, 90), 0));
-    o->AddComponent<BoxCollider>()->SetSize({edge, 2.0f, edge});
+    o->Add<BoxCollider>()->SetSize({edge, 2.0f, edge});
   }
   engine.physics().SyncTransforms();
   std::vector<Ray> rays;
@@ -132,7 +132,7 @@ void BM_RaycastBoxesAndTerrain(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Ray& r = rays[i++ & 1023];
-    if (engine.physics().Raycast(r, hit) && hit.collider->shape() == ColliderShape::Box) ++boxHits;
+    if (engine.physics().RayCast(r, hit) && hit.collider->shape() == ColliderShape::Box) ++boxHits;
   }
   state.counters["boxHits"] = benchmark::Counter(static_cast<double>(boxHits) / static_cast<double>(state.iterations()));
 }
@@ -151,7 +151,7 @@ void BM_RaycastAcrossField(benchmark::State& state) {
   engine.physics().SyncTransforms();
   RaycastHit hit;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(engine.physics().Raycast({-110, 0.5f, 0}, {1, 0, 0}, hit));
+    benchmark::DoNotOptimize(engine.physics().RayCast({-110, 0.5f, 0}, {1, 0, 0}, hit));
   }
 }
 BENCHMARK(BM_RaycastAcrossField);

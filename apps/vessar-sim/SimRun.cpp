@@ -110,7 +110,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     engine.Frame(Engine::kDefaultFrameDelta);
     ++frames;
     census.Count(engine);
-    stillFrames = engine.time().deltaTime > 0.0f ? 0 : stillFrames + 1;
+    stillFrames = engine.time().frameDelta > 0.0f ? 0 : stillFrames + 1;
     if (stillFrames >= kStillFramesToEnd) {
       endReason = "game time stopped (time scale 0)";
       break;

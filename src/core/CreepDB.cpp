@@ -9,7 +9,7 @@ void CreepDB::DescribeFields(platform::FieldList<CreepDB>& f) { f.Add("creepList
 
 CreepDB* CreepDB::LoadDB() {
   platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);
-  return root ? root->GetComponent<CreepDB>() : nullptr;
+  return root ? root->Get<CreepDB>() : nullptr;
 }
 
 const std::vector<platform::Ref<UnitCreep>>& CreepDB::Load() {

@@ -6,7 +6,7 @@ namespace vessar {
 
 DamageTableDB* DamageTableDB::LoadDB() {
   platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);
-  return root ? root->GetComponent<DamageTableDB>() : nullptr;
+  return root ? root->Get<DamageTableDB>() : nullptr;
 }
 
 }  // namespace vessar

@@ -6,7 +6,7 @@ namespace vessar {
 
 FPSWeaponDB* FPSWeaponDB::LoadDB() {
   platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);
-  return root ? root->GetComponent<FPSWeaponDB>() : nullptr;
+  return root ? root->Get<FPSWeaponDB>() : nullptr;
 }
 
 const std::vector<platform::Ref<platform::SceneObject>>& FPSWeaponDB::Load() {

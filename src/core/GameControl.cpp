@@ -43,7 +43,7 @@ void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
 
 void GameControl::OnCreate() {
   platform::Engine& e = engine();
-  e.time().fixedDeltaTime = timeStep;
+  e.time().fixedStep = timeStep;
   instance = this;
   thisT = &transform();
 
@@ -52,18 +52,18 @@ void GameControl::OnCreate() {
   // Managers of the scene that are not active yet count as present: the scene activates its
   // objects one after the other, and this one may come first.
   constexpr bool kIncludeInactive = true;
-  for (PathTD* path : e.FindObjectsOfType<PathTD>(kIncludeInactive)) path->Init();
+  for (PathTD* path : e.All<PathTD>(kIncludeInactive)) path->Init();
 
   Vessar::InitDB();
 
-  if (auto* rsc = e.FindObjectOfType<ResourceManager>(kIncludeInactive)) rsc->Init();
+  if (auto* rsc = e.First<ResourceManager>(kIncludeInactive)) rsc->Init();
 
   e.time().timeScale = 1.0f;
 }
 
 void GameControl::OnFirstTick() {
   const int shootLayer = Vessar::GetLayerShootObject();
-  engine().physics().IgnoreLayerCollision(shootLayer, shootLayer, true);
+  engine().physics().SetLayersCollide(shootLayer, shootLayer, false);
   if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
   if (enableLifeGen) StartRoutine(LifeRegenRoutine());
 }

@@ -8,7 +8,7 @@ void ResourceDB::DescribeFields(platform::FieldList<ResourceDB>& f) { f.Add("rsc
 
 ResourceDB* ResourceDB::LoadDB() {
   platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);
-  return root ? root->GetComponent<ResourceDB>() : nullptr;
+  return root ? root->Get<ResourceDB>() : nullptr;
 }
 
 const std::vector<Rsc>& ResourceDB::Load() {

@@ -49,7 +49,7 @@ void ResourceManager::Init() {
 
   if (enableRscGen) {
     // The scene may bring this object up after the game control: start with it then.
-    if (object().activeInHierarchy()) {
+    if (object().activeInTree()) {
       StartRoutine(ResourceGenRoutine());
     } else {
       rscGenPending = true;

@@ -6,7 +6,7 @@ namespace vessar {
 
 TowerDB* TowerDB::LoadDB() {
   platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);
-  return root ? root->GetComponent<TowerDB>() : nullptr;
+  return root ? root->Get<TowerDB>() : nullptr;
 }
 
 const std::vector<platform::Ref<platform::SceneObject>>& TowerDB::Load() {

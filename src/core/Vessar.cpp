@@ -41,7 +41,7 @@ SceneObject* Vessar::GetDBTower(int prefabID) {
   for (const Ref<SceneObject>& entry : towerDBList) {
     SceneObject* tower = entry.get();
     if (!tower) continue;
-    if (const Unit* unit = tower->GetComponent<Unit>(); unit && unit->prefabID == prefabID) return tower;
+    if (const Unit* unit = tower->Get<Unit>(); unit && unit->prefabID == prefabID) return tower;
   }
   return nullptr;
 }
@@ -50,7 +50,7 @@ SceneObject* Vessar::GetDBFpsWeapon(int prefabID) {
   for (const Ref<SceneObject>& entry : fpsWeaponDBList) {
     SceneObject* weapon = entry.get();
     if (!weapon) continue;
-    if (const FPSWeapon* w = weapon->GetComponent<FPSWeapon>(); w && w->prefabID == prefabID) return weapon;
+    if (const FPSWeapon* w = weapon->Get<FPSWeapon>(); w && w->prefabID == prefabID) return weapon;
   }
   return nullptr;
 }
@@ -71,7 +71,7 @@ void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::u
   Engine* engine = Engine::Current();
   if (!engine) return;
   static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
-  engine->physics().OverlapSphere(pos, range, colliders, mask);
+  engine->physics().SphereOverlap(pos, range, colliders, mask);
   out.reserve(colliders.size());  // one allocation instead of a chain of regrowths
   for (platform::Collider* collider : colliders) {
     // A unit whose collider reaches into the sphere while its centre lies outside is not in range.

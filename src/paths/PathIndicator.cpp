@@ -87,8 +87,8 @@ platform::Routine PathIndicator::MoveRoutine() {
 bool PathIndicator::MoveTowards(const Vec3& point) {
   platform::Transform& t = *indicatorT;
   const float d = platform::Distance(t.position(), point);
-  if (d > 0.0f) t.SetRotation(platform::LookRotation(point - t.position()));
-  t.Translate(t.forward() * std::min(speed * engine().time().deltaTime, d));
+  if (d > 0.0f) t.SetRotation(platform::FacingRotation(point - t.position()));
+  t.Translate(t.forward() * std::min(speed * engine().time().frameDelta, d));
   return d < 0.1f;
 }
 
@@ -97,7 +97,7 @@ platform::Routine PathIndicator::EmitRoutine() {
     co_await platform::Seconds(updateRate);
     if (!pSystem || !indicatorT) co_return;
     // The heading is the rotation about the vertical axis, in radians.
-    pSystem->startRotation = indicatorT->eulerAngles().y * platform::kDeg2Rad;
+    pSystem->startRotation = indicatorT->EulerDegrees().y * platform::kDeg2Rad;
     pSystem->Emit(1);
   }
 }

@@ -16,7 +16,7 @@ void PathLine::DescribeFields(platform::FieldList<PathLine>& f) { f.Add("path", 
 PathLine* PathLine::Create(PathTD& path) {
   SceneObject* holder = path.engine().CreateObject("PathLine", &path.transform());
   holder->transform().SetPosition(path.transform().position());
-  auto* line = holder->AddComponent<PathLine>();
+  auto* line = holder->Add<PathLine>();
   line->path = &path;
   line->Build();
   return line;
@@ -47,7 +47,7 @@ void PathLine::Build() {
     engine.Instantiate(*pointTemplate, entry, rotation, parent);
     if (hasPrevious) {
       SceneObject* lineObject = engine.Instantiate(*lineTemplate, previousExit, rotation, parent);
-      if (auto* renderer = lineObject->GetComponentInChildren<platform::LineRenderer>()) {
+      if (auto* renderer = lineObject->FindInChildren<platform::LineRenderer>()) {
         renderer->SetPositionCount(2);
         const bool world = renderer->useWorldSpace;
         const platform::Transform& t = renderer->transform();

@@ -55,7 +55,7 @@ float Camera::TanHalfFov() const {
   return std::tan(fov * 0.5f * kDeg2Rad);
 }
 
-Ray Camera::ScreenPointToRay(const Vec3& screen) const {
+Ray Camera::ScreenToRay(const Vec3& screen) const {
   const Screen& s = engine().screen();
   const float w = static_cast<float>(std::max(1, s.width));
   const float h = static_cast<float>(std::max(1, s.height));
@@ -68,7 +68,7 @@ Ray Camera::ScreenPointToRay(const Vec3& screen) const {
   return ray;
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+Vec3 Camera::WorldToScreen(const Vec3& world) const {
   const Transform& t = transform();
   const Vec3 local = glm::inverse(t.rotation()) * (world - t.position());
   const Screen& s = engine().screen();

@@ -41,10 +41,10 @@ class Camera final : public Component {
 
   float aspect() const;
   // Ray from the near plane through the screen point (x, y in pixels; z ignored), unit direction.
-  Ray ScreenPointToRay(const Vec3& screen) const;
+  Ray ScreenToRay(const Vec3& screen) const;
   // (x, y) in pixels and z = distance in front of the camera along its forward axis. Points
   // behind the camera (z < 0) come out mirrored, as the projection does.
-  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  Vec3 WorldToScreen(const Vec3& world) const;
   // The world point at screen (x, y) and distance z along the forward axis.
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
 

@@ -226,7 +226,7 @@ void ContentReader::ReadObjectValues(SceneObject& object, const Json& value, con
         object.layer = layer;
       }
     } else if (key == "active" && readActive) {
-      bool active = object.activeSelf();
+      bool active = object.active();
       FieldCodec<bool>::Read(*it, active, *this, keyPointer);
       object.SetActive(active);
     } else if (key == "keepOnLoad") {
@@ -253,7 +253,7 @@ void ContentReader::ReadObjectValues(SceneObject& object, const Json& value, con
   }
 }
 
-void ContentReader::AddComponents() {
+void ContentReader::AddAllComponents() {
   const FieldRegistry& registry = FieldRegistry::Global();
   for (const PendingObject& pending : pendingObjects_) {
     auto list = pending.json->find("components");

@@ -5,7 +5,7 @@
 //
 // Object trees are built in three passes so that references may point forward in the file:
 //   1. BuildObject: every object, its transform values and children;
-//   2. AddComponents: the components of every object built;
+//   2. AddAllComponents: the components of every object built;
 //   3. ReadComponentFields: their fields, where "#A/B" and "@path" are resolved.
 #include <optional>
 #include <string>
@@ -54,7 +54,7 @@ class ContentReader final : public FieldReadContext {
   // a scene's template instances.
   void ReadObjectValues(SceneObject& object, const Json& value, const std::string& pointer, bool readActive = true);
   // Pass 2 and 3 over everything BuildObject has built.
-  void AddComponents();
+  void AddAllComponents();
   void ReadComponentFields();
 
   // Where "#A/B" starts: in a template the tree's root ("#" is the root itself); in a scene the

@@ -57,7 +57,7 @@ SceneObject* Engine::CreateTemplate(std::string name, Transform* parent) {
 SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context, Transform* parent) {
   SceneObject* copy = NewObject(source.name, false);
   copy->layer = source.layer;
-  copy->activeSelf_ = source.activeSelf_;
+  copy->active_ = source.active_;
   Transform& t = *copy->transform_;
   t.localPosition_ = source.transform_->localPosition_;
   t.localRotation_ = source.transform_->localRotation_;
@@ -162,10 +162,10 @@ void Engine::RunPhase(std::vector<Component*>& list, void (Component::*step)()) 
 
 void Engine::RunFixedStep() {
   const double frameTime = time_.time;
-  const float frameDelta = time_.deltaTime;
+  const float frameDelta = time_.frameDelta;
   time_.inFixedStep = true;
   time_.time = fixedTime_;
-  time_.deltaTime = time_.fixedDeltaTime;
+  time_.frameDelta = time_.fixedStep;
   RunFirstTicks();
   RunPhase(fixedList_, &Component::OnFixedStep);
   physics_->FixedStep();
@@ -173,21 +173,21 @@ void Engine::RunFixedStep() {
   ++time_.fixedStepCount;
   time_.inFixedStep = false;
   time_.time = frameTime;
-  time_.deltaTime = frameDelta;
+  time_.frameDelta = frameDelta;
 }
 
 void Engine::Frame(float realDelta) {
   // 1. clocks
   const float unscaled = std::clamp(realDelta, 0.0f, Time::kMaxFrameDelta);
-  time_.unscaledDeltaTime = unscaled;
+  time_.realDelta = unscaled;
   time_.realTime += unscaled;
   const float delta = unscaled * std::max(0.0f, time_.timeScale);
-  time_.deltaTime = delta;
+  time_.frameDelta = delta;
   const double frameTime = time_.time + delta;
 
   // 2. fixed steps owed by the scaled time
   fixedAccumulator_ += delta;
-  const double step = time_.fixedDeltaTime;
+  const double step = time_.fixedStep;
   while (step > 0.0 && fixedAccumulator_ >= step - 1e-9) {
     fixedAccumulator_ -= step;
     fixedTime_ += step;

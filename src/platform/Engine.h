@@ -70,19 +70,19 @@ class Engine {
   std::vector<SceneObject*> RootObjects() const;
 
   template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+  std::vector<T*> All(bool includeInactive = false) const {
     std::vector<T*> found;
     for (const auto& o : objects_) {
-      if (o->destroyed_ || o->isTemplate_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-      o->GetComponents<T>(found);
+      if (o->destroyed_ || o->isTemplate_ || (!includeInactive && !o->activeInTree_)) continue;
+      o->GetAll<T>(found);
     }
     return found;
   }
   template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const {
+  T* First(bool includeInactive = false) const {
     for (const auto& o : objects_) {
-      if (o->destroyed_ || o->isTemplate_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-      if (T* t = o->GetComponent<T>()) return t;
+      if (o->destroyed_ || o->isTemplate_ || (!includeInactive && !o->activeInTree_)) continue;
+      if (T* t = o->Get<T>()) return t;
     }
     return nullptr;
   }

@@ -296,7 +296,7 @@ struct FieldCodec {
     } else if constexpr (std::is_same_v<M, Quat>) {
       // Rounded to 1/10000 degree, so that [30, 45, 10] is written back as authored rather than
       // as 29.999996, and writing what was read gives the same file.
-      const Vec3 e = EulerAngles(value);
+      const Vec3 e = EulerDegreesOf(value);
       auto tidy = [](float degrees) {
         const float r = std::round(degrees * 1e4f) / 1e4f;
         return r >= 360.0f ? r - 360.0f : r;
@@ -357,7 +357,7 @@ struct FieldCodec {
     } else if constexpr (std::is_same_v<T, Transform>) {
       out = &target->transform();
     } else {
-      T* component = target->GetComponent<T>();
+      T* component = target->Get<T>();
       if (!component) return ctx.Error(ptr, "'" + text + "' has no " + std::string(T::kTypeName));
       out = component;
     }

@@ -182,10 +182,10 @@ void Input::BeginFrame() {
   mouseDelta_ = mouse_ - mouseStart;
 }
 
-float Input::GetAxis(std::string_view name) const {
+float Input::Axis(std::string_view name) const {
   auto pair = [this](Key plusA, Key plusB, Key minusA, Key minusB) {
-    const bool plus = GetKey(plusA) || GetKey(plusB);
-    const bool minus = GetKey(minusA) || GetKey(minusB);
+    const bool plus = KeyHeld(plusA) || KeyHeld(plusB);
+    const bool minus = KeyHeld(minusA) || KeyHeld(minusB);
     return static_cast<float>(static_cast<int>(plus) - static_cast<int>(minus));
   };
   if (name == "Horizontal") return pair(Key::RightArrow, Key::D, Key::LeftArrow, Key::A);

@@ -64,15 +64,15 @@ class Input {
   void BeginFrame();
 
   // --- State of this frame ---
-  bool GetKey(Key key) const { return Bit(held_, key); }
-  bool GetKeyDown(Key key) const { return Bit(down_, key); }
-  bool GetKeyUp(Key key) const { return Bit(up_, key); }
+  bool KeyHeld(Key key) const { return Bit(held_, key); }
+  bool KeyPressed(Key key) const { return Bit(down_, key); }
+  bool KeyReleased(Key key) const { return Bit(up_, key); }
 
-  bool GetMouseButton(int button) const { return Valid(button) && buttonsHeld_[button]; }
-  bool GetMouseButtonDown(int button) const { return Valid(button) && buttonsDown_[button]; }
-  bool GetMouseButtonUp(int button) const { return Valid(button) && buttonsUp_[button]; }
+  bool ButtonHeld(int button) const { return Valid(button) && buttonsHeld_[button]; }
+  bool ButtonPressed(int button) const { return Valid(button) && buttonsDown_[button]; }
+  bool ButtonReleased(int button) const { return Valid(button) && buttonsUp_[button]; }
   // (x, y, 0) in pixels.
-  Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0.0f}; }
+  Vec3 pointerPosition() const { return {mouse_.x, mouse_.y, 0.0f}; }
   Vec2 mouseDelta() const { return mouseDelta_; }
   float mouseScrollDelta() const { return scroll_; }
 
@@ -85,10 +85,10 @@ class Input {
 
   // "Horizontal" and "Vertical": -1, 0 or 1 from the arrow keys and W A S D. "Mouse X" and
   // "Mouse Y": mouse movement this frame in pixels × mouseSensitivity. "Mouse ScrollWheel":
-  // wheel notches this frame × scrollSensitivity. Keys are not smoothed, so GetAxis and
-  // GetAxisRaw agree. An unknown name logs an error once and reads 0.
-  float GetAxis(std::string_view name) const;
-  float GetAxisRaw(std::string_view name) const { return GetAxis(name); }
+  // wheel notches this frame × scrollSensitivity. Keys are not smoothed, so Axis and
+  // AxisUnsmoothed agree. An unknown name logs an error once and reads 0.
+  float Axis(std::string_view name) const;
+  float AxisUnsmoothed(std::string_view name) const { return Axis(name); }
   float mouseSensitivity = 0.1f;
   float scrollSensitivity = 0.1f;
 

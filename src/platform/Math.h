@@ -43,7 +43,7 @@ inline float WrapDegrees360(float a) {
 }
 
 // Inverse of Euler(): each angle in [0, 360).
-inline Vec3 EulerAngles(const Quat& q) {
+inline Vec3 EulerDegreesOf(const Quat& q) {
   const Vec3 f = q * Forward();
   const Vec3 r = q * Right();
   const Vec3 u = q * Up();
@@ -62,7 +62,7 @@ inline Vec3 EulerAngles(const Quat& q) {
 }
 
 // Faces `forward` with `up` as the up hint; a zero direction gives the identity.
-inline Quat LookRotation(const Vec3& forward, const Vec3& up = Up()) {
+inline Quat FacingRotation(const Vec3& forward, const Vec3& up = Up()) {
   if (glm::length2(forward) < 1e-12f) return Identity();
   const Vec3 z = glm::normalize(forward);
   Vec3 x = glm::cross(up, z);

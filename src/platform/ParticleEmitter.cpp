@@ -9,7 +9,7 @@ namespace vessar::platform {
 
 void ParticleEmitter::DescribeFields(FieldList<ParticleEmitter>& f) {
   f.Add("emissionRate", &ParticleEmitter::emissionRate);
-  f.Add("playOnAwake", &ParticleEmitter::playOnAwake);
+  f.Add("playOnActivate", &ParticleEmitter::playOnActivate);
   f.Add("loop", &ParticleEmitter::loop);
   f.Add("duration", &ParticleEmitter::duration);
   f.Add("maxParticles", &ParticleEmitter::maxParticles);
@@ -22,7 +22,7 @@ void ParticleEmitter::DescribeFields(FieldList<ParticleEmitter>& f) {
 }
 
 void ParticleEmitter::OnActivate() {
-  if (playOnAwake) Play();
+  if (playOnActivate) Play();
 }
 
 void ParticleEmitter::Play() {
@@ -54,7 +54,7 @@ void ParticleEmitter::Emit(int count) {
 }
 
 void ParticleEmitter::OnFrame() {
-  const float dt = engine().time().deltaTime;
+  const float dt = engine().time().frameDelta;
   for (Particle& p : particles_) {
     p.age += dt;
     p.position += p.velocity * dt;

@@ -26,7 +26,7 @@ class ParticleEmitter final : public Component {
  public:
   // Continuous emission, particles per second of game time; 0 emits only on demand (Emit).
   float emissionRate = 10.0f;
-  bool playOnAwake = true;
+  bool playOnActivate = true;
   bool loop = true;
   // Seconds of emission per cycle when not looping.
   float duration = 5.0f;

@@ -123,7 +123,7 @@ void Physics::Register(Collider& collider) {
   bodies_.push_back(Body{&collider, &object.transform(), &object, object.transform().version(), nextSerial_++,
                          object.layer, collider.isTrigger_, false, Place::None, 0, 0});
   collider.body_ = index;
-  // Shaped at the next query, so that setters called right after AddComponent come first.
+  // Shaped at the next query, so that setters called right after Add come first.
   Touch(index);
 }
 
@@ -341,7 +341,7 @@ struct Nearest {
 
 }  // namespace
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+bool Physics::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t mask, TriggerQuery triggers) {
   Vec3 d;
   if (!Normalised(direction, d) || !IsFinite(origin) || !(maxDistance >= 0.0f)) return false;
@@ -352,7 +352,7 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
   return nearest.found;
 }
 
-int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits, float maxDistance,
+int Physics::RayHits(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits, float maxDistance,
                         std::uint32_t mask, TriggerQuery triggers) {
   hits.clear();
   Vec3 d;
@@ -383,15 +383,15 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
   return nearest.found;
 }
 
-bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask,
+bool Physics::SegmentBlocked(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask,
                        TriggerQuery triggers) {
   const Vec3 delta = end - start;
   const float length = glm::length(delta);
   if (!(length > 0.0f)) return false;
-  return Raycast(start, delta / length, hit, length, mask, triggers);
+  return RayCast(start, delta / length, hit, length, mask, triggers);
 }
 
-int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t mask,
+int Physics::SphereOverlap(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t mask,
                            TriggerQuery triggers) {
   out.clear();
   if (!IsFinite(center) || !(radius >= 0.0f)) return 0;
@@ -429,40 +429,40 @@ int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collide
   return static_cast<int>(out.size());
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, std::uint32_t mask,
+std::vector<Collider*> Physics::SphereOverlap(const Vec3& center, float radius, std::uint32_t mask,
                                               TriggerQuery triggers) {
   std::vector<Collider*> out;
-  OverlapSphere(center, radius, out, mask, triggers);
+  SphereOverlap(center, radius, out, mask, triggers);
   return out;
 }
 
-bool Physics::CheckSphere(const Vec3& center, float radius, std::uint32_t mask, TriggerQuery triggers) {
+bool Physics::AnyInSphere(const Vec3& center, float radius, std::uint32_t mask, TriggerQuery triggers) {
   std::vector<Collider*>& out = checkScratch_;
-  return OverlapSphere(center, radius, out, mask, triggers) > 0;
+  return SphereOverlap(center, radius, out, mask, triggers) > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Layers and trigger contacts
 
-void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+void Physics::SetLayersCollide(int layerA, int layerB, bool collide) {
   for (int layer : {layerA, layerB}) {
     if (layer < 0 || layer > 31) {
-      Log::Error(fmt::format("Physics.IgnoreLayerCollision: layer {} is outside 0..31", layer));
+      Log::Error(fmt::format("Physics.SetLayersCollide: layer {} is outside 0..31", layer));
       return;
     }
   }
-  if (ignore) {
-    collisionMasks_[layerA] &= ~LayerBit(layerB);
-    collisionMasks_[layerB] &= ~LayerBit(layerA);
-  } else {
+  if (collide) {
     collisionMasks_[layerA] |= LayerBit(layerB);
     collisionMasks_[layerB] |= LayerBit(layerA);
+  } else {
+    collisionMasks_[layerA] &= ~LayerBit(layerB);
+    collisionMasks_[layerB] &= ~LayerBit(layerA);
   }
 }
 
-bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) const {
-  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-  return (collisionMasks_[layerA] & LayerBit(layerB)) == 0;
+bool Physics::LayersCollide(int layerA, int layerB) const {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return true;
+  return (collisionMasks_[layerA] & LayerBit(layerB)) != 0;
 }
 
 void Physics::CollectContacts(std::uint32_t triggerBody) {

@@ -47,14 +47,14 @@ class Physics {
 
   // Nearest hit along the ray within maxDistance (infinity allowed). A zero or non-finite
   // direction, or a negative distance, hits nothing.
-  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+  bool RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                std::uint32_t mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide);
-  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+  bool RayCast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                std::uint32_t mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide) {
-    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+    return RayCast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
   }
   // Every hit along the ray, nearest first; returns their count.
-  int RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
+  int RayHits(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
                  float maxDistance = kInfinity, std::uint32_t mask = kDefaultRaycastLayers,
                  TriggerQuery triggers = TriggerQuery::Collide);
   // Sweeps a sphere of `radius` along the ray; the hit point lies on the collider.
@@ -62,26 +62,26 @@ class Physics {
                   float maxDistance = kInfinity, std::uint32_t mask = kDefaultRaycastLayers,
                   TriggerQuery triggers = TriggerQuery::Collide);
   // Nearest hit on the segment from start to end.
-  bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask = kDefaultRaycastLayers,
+  bool SegmentBlocked(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask = kDefaultRaycastLayers,
                 TriggerQuery triggers = TriggerQuery::Collide);
-  bool Linecast(const Vec3& start, const Vec3& end, std::uint32_t mask = kDefaultRaycastLayers,
+  bool SegmentBlocked(const Vec3& start, const Vec3& end, std::uint32_t mask = kDefaultRaycastLayers,
                 TriggerQuery triggers = TriggerQuery::Collide) {
     RaycastHit hit;
-    return Linecast(start, end, hit, mask, triggers);
+    return SegmentBlocked(start, end, hit, mask, triggers);
   }
 
   // Colliders touching the sphere (radius infinity: all on the mask), in registration order.
   // `out` is cleared first; returns the count.
-  int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t mask = kAllLayers,
+  int SphereOverlap(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t mask = kAllLayers,
                     TriggerQuery triggers = TriggerQuery::Collide);
-  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, std::uint32_t mask = kAllLayers,
+  std::vector<Collider*> SphereOverlap(const Vec3& center, float radius, std::uint32_t mask = kAllLayers,
                                        TriggerQuery triggers = TriggerQuery::Collide);
-  bool CheckSphere(const Vec3& center, float radius, std::uint32_t mask = kAllLayers,
+  bool AnyInSphere(const Vec3& center, float radius, std::uint32_t mask = kAllLayers,
                    TriggerQuery triggers = TriggerQuery::Collide);
 
-  // Turns trigger contacts between two layers off (or back on). Queries ignore the matrix.
-  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
-  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Turns trigger contacts between two layers on or off. Queries ignore the matrix.
+  void SetLayersCollide(int layerA, int layerB, bool collide);
+  bool LayersCollide(int layerA, int layerB) const;
 
   // Copies moved transforms and changed shapes into the query structures now.
   void SyncTransforms();

@@ -165,7 +165,7 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
     root = reader.BuildObject(*json, "", nullptr, /*asTemplate=*/true, LastSegment(name));
     if (root) {
       reader.SetTreeRoot(root);
-      reader.AddComponents();
+      reader.AddAllComponents();
       TemplateCache& cache = state.caches[&engine];
       cache.loaded[key] = root;  // visible to references back to it from here on
       cache.session.push_back(key);

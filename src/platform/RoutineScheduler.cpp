@@ -24,7 +24,7 @@ RoutineState* RoutineScheduler::Allocate() {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  if (!owner.object().activeInHierarchy()) {
+  if (!owner.object().activeInTree()) {
     Log::Warning(fmt::format("Routine couldn't be started because the object '{}' is inactive",
                              owner.object().name));
     h.destroy();

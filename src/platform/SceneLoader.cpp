@@ -45,7 +45,7 @@ SceneObject* BuildInstance(Engine& engine, ContentReader& reader, const Json& en
   // Copied while the template is switched off, so the copy starts inactive: its components must
   // not run before the overrides are read.
   SceneObject& templateRoot = *found.root;
-  const bool templateActive = templateRoot.activeSelf();
+  const bool templateActive = templateRoot.active();
   templateRoot.SetActive(false);
   SceneObject* instance = engine.Instantiate(templateRoot);
   templateRoot.SetActive(templateActive);
@@ -140,7 +140,7 @@ std::optional<SceneLoader::Built> SceneLoader::Build(Engine& engine, std::string
         } else {
           root = reader.BuildObject(entry, pointer, nullptr, /*asTemplate=*/false);
           if (root) {
-            active = root->activeSelf();
+            active = root->active();
             root->SetActive(false);
           }
         }
@@ -150,7 +150,7 @@ std::optional<SceneLoader::Built> SceneLoader::Build(Engine& engine, std::string
         built.active.push_back(active);
       }
       // Pass 2 and 3: components, then fields, so references may point anywhere in the scene.
-      reader.AddComponents();
+      reader.AddAllComponents();
       reader.ReadComponentFields();
       for (const PendingOverrides& pending : overrides) ReadOverrides(reader, pending);
     }

@@ -15,8 +15,8 @@ SceneObject::SceneObject(Engine& engine, std::string objectName, bool isTemplate
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
+  if (active_ == active) return;
+  active_ = active;
   RefreshActive();
 }
 
@@ -33,14 +33,14 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void SceneObject::RefreshActive() {
   const Transform* parent = transform_->parent();
-  UpdateActiveFlags(parent ? parent->object().activeInHierarchy_ : true);
+  UpdateActiveFlags(parent ? parent->object().activeInTree_ : true);
   SyncPending();
 }
 
 void SceneObject::UpdateActiveFlags(bool parentActive) {
-  const bool active = activeSelf_ && parentActive && !destroyed_ && !isTemplate_;
-  if (active == activeInHierarchy_) return;  // children depend only on this state: unchanged too
-  activeInHierarchy_ = active;
+  const bool active = active_ && parentActive && !destroyed_ && !isTemplate_;
+  if (active == activeInTree_) return;  // children depend only on this state: unchanged too
+  activeInTree_ = active;
   pendingSync_ = true;
   for (Transform* child : transform_->children()) child->object().UpdateActiveFlags(active);
 }
@@ -56,11 +56,11 @@ void SceneObject::SyncPending() {
 
 void SceneObject::SyncComponent(Component& c) {
   if (isTemplate_) return;
-  if (activeInHierarchy_ && !c.created_ && !c.destroyed_) {
+  if (activeInTree_ && !c.created_ && !c.destroyed_) {
     c.created_ = true;
     c.OnCreate();
   }
-  const bool wanted = activeInHierarchy_ && c.enabled_ && !c.destroyed_;
+  const bool wanted = activeInTree_ && c.enabled_ && !c.destroyed_;
   if (wanted && !c.activated_) {
     c.activated_ = true;
     engine_->QueueFirstTick(c);
@@ -70,7 +70,7 @@ void SceneObject::SyncComponent(Component& c) {
     c.OnDeactivate();
   }
   // An inactive object runs no routines.
-  if (!activeInHierarchy_ && c.routines_) engine_->routines().StopAll(c);
+  if (!activeInTree_ && c.routines_) engine_->routines().StopAll(c);
 }
 
 }  // namespace vessar::platform

@@ -29,51 +29,51 @@ class SceneObject final : public Tracked {
   Transform& transform() { return *transform_; }
   const Transform& transform() const { return *transform_; }
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool active() const { return active_; }
+  bool activeInTree() const { return activeInTree_; }
   void SetActive(bool active);
   // Templates are held by the resource system and never ticked.
   bool isTemplate() const { return isTemplate_; }
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
+  T* Add(Args&&... args) {
     return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
   Component* AttachComponent(std::unique_ptr<Component> component);
 
   template <class T>
-  T* GetComponent() const {
+  T* Get() const {
     for (const auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
-  void GetComponents(std::vector<T*>& out) const {
+  void GetAll(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   // Depth first, this object first; inactive objects only when asked.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+  T* FindInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInTree_ && !isTemplate_) return nullptr;
+    if (T* t = Get<T>()) return t;
     for (Transform* child : transform_->children())
-      if (T* t = child->object().template GetComponentInChildren<T>(includeInactive)) return t;
+      if (T* t = child->object().template FindInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
-    GetComponents<T>(out);
+  void FindAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInTree_ && !isTemplate_) return;
+    GetAll<T>(out);
     for (Transform* child : transform_->children())
-      child->object().template GetComponentsInChildren<T>(out, includeInactive);
+      child->object().template FindAllInChildren<T>(out, includeInactive);
   }
   template <class T>
-  T* GetComponentInParent() const {
+  T* FindInParents() const {
     for (const Transform* t = transform_; t; t = t->parent())
-      if (T* c = t->object().template GetComponent<T>()) return c;
+      if (T* c = t->object().template Get<T>()) return c;
     return nullptr;
   }
 
@@ -83,7 +83,7 @@ class SceneObject final : public Tracked {
   friend class Engine;
   friend class Transform;
   friend class Component;
-  // Recomputes activeInHierarchy below a change, then runs the activation or deactivation steps
+  // Recomputes activeInTree below a change, then runs the activation or deactivation steps
   // of every object whose state changed.
   void RefreshActive();
   void UpdateActiveFlags(bool parentActive);
@@ -93,8 +93,8 @@ class SceneObject final : public Tracked {
   Engine* engine_;
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  bool active_ = true;
+  bool activeInTree_ = false;
   bool isTemplate_;
   bool destroyed_ = false;
   bool pendingSync_ = false;

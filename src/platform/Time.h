@@ -1,6 +1,6 @@
 #pragma once
 // The clocks of one engine. Game time follows the time scale (0 pauses, above 1 fast-forwards);
-// real time does not. Inside a fixed step `deltaTime` reads the fixed step length.
+// real time does not. Inside a fixed step `frameDelta` reads the fixed step length.
 #include <cstdint>
 
 namespace vessar::platform {
@@ -8,9 +8,9 @@ namespace vessar::platform {
 struct Time {
   double time = 0.0;         // game time since start, seconds
   double realTime = 0.0;     // real time since start, seconds
-  float deltaTime = 0.0f;    // game time of this frame (the fixed step inside a fixed step)
-  float unscaledDeltaTime = 0.0f;
-  float fixedDeltaTime = 0.02f;
+  float frameDelta = 0.0f;    // game time of this frame (the fixed step inside a fixed step)
+  float realDelta = 0.0f;
+  float fixedStep = 0.02f;
   float timeScale = 1.0f;
   std::int64_t frameCount = 0;
   std::int64_t fixedStepCount = 0;

@@ -99,7 +99,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
   const Vec3 dir = target - position();
   if (glm::length2(dir) < 1e-12f) return;
-  SetRotation(LookRotation(dir, worldUp));
+  SetRotation(FacingRotation(dir, worldUp));
 }
 
 void Transform::DetachFromParent() {

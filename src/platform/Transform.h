@@ -25,7 +25,7 @@ class Transform final : public Component {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  Vec3 localEulerAngles() const { return EulerDegreesOf(localRotation_); }
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
@@ -34,7 +34,7 @@ class Transform final : public Component {
   const Vec3& position() const;
   const Quat& rotation() const;
   const Vec3& lossyScale() const;
-  Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  Vec3 EulerDegrees() const { return EulerDegreesOf(rotation()); }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& e) { SetRotation(Euler(e)); }

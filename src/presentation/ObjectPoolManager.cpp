@@ -69,7 +69,7 @@ void ObjectPoolManager::Init() {
   Engine* engine = Engine::Current();
   if (!engine) return;
   SceneObject* object = engine->CreateObject("ObjectPoolManager");
-  auto* manager = object->AddComponent<ObjectPoolManager>();
+  auto* manager = object->Add<ObjectPoolManager>();
   if (!instance) instance = manager;
 }
 

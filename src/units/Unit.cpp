@@ -41,7 +41,7 @@ Unit* Unit::Of(const platform::SceneObject& object) {
   if (Unit* const* entry = UnitsByObject().Find(&object))
     if ((*entry)->IsAlive()) return *entry;
   // A unit whose creation step has not run, or one removed from its object.
-  return object.GetComponent<Unit>();
+  return object.Get<Unit>();
 }
 
 Unit::~Unit() {
@@ -114,7 +114,7 @@ void Unit::OnCreate() {
 }
 
 void Unit::OnFixedStep() {
-  const float dt = engine().time().fixedDeltaTime;
+  const float dt = engine().time().fixedStep;
   // A support buff heals through stagger.
   if (regenHPBuff != 0.0f) HP = std::clamp(HP + regenHPBuff * dt, 0.0f, GetFullHP());
   if (HPRegenRate > 0.0f && currentHPStagger <= 0.0f)
@@ -251,7 +251,7 @@ void Unit::ApplyStun(float duration) {
 Routine Unit::StunRoutine() {
   stunned = true;
   while (stunDuration > 0.0f) {
-    stunDuration -= engine().time().deltaTime;
+    stunDuration -= engine().time().frameDelta;
     co_await platform::NextFrame();
   }
   stunned = false;

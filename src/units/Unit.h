@@ -139,7 +139,7 @@ class Unit : public platform::Component {
   virtual float GetDistFromDestination() { return 0.0f; }
   virtual bool IsInConstruction() { return false; }
 
-  // The unit of a scene object, as GetComponent<Unit>() would give it, looked up by address:
+  // The unit of a scene object, as Get<Unit>() would give it, looked up by address:
   // the range query asks this for every collider it finds.
   static Unit* Of(const platform::SceneObject& object);
 

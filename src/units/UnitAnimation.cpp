@@ -47,7 +47,7 @@ void UnitAnimation::OnFirstTick() {
   override.Set("DummyDeconstruct", clipDeconstruct);
   a->SetOverride(std::move(override));
   a->applyRootMotion = true;
-  if (Unit* unit = object().GetComponent<Unit>()) unit->SetUnitAnimation(this);
+  if (Unit* unit = object().Get<Unit>()) unit->SetUnitAnimation(this);
 }
 
 void UnitAnimation::OnActivate() {

@@ -39,7 +39,7 @@ void SpawnManager::OnDestroy() {
 void SpawnManager::OnFirstTick() {
   if (!defaultPath) {
     Log::Info("DefaultPath on SpawnManager not assigned, auto search for one");
-    defaultPath = engine().FindObjectOfType<PathTD>();
+    defaultPath = engine().First<PathTD>();
   }
   if (spawnLimit == _SpawnLimit::Infinite || procedurallyGenerateWave) {
     waveGenerator.Init();
@@ -171,7 +171,7 @@ Routine SpawnManager::AutoStartRoutine() {
     co_await platform::NextFrame();
     if (IsSpawningStarted()) co_return;
     if (autoStartDelay > 0.0f) {
-      autoStartDelay -= engine().time().deltaTime;
+      autoStartDelay -= engine().time().frameDelta;
       spawnCD = autoStartDelay;
     }
     if (autoStartDelay <= 0.0f) {
@@ -188,7 +188,7 @@ Routine SpawnManager::ContinousSpawnRoutine() {
     if (spawnLimit == _SpawnLimit::Finite && currentWaveID >= WaveCount()) co_return;
     co_await platform::NextFrame();
     while (spawnCD > 0.0f) {
-      spawnCD -= engine().time().deltaTime;
+      spawnCD -= engine().time().frameDelta;
       if (spawnCD > 0.0f) co_await platform::NextFrame();
     }
   }
@@ -218,7 +218,7 @@ Routine SpawnManager::SpawnSubWaveRoutine(int waveID, int subWaveIndex) {
       position = spawnPoint->position();
       rotation = spawnPoint->rotation();
     }
-    if (!sub->unitC) sub->unitC = sub->unit->GetComponent<UnitCreep>();
+    if (!sub->unitC) sub->unitC = sub->unit->Get<UnitCreep>();
 
     const int count = sub->count;
     for (int i = 0; i < count; ++i) {
@@ -253,7 +253,7 @@ void SpawnManager::SpawnCreep(const SubWave& sub, PathTD* path, const platform::
     return;
   }
   platform::SceneObject* object = ObjectPoolManager::Spawn(sub.unit.get(), position, rotation, -1.0f);
-  UnitCreep* creep = object ? object->GetComponent<UnitCreep>() : nullptr;
+  UnitCreep* creep = object ? object->Get<UnitCreep>() : nullptr;
   if (!creep) return;
   creep->defaultHP = sub.overrideHP > 0.0f ? sub.overrideHP : base->defaultHP;
   creep->defaultShield = sub.overrideShield > 0.0f ? sub.overrideShield : base->defaultShield;

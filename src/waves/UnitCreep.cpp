@@ -51,7 +51,7 @@ void UnitCreep::OnCreate() {
   object().layer = flying ? Vessar::GetLayerCreepF() : Vessar::GetLayerCreep();
   Unit::OnCreate();
   // Towers find their targets through colliders.
-  if (!object().GetComponent<platform::Collider>()) object().AddComponent<platform::SphereCollider>();
+  if (!object().Get<platform::Collider>()) object().Add<platform::SphereCollider>();
 }
 
 void UnitCreep::OnActivate() {
@@ -165,7 +165,7 @@ bool UnitCreep::MoveToPoint(const Vec3& point) {
   const float d = glm::length(toTarget);
   if (d < 0.005f) return true;
 
-  const float dt = engine().time().fixedDeltaTime;
+  const float dt = engine().time().fixedStep;
   const float step = GetMoveSpeed() * dt;
   const Vec3 next = position + toTarget * (std::min(d, step) / d);
   distFromDestination -= step;
@@ -174,7 +174,7 @@ bool UnitCreep::MoveToPoint(const Vec3& point) {
     const platform::Quat& rotation = t.rotation();
     // Straight above or below the point there is no heading to turn to.
     if (glm::length2(look) > 1e-12f && !IsFacing(rotation, look)) {
-      t.SetPositionAndRotation(next, platform::Slerp(rotation, platform::LookRotation(look), rotateSpd * dt));
+      t.SetPositionAndRotation(next, platform::Slerp(rotation, platform::FacingRotation(look), rotateSpd * dt));
       return false;
     }
   }
@@ -278,7 +278,7 @@ void UnitCreep::SpawnSplitCreeps() {
     const float z = random.Range(-0.5f, 0.5f);
     platform::SceneObject* obj = ObjectPoolManager::Spawn(prefab, origin + Vec3(x, 0.0f, z), rotation);
     if (!obj) continue;
-    auto* creep = obj->GetComponent<UnitCreep>();
+    auto* creep = obj->Get<UnitCreep>();
     if (!creep) {
       platform::Log::Warning(fmt::format("spawnUponDestroyed of '{}' is not a creep: '{}'", unitName, prefab->name));
       ObjectPoolManager::Unspawn(obj);

@@ -22,8 +22,8 @@ class AttackInstanceTest : public ::testing::Test {
 
   // A sure-hitting attacker dealing 10 and a victim with 100 hit points.
   void MakeDuel() {
-    src = engine.CreateObject("Tower")->AddComponent<Unit>();
-    tgt = engine.CreateObject("Creep")->AddComponent<Unit>();
+    src = engine.CreateObject("Tower")->Add<Unit>();
+    tgt = engine.CreateObject("Creep")->Add<Unit>();
     src->stats = {UnitStat{}};
     src->stats[0].hit = 1.0f;
     src->stats[0].damageMin = src->stats[0].damageMax = 10.0f;
@@ -182,7 +182,7 @@ TEST_F(AttackInstanceTest, ZeroHitChanceWarnsAndStillResolves) {
 }
 
 TEST_F(AttackInstanceTest, WeaponAttackNeverMissesAndTakesNoHitDraw) {
-  auto* weapon = engine.CreateObject("Rifle")->AddComponent<FPSWeapon>();
+  auto* weapon = engine.CreateObject("Rifle")->Add<FPSWeapon>();
   weapon->stats[0].damageMin = weapon->stats[0].damageMax = 8.0f;
   weapon->shootPoints.emplace_back(&weapon->transform());
   tgt->dodgeChance = 1.0f;

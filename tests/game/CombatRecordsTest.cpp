@@ -129,7 +129,7 @@ TEST_F(DamageTableTest, LevelComponentLoadsTheDatabase) {
       "damageTypeList": [{"name": "Pierce"}, {"name": "Fire"}]}}]})");
   {
     platform::Engine engine;
-    engine.CreateObject("Table")->AddComponent<DamageTable>();
+    engine.CreateObject("Table")->Add<DamageTable>();
     ASSERT_EQ(DamageTable::GetAllArmorType().size(), 1u);
     EXPECT_EQ(DamageTable::GetAllDamageType()[1].name, "Fire");
     EXPECT_FLOAT_EQ(DamageTable::GetModifier(0, 1), 3.0f);

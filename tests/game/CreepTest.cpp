@@ -44,7 +44,7 @@ class CreepTest : public ::testing::Test {
   UnitCreep* Spawn(PathTD* path, float moveSpeed = 3.0f) {
     platform::SceneObject* o = engine.CreateObject("Creep");
     o->transform().SetPosition(path->GetSpawnPoint()->position());
-    auto* creep = o->AddComponent<UnitCreep>();
+    auto* creep = o->Add<UnitCreep>();
     creep->moveSpeed = moveSpeed;
     creep->Init(path, serial++, 0);
     return creep;
@@ -52,9 +52,9 @@ class CreepTest : public ::testing::Test {
 
   // One fixed physics step (and the frame around it).
   void Step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) engine.Frame(engine.time().fixedDeltaTime);
+    for (int i = 0; i < steps; ++i) engine.Frame(engine.time().fixedStep);
   }
-  float dt() const { return engine.time().fixedDeltaTime; }
+  float dt() const { return engine.time().fixedStep; }
 
   platform::Engine engine;
   int serial = 0;
@@ -132,8 +132,8 @@ TEST_F(CreepTest, DynamicOffsetIsDrawnOncePerCreepAndKeptForItsLife) {
 TEST_F(CreepTest, StunFreezesMovementAndTurningWhileSlowScalesSpeedAndAnimation) {
   PathTD* path = MakePath({{0, 0, 0}, {0, 0, 100}});
   UnitCreep* creep = Spawn(path, 4.0f);
-  auto* animator = creep->object().AddComponent<platform::Animator>();
-  creep->object().AddComponent<UnitAnimation>()->animator = animator;
+  auto* animator = creep->object().Add<platform::Animator>();
+  creep->object().Add<UnitAnimation>()->animator = animator;
   creep->transform().SetRotation(platform::Euler(0, 90, 0));  // facing away from the path
   const platform::Quat facing = creep->transform().rotation();
 
@@ -206,7 +206,7 @@ TEST_F(CreepTest, CreepTemplatesReadTheUnitFieldsAndTheCreepFields) {
   platform::SceneObject* prefab = platform::Resources::LoadTemplate(engine, "Creeps/Runner");
   platform::Resources::ClearMemoryFiles();
   ASSERT_NE(prefab, nullptr);
-  const auto* creep = prefab->GetComponent<UnitCreep>();
+  const auto* creep = prefab->Get<UnitCreep>();
   ASSERT_NE(creep, nullptr);
   EXPECT_EQ(creep->unitName, "Runner");
   EXPECT_FLOAT_EQ(creep->defaultHP, 40.0f);
@@ -217,7 +217,7 @@ TEST_F(CreepTest, CreepTemplatesReadTheUnitFieldsAndTheCreepFields) {
   // Flying creeps go on their own layer, where towers that hit air look for them.
   platform::SceneObject* flyer = engine.Instantiate(*prefab);
   EXPECT_EQ(flyer->layer, Vessar::GetLayerCreepF());
-  EXPECT_NE(flyer->GetComponent<platform::Collider>(), nullptr);
+  EXPECT_NE(flyer->Get<platform::Collider>(), nullptr);
 }
 
 // Life, counting and rewards as the level's managers see them.
@@ -228,16 +228,16 @@ class CreepLevelTest : public CreepTest {
     platform::Resources::SetRoot(VESSAR_ASSETS);
     platform::SceneObject* managers = engine.CreateObject("Managers");
     // The game control first: it brings up the level, then the test sets the managers' state.
-    game = managers->AddComponent<GameControl>();
-    resources = managers->AddComponent<ResourceManager>();
+    game = managers->Add<GameControl>();
+    resources = managers->Add<ResourceManager>();
     for (int i = 0; i < 3; ++i) {
       Rsc rsc;
       rsc.ID = i;
       rsc.value = 100;
       resources->rscList.push_back(rsc);
     }
-    abilities = managers->AddComponent<AbilityManager>();
-    spawner = managers->AddComponent<SpawnManager>();
+    abilities = managers->Add<AbilityManager>();
+    spawner = managers->Add<SpawnManager>();
     spawner->waveList.resize(1);
     spawner->waveList[0].activeUnitCount = 1;
     spawner->activeUnitCount = 1;
@@ -325,7 +325,7 @@ TEST_F(CreepLevelTest, AKillPaysAWholeAmountFromMinUpToButBelowMax) {
 TEST_F(CreepLevelTest, RewardListsAreFittedToTheResourceKindsAtInit) {
   PathTD* path = MakePath({{0, 0, 0}, {100, 0, 0}});
   platform::SceneObject* o = engine.CreateObject("Creep");
-  auto* creep = o->AddComponent<UnitCreep>();
+  auto* creep = o->Add<UnitCreep>();
   creep->valueRscMin = {4};
   creep->valueRscMax = {4, 9, 9, 9, 9};
   creep->Init(path, 0, 0);
@@ -336,7 +336,7 @@ TEST_F(CreepLevelTest, RewardListsAreFittedToTheResourceKindsAtInit) {
 TEST_F(CreepLevelTest, SplitCreepsContinueTheParentsWalkWithScaledHitPoints) {
   PathTD* path = MakePath({{0, 0, 0}, {4, 0, 0}, {4, 0, 20}});
   platform::SceneObject* splitTemplate = engine.CreateTemplate("Splitling");
-  splitTemplate->AddComponent<UnitCreep>();
+  splitTemplate->Add<UnitCreep>();
   ObjectPoolManager::Init();
 
   spawner->totalSpawnCount = 1;
@@ -352,7 +352,7 @@ TEST_F(CreepLevelTest, SplitCreepsContinueTheParentsWalkWithScaledHitPoints) {
   ASSERT_EQ(parent->waypointID, 2);
 
   parent->ApplyDamage(1000.0f);
-  std::vector<UnitCreep*> all = engine.FindObjectsOfType<UnitCreep>();
+  std::vector<UnitCreep*> all = engine.All<UnitCreep>();
   std::erase_if(all, [&](UnitCreep* c) { return c == parent || c->destroyed; });
   ASSERT_EQ(all.size(), 3u);
   std::set<int> serials;

@@ -15,7 +15,7 @@ TEST_F(GameControlTest, BringsTheLevelUpWithItsStepAndNormalSpeed) {
   engine.time().timeScale = 3.0f;
   MakeLevel([&] { gameControl->timeStep = 0.02f; });
   EXPECT_EQ(GameControl::instance, gameControl);
-  EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, 0.02f);
+  EXPECT_FLOAT_EQ(engine.time().fixedStep, 0.02f);
   EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
   EXPECT_EQ(ResourceManager::GetResourceCount(), 2);  // initialised during creation
   EXPECT_TRUE(GameControl::IsGamePlaying());
@@ -44,7 +44,7 @@ TEST_P(LifeCostTest, CreepAtTheDestinationCostsItsLifeAndMayEndTheLevel) {
   const LifeCostCase c = GetParam();
   MakeLevel();
   ASSERT_EQ(GameControl::GetPlayerLife(), 10);
-  auto* creep = engine.CreateObject("Creep")->AddComponent<UnitCreep>();
+  auto* creep = engine.CreateObject("Creep")->Add<UnitCreep>();
   creep->lifeCost = c.lifeCost;
   GameControl::OnCreepReachDestination(creep);
   EXPECT_EQ(GameControl::GetPlayerLife(), c.lifeAfter);

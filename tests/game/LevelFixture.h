@@ -87,14 +87,14 @@ class LevelFixture : public ::testing::Test {
   template <class Configure>
   void MakeLevel(Configure configure, bool withSpawnManager = false) {
     platform::SceneObject* o = engine.CreateTemplate("Level");
-    gameControl = o->AddComponent<GameControl>();
-    resources = o->AddComponent<ResourceManager>();
-    if (withSpawnManager) spawner = o->AddComponent<SpawnManager>();
+    gameControl = o->Add<GameControl>();
+    resources = o->Add<ResourceManager>();
+    if (withSpawnManager) spawner = o->Add<SpawnManager>();
     configure();
     level = engine.Instantiate(*o);
-    gameControl = level->GetComponent<GameControl>();
-    resources = level->GetComponent<ResourceManager>();
-    spawner = level->GetComponent<SpawnManager>();
+    gameControl = level->Get<GameControl>();
+    resources = level->Get<ResourceManager>();
+    spawner = level->Get<SpawnManager>();
   }
   void MakeLevel() {
     MakeLevel([] {});
@@ -110,7 +110,7 @@ class LevelFixture : public ::testing::Test {
   // A creep template: never ticked, only copied by the pool.
   platform::SceneObject* MakeCreepTemplate(float hp = 10.0f, float speed = 1.0f, int lifeCost = 1) {
     platform::SceneObject* t = engine.CreateTemplate("Creep");
-    auto* creep = t->AddComponent<UnitCreep>();
+    auto* creep = t->Add<UnitCreep>();
     creep->defaultHP = hp;
     creep->moveSpeed = speed;
     creep->lifeCost = lifeCost;
@@ -119,7 +119,7 @@ class LevelFixture : public ::testing::Test {
 
   std::vector<UnitCreep*> LiveCreeps() {
     std::vector<UnitCreep*> live;
-    for (UnitCreep* c : engine.FindObjectsOfType<UnitCreep>())
+    for (UnitCreep* c : engine.All<UnitCreep>())
       if (!c->destroyed) live.push_back(c);
     return live;
   }

@@ -29,7 +29,7 @@ TEST_F(ObjectPoolTest, FirstSpawnWithoutPoolWarnsAndMakesTwo) {
   EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
                            "ObjectPoolManager: trying to spawn uninitiated object (Bullet), creating new pool"));
   ASSERT_NE(bullet, nullptr);
-  EXPECT_TRUE(bullet->activeInHierarchy());
+  EXPECT_TRUE(bullet->activeInTree());
   EXPECT_EQ(bullet->transform().parent(), nullptr);
   EXPECT_EQ(bullet->transform().position(), platform::Vec3(1, 2, 3));
   Pool& pool = PoolOf(prefab);
@@ -64,7 +64,7 @@ TEST_F(ObjectPoolTest, PoolGrowsAndKeepsItsLargestSize) {
   Pool& pool = PoolOf(prefab);
   EXPECT_EQ(pool.InactiveCount(), 3u);
   EXPECT_TRUE(pool.activeList().empty());
-  EXPECT_FALSE(a->activeSelf());
+  EXPECT_FALSE(a->active());
   // The first returned is the first reused.
   EXPECT_EQ(ObjectPoolManager::Spawn(prefab), b);
   EXPECT_EQ(ObjectPoolManager::Spawn(prefab), a);
@@ -87,16 +87,16 @@ TEST_F(ObjectPoolTest, TimedReturnsWaitGameTime) {
   SceneObject* later = ObjectPoolManager::Spawn(prefab);
   ObjectPoolManager::Unspawn(later, 1.0f);
   engine.RunFor(0.9);
-  EXPECT_TRUE(later->activeSelf());
+  EXPECT_TRUE(later->active());
   engine.time().timeScale = 0.0f;  // paused: nothing returns
   engine.RunFor(5.0);
-  EXPECT_TRUE(later->activeSelf());
+  EXPECT_TRUE(later->active());
   engine.time().timeScale = 1.0f;
   engine.RunFor(0.2);
-  EXPECT_FALSE(later->activeSelf());
-  EXPECT_TRUE(effect->activeSelf());
+  EXPECT_FALSE(later->active());
+  EXPECT_TRUE(effect->active());
   engine.RunFor(2.0);
-  EXPECT_FALSE(effect->activeSelf());
+  EXPECT_FALSE(effect->active());
 }
 
 TEST_F(ObjectPoolTest, NullTemplateIsReported) {

@@ -109,8 +109,8 @@ class PathIndicatorTest : public ::testing::Test {
   void Build(const std::vector<Vec3>& points, bool loop = false, int loopPoint = 0) {
     path = MakeTestPath(engine, points, loop, loopPoint);
     platform::SceneObject* o = engine.CreateObject("Indicator");
-    emitter = o->AddComponent<platform::ParticleEmitter>();
-    indicator = o->AddComponent<PathIndicator>();
+    emitter = o->Add<platform::ParticleEmitter>();
+    indicator = o->Add<PathIndicator>();
     indicator->path = path;
     indicator->pSystem = emitter;
     indicator->delayBeforeStart = 1.0f;
@@ -192,7 +192,7 @@ TEST(PathLineTest, MarksEveryWaypointAndJoinsNeighbours) {
   platform::Transform* holder = path->transform().Find("PathLine");
   ASSERT_NE(holder, nullptr);
   std::vector<platform::LineRenderer*> lines;
-  holder->object().GetComponentsInChildren(lines);
+  holder->object().FindAllInChildren(lines);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(holder->childCount(), 5);  // three points, two lines
   EXPECT_EQ(lines[0]->GetWorldPosition(0), Vec3(0, 0, 0));

@@ -112,7 +112,7 @@ TEST_P(SubWaveTest, SpawnsItsCountAfterItsDelayWithTheOverrides) {
     EXPECT_FLOAT_EQ(u->moveSpeed, c.speed);
     EXPECT_EQ(u->waveID, 0);
   }
-  EXPECT_EQ(creep->GetComponent<UnitCreep>()->defaultHP, 10.0f);  // the template is untouched
+  EXPECT_EQ(creep->Get<UnitCreep>()->defaultHP, 10.0f);  // the template is untouched
   EXPECT_TRUE(log.Contains("wave 1 has done spawning"));
   EXPECT_TRUE(spawner->waveList[0].spawned);
   EXPECT_FALSE(spawner->spawning);
@@ -221,7 +221,7 @@ TEST_F(SpawnManagerTest, AClearedWavePaysItsRewards) {
 
 TEST_F(SpawnManagerTest, ACreepThatSplitsKeepsItsWaveOpenUntilItsChildrenAreCleared) {
   platform::SceneObject* child = MakeCreepTemplate(10.0f, 1.0f);
-  auto* parent = creep->GetComponent<UnitCreep>();
+  auto* parent = creep->Get<UnitCreep>();
   parent->spawnUponDestroyed = child;
   parent->spawnUponDestroyedCount = 2;
   MakeSpawnLevel(_SpawnMode::Round, {MakeWave(creep), MakeWave(creep)});
@@ -233,7 +233,7 @@ TEST_F(SpawnManagerTest, ACreepThatSplitsKeepsItsWaveOpenUntilItsChildrenAreClea
   ASSERT_EQ(LiveCreeps().size(), 2u);
   EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 2);
   std::set<int> serials;
-  for (UnitCreep* c : engine.FindObjectsOfType<UnitCreep>()) serials.insert(c->instanceID);
+  for (UnitCreep* c : engine.All<UnitCreep>()) serials.insert(c->instanceID);
   // A split creep takes the count after it is added: the spawned creep was 0.
   EXPECT_EQ(serials, (std::set<int>{0, 2, 3}));
 

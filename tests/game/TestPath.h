@@ -11,7 +11,7 @@ namespace vessar::test {
 inline PathTD* MakeTestPath(platform::Engine& engine, const std::vector<platform::Vec3>& points, bool loop = false,
                             int loopPoint = 0) {
   platform::SceneObject* root = engine.CreateObject("Path");
-  auto* path = root->AddComponent<PathTD>();
+  auto* path = root->Add<PathTD>();
   path->createPathLine = false;
   for (const platform::Vec3& p : points) {
     platform::SceneObject* wp = engine.CreateObject("WP", &root->transform());

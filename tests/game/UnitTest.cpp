@@ -31,7 +31,7 @@ class UnitTest : public ::testing::Test {
   }
 
   Unit* MakeUnit(float hp = 100.0f) {
-    auto* unit = engine.CreateObject("Unit")->AddComponent<Unit>();
+    auto* unit = engine.CreateObject("Unit")->Add<Unit>();
     unit->stats = {UnitStat{}};
     unit->defaultHP = hp;
     unit->Init();
@@ -179,29 +179,29 @@ TEST_F(UnitTest, ShieldBreakOnSurvivorAndNoEffectsOnTheKilled) {
 
 TEST_F(UnitTest, DestroyedUnitReturnsToThePoolAfterItsAnimation) {
   platform::SceneObject* prefab = engine.CreateTemplate("Creep");
-  auto* unit = prefab->AddComponent<Unit>();
+  auto* unit = prefab->Add<Unit>();
   unit->stats = {UnitStat{}};
   platform::SceneObject* model = engine.CreateTemplate("Model", &prefab->transform());
   model->transform().SetLocalPosition({0, 0.5f, 0});
-  auto* animation = prefab->AddComponent<UnitAnimation>();
-  animation->animator = model->AddComponent<platform::Animator>();
+  auto* animation = prefab->Add<UnitAnimation>();
+  animation->animator = model->Add<platform::Animator>();
   animation->clipDestroyed = platform::AnimationClip{"Die", 1.2f};
 
   ObjectPoolManager::New(prefab, 1);
   platform::SceneObject* creep = ObjectPoolManager::Spawn(prefab, {3, 0, 0}, platform::Identity());
-  auto* live = creep->GetComponent<Unit>();
+  auto* live = creep->Get<Unit>();
   live->Init();
   engine.RunFor(0.05);  // first tick: the animation registers with the unit
-  auto* animator = creep->transform().GetChild(0)->object().GetComponent<platform::Animator>();
-  ASSERT_EQ(live->uAnimation.get(), creep->GetComponent<UnitAnimation>());
+  auto* animator = creep->transform().GetChild(0)->object().Get<platform::Animator>();
+  ASSERT_EQ(live->uAnimation.get(), creep->Get<UnitAnimation>());
   animator->transform().SetLocalPosition({1, 1, 1});  // moved by the death animation
 
   live->Destroyed(live->PlayAnimDestroyed());
   EXPECT_TRUE(animator->GetBool("Destroyed"));
   engine.RunFor(1.1);
-  EXPECT_TRUE(creep->activeSelf());
+  EXPECT_TRUE(creep->active());
   engine.RunFor(0.2);
-  EXPECT_FALSE(creep->activeSelf());
+  EXPECT_FALSE(creep->active());
   EXPECT_EQ(ObjectPoolManager::instance->poolList[0].InactiveCount(), 1u);
 
   // Reused: upright, in place, and alive again.
@@ -215,9 +215,9 @@ TEST_F(UnitTest, DestroyedUnitReturnsToThePoolAfterItsAnimation) {
 TEST_F(UnitTest, WithoutAnimatorTheAnimationWarnsOnceAndDelaysNothing) {
   platform::SceneObject* object = engine.CreateObject("Creep");
   object->SetActive(false);
-  auto* unit = object->AddComponent<Unit>();
+  auto* unit = object->Add<Unit>();
   unit->stats = {UnitStat{}};
-  auto* animation = object->AddComponent<UnitAnimation>();
+  auto* animation = object->Add<UnitAnimation>();
   animation->attackDelay = 0.4f;
   animation->clipDestroyed = platform::AnimationClip{"Die", 1.0f};
   object->SetActive(true);
@@ -230,8 +230,8 @@ TEST_F(UnitTest, WithoutAnimatorTheAnimationWarnsOnceAndDelaysNothing) {
 }
 
 TEST_F(UnitTest, AttackAnimationDelayWithAndWithoutClip) {
-  auto* animation = engine.CreateObject("Tower")->AddComponent<UnitAnimation>();
-  auto* animator = engine.CreateObject("Model")->AddComponent<platform::Animator>();
+  auto* animation = engine.CreateObject("Tower")->Add<UnitAnimation>();
+  auto* animator = engine.CreateObject("Model")->Add<platform::Animator>();
   animation->animator = animator;
   animation->attackDelay = 0.4f;
   EXPECT_FLOAT_EQ(animation->PlayAttack(), 0.4f);

@@ -22,8 +22,8 @@ class UnitInRangeTest : public ::testing::Test {
     platform::SceneObject* object = engine.CreateObject("Creep");
     object->layer = layer;
     object->transform().SetPosition(pos);
-    object->AddComponent<platform::SphereCollider>()->SetRadius(colliderRadius);
-    auto* unit = object->AddComponent<Unit>();
+    object->Add<platform::SphereCollider>()->SetRadius(colliderRadius);
+    auto* unit = object->Add<Unit>();
     unit->stats = {UnitStat{}};
     return unit;
   }
@@ -51,7 +51,7 @@ TEST_F(UnitInRangeTest, RangeMinRangeAndDestroyedUnits) {
 TEST_F(UnitInRangeTest, OrderFollowsCollidersAndRepeatsUnitsWithSeveral) {
   Unit* far = Place({5, 0, 0});
   Unit* twice = Place({0, 0, 3});
-  twice->object().AddComponent<platform::SphereCollider>()->SetRadius(0.2f);
+  twice->object().Add<platform::SphereCollider>()->SetRadius(0.2f);
   Unit* near = Place({-1, 0, 0});
   Place({0, 0, 9});  // out of range: must not be left over in the kept list
 

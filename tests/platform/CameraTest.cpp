@@ -16,7 +16,7 @@ class CameraTest : public ::testing::Test {
   Camera* MakeCamera(const Vec3& pos, const Vec3& euler, bool isMain = true) {
     SceneObject* o = engine.CreateObject("Camera");
     o->transform().SetPositionAndRotation(pos, Euler(euler));
-    auto* c = o->AddComponent<Camera>();
+    auto* c = o->Add<Camera>();
     c->isMain = isMain;
     return c;
   }
@@ -27,7 +27,7 @@ TEST_F(CameraTest, ScreenCentreRayPointsAlongForward) {
   const Vec3 angles[] = {{0, 0, 0}, {30, 45, 0}, {60, -120, 0}, {-10, 200, 15}};
   for (const Vec3& e : angles) {
     Camera* cam = MakeCamera({3, 10, -7}, e);
-    const Ray ray = cam->ScreenPointToRay({640, 360, 0});
+    const Ray ray = cam->ScreenToRay({640, 360, 0});
     EXPECT_NEAR(glm::distance(ray.direction, cam->transform().forward()), 0.0f, 1e-5f);
     // The ray leaves from the near plane.
     EXPECT_NEAR(glm::distance(ray.origin, cam->transform().position() + ray.direction * cam->nearClip), 0.0f, 1e-5f);
@@ -38,47 +38,47 @@ TEST_F(CameraTest, ScreenCentreRayPointsAlongForward) {
 TEST_F(CameraTest, ScreenEdgesSpanTheFieldOfView) {
   Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
   cam->fieldOfView = 60.0f;
-  const Ray top = cam->ScreenPointToRay({640, 720, 0});
+  const Ray top = cam->ScreenToRay({640, 720, 0});
   EXPECT_NEAR(Angle(top.direction, Forward()), 30.0f, 1e-3f);
   EXPECT_GT(top.direction.y, 0.0f);  // screen y grows upwards
-  const Ray right = cam->ScreenPointToRay({1280, 360, 0});
+  const Ray right = cam->ScreenToRay({1280, 360, 0});
   const float horizontal = std::atan(std::tan(30.0f * kDeg2Rad) * 1280.0f / 720.0f) * kRad2Deg;
   EXPECT_NEAR(Angle(right.direction, Forward()), horizontal, 1e-3f);
   EXPECT_GT(right.direction.x, 0.0f);
   // A smaller screen of the same shape gives the same rays.
   engine.screen() = Screen{640, 360};
-  EXPECT_NEAR(glm::distance(cam->ScreenPointToRay({640, 180, 0}).direction, right.direction), 0.0f, 1e-6f);
+  EXPECT_NEAR(glm::distance(cam->ScreenToRay({640, 180, 0}).direction, right.direction), 0.0f, 1e-6f);
 }
 
 TEST_F(CameraTest, WorldToScreenInvertsScreenPointToRay) {
   Camera* cam = MakeCamera({2, 15, -10}, {50, 20, 0});
   cam->fieldOfView = 45.0f;
   const Vec3 ahead = cam->transform().position() + cam->transform().forward() * 12.0f;
-  const Vec3 centre = cam->WorldToScreenPoint(ahead);
+  const Vec3 centre = cam->WorldToScreen(ahead);
   EXPECT_NEAR(centre.x, 640.0f, 1e-2f);
   EXPECT_NEAR(centre.y, 360.0f, 1e-2f);
   EXPECT_NEAR(centre.z, 12.0f, 1e-4f);
 
   for (const Vec3& p : {Vec3(0, 0, 0), Vec3(5, 1, 3), Vec3(-4, 2, 8)}) {
-    const Vec3 s = cam->WorldToScreenPoint(p);
+    const Vec3 s = cam->WorldToScreen(p);
     ASSERT_GT(s.z, 0.0f);
-    const Ray ray = cam->ScreenPointToRay(s);
+    const Ray ray = cam->ScreenToRay(s);
     const Vec3 toPoint = glm::normalize(p - ray.origin);
     EXPECT_NEAR(glm::distance(toPoint, ray.direction), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(cam->ScreenToWorldPoint(s), p), 0.0f, 1e-3f);
   }
   // Behind the camera: negative depth.
-  EXPECT_LT(cam->WorldToScreenPoint(cam->transform().position() - cam->transform().forward()).z, 0.0f);
+  EXPECT_LT(cam->WorldToScreen(cam->transform().position() - cam->transform().forward()).z, 0.0f);
 }
 
 TEST_F(CameraTest, RayThroughTheScreenFindsWhatIsShown) {
   Camera* cam = MakeCamera({0, 20, -20}, {45, 0, 0});
   SceneObject* tower = engine.CreateObject("Tower");
   tower->layer = 29;
-  tower->AddComponent<BoxCollider>();
-  const Vec3 screen = cam->WorldToScreenPoint({0, 0, 0});
+  tower->Add<BoxCollider>();
+  const Vec3 screen = cam->WorldToScreen({0, 0, 0});
   RaycastHit hit;
-  ASSERT_TRUE(engine.physics().Raycast(cam->ScreenPointToRay(screen), hit, Physics::kInfinity, Physics::LayerBit(29)));
+  ASSERT_TRUE(engine.physics().RayCast(cam->ScreenToRay(screen), hit, Physics::kInfinity, Physics::LayerBit(29)));
   EXPECT_EQ(&hit.collider->object(), tower);
 }
 

@@ -171,11 +171,11 @@ TEST_F(ContentTest, TemplateBuildsTheTreeWithEveryFieldKind) {
   Transform* turret = tower->transform().Find("Turret");
   Transform* barrel = tower->transform().Find("Turret/Barrel");
   ASSERT_TRUE(turret && barrel);
-  EXPECT_FALSE(turret->object().activeSelf());
+  EXPECT_FALSE(turret->object().active());
   EXPECT_EQ(barrel->localPosition(), Vec3(0, 0, 1));
 
-  auto* probe = tower->GetComponent<ContentProbe>();
-  auto* turretProbe = turret->object().GetComponent<ContentProbe>();
+  auto* probe = tower->Get<ContentProbe>();
+  auto* turretProbe = turret->object().Get<ContentProbe>();
   ASSERT_TRUE(probe && turretProbe);
   EXPECT_FALSE(turretProbe->enabled());
   EXPECT_EQ(turretProbe->count, 2);
@@ -218,7 +218,7 @@ TEST_F(ContentTest, EveryFieldKindRoundTrips) {
   ASSERT_NE(type, nullptr);
 
   TreeNames names(*tower);
-  Json written = FieldRegistry::WriteComponent(*type, *tower->GetComponent<ContentProbe>(), names);
+  Json written = FieldRegistry::WriteComponent(*type, *tower->Get<ContentProbe>(), names);
   const Json authored = Json::parse(kTower, nullptr, true, /*ignore_comments=*/true)["components"][0]["fields"];
   EXPECT_EQ(written, authored) << written.dump(1);
 
@@ -230,7 +230,7 @@ TEST_F(ContentTest, EveryFieldKindRoundTrips) {
   SceneObject* copy = Resources::LoadTemplate(engine, "Content/Copy");
   ASSERT_NE(copy, nullptr);
   TreeNames copyNames(*copy);
-  Json rewritten = FieldRegistry::WriteComponent(*type, *copy->GetComponent<ContentProbe>(), copyNames);
+  Json rewritten = FieldRegistry::WriteComponent(*type, *copy->Get<ContentProbe>(), copyNames);
   EXPECT_EQ(rewritten, written);
 }
 
@@ -239,7 +239,7 @@ TEST_F(ContentTest, DefaultsAreWhatAnUnwrittenFieldKeeps) {
   SceneObject* plain = Resources::LoadTemplate(engine, "Content/Plain");
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->name, "Plain");  // a template root is named after its file by default
-  const ContentProbe* probe = plain->GetComponent<ContentProbe>();
+  const ContentProbe* probe = plain->Get<ContentProbe>();
   EXPECT_EQ(probe->speed, 1.0f);
   EXPECT_EQ(probe->tint, Color(1.0f));
   const ComponentType* type = FieldRegistry::Global().FindComponent("ContentProbe");
@@ -301,7 +301,7 @@ TEST_F(ContentTest, InstancesCopyTheTreeAndRemapInnerReferences) {
   SceneObject* tower = Resources::LoadTemplate(engine, "Content/Tower");
   ASSERT_NE(tower, nullptr);
   SceneObject* copy = engine.Instantiate(*tower);
-  const auto* probe = copy->GetComponent<ContentProbe>();
+  const auto* probe = copy->Get<ContentProbe>();
   EXPECT_FALSE(copy->isTemplate());
   EXPECT_EQ(probe->target.get(), &copy->transform().Find("Turret/Barrel")->object());
   EXPECT_EQ(probe->templates[0].get(), Resources::LoadTemplate(engine, "Content/Shell"));  // kept
@@ -313,10 +313,10 @@ TEST_F(ContentTest, TemplatesMayReferToEachOtherInACycle) {
   Resources::SetMemoryFile("Content/Level2", R"({"components": [{"type": "ContentProbe", "fields": {"target": "@Content/Level1"}}]})");
   SceneObject* level1 = Resources::LoadTemplate(engine, "Content/Level1");
   ASSERT_NE(level1, nullptr);
-  SceneObject* level2 = level1->GetComponent<ContentProbe>()->target.get();
+  SceneObject* level2 = level1->Get<ContentProbe>()->target.get();
   ASSERT_NE(level2, nullptr);
   EXPECT_EQ(level2, Resources::LoadTemplate(engine, "Content/Level2"));
-  EXPECT_EQ(level2->GetComponent<ContentProbe>()->target.get(), level1);
+  EXPECT_EQ(level2->Get<ContentProbe>()->target.get(), level1);
 }
 
 TEST_F(ContentTest, AFaultInAReferencedTemplateFailsTheWholeChainAndLeavesNothing) {
@@ -333,9 +333,9 @@ TEST_F(ContentTest, AFaultInAReferencedTemplateFailsTheWholeChainAndLeavesNothin
   Resources::SetMemoryFile("Content/Broken", R"({"components": []})");
   SceneObject* top = Resources::LoadTemplate(engine, "Content/Top");
   ASSERT_NE(top, nullptr);
-  SceneObject* good = top->GetComponent<ContentProbe>()->templates[0].get();
+  SceneObject* good = top->Get<ContentProbe>()->templates[0].get();
   ASSERT_NE(good, nullptr);
-  EXPECT_EQ(good->GetComponent<ContentProbe>()->target.get(), top);
+  EXPECT_EQ(good->Get<ContentProbe>()->target.get(), top);
 }
 
 struct FaultCase {
@@ -446,7 +446,7 @@ TEST_F(ContentTest, FilesAreFoundUnderTheRoot) {
   SceneObject* crate = Resources::LoadTemplate(engine, "Content/Crate");
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate->name, "Crate");
-  EXPECT_EQ(crate->GetComponent<ContentProbe>()->label, "on disk");
+  EXPECT_EQ(crate->Get<ContentProbe>()->label, "on disk");
 
   EXPECT_EQ(Resources::LoadTemplate(engine, "Content/Missing"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("missing resource 'Content/Missing' (no file ") +

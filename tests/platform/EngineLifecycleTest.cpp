@@ -49,7 +49,7 @@ class LifecycleTest : public ::testing::Test {
 
 TEST_F(LifecycleTest, StepsRunInOrderFromCreationToDestruction) {
   SceneObject* o = engine.CreateObject("o");
-  o->AddComponent<Recorder>();
+  o->Add<Recorder>();
   EXPECT_EQ(calls, (std::vector<std::string>{"r:create", "r:activate"}));
   engine.Frame(0.05f);  // owes two fixed steps: the first tick comes before either
   o->SetActive(false);
@@ -62,7 +62,7 @@ TEST_F(LifecycleTest, StepsRunInOrderFromCreationToDestruction) {
 TEST_F(LifecycleTest, InactiveObjectCreatesOnFirstActivationAndTicksOnce) {
   SceneObject* o = engine.CreateObject("o");
   o->SetActive(false);
-  o->AddComponent<Recorder>();
+  o->Add<Recorder>();
   engine.Frame(0.016f);
   EXPECT_TRUE(calls.empty());
   o->SetActive(true);
@@ -78,11 +78,11 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndDisabledComponentsSlee
   SceneObject* parent = engine.CreateObject("parent");
   SceneObject* child = engine.CreateObject("child", &parent->transform());
   parent->SetActive(false);
-  auto* r = child->AddComponent<Recorder>();
+  auto* r = child->Add<Recorder>();
   r->tag = "child";
   r->SetEnabled(false);
-  EXPECT_TRUE(child->activeSelf());
-  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->active());
+  EXPECT_FALSE(child->activeInTree());
   parent->SetActive(true);  // created, but a disabled component is not activated
   EXPECT_FALSE(r->IsActiveAndEnabled());
   r->SetEnabled(true);
@@ -92,7 +92,7 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndDisabledComponentsSlee
 
 TEST_F(LifecycleTest, RefReadsNoneAfterDestroyButMemoryLastsTheFrame) {
   SceneObject* o = engine.CreateObject("o");
-  auto* r = o->AddComponent<Recorder>();
+  auto* r = o->Add<Recorder>();
   Ref<SceneObject> objectRef = o;
   Ref<Recorder> componentRef = r;
   Ref<Transform> transformRef = &o->transform();

@@ -12,7 +12,7 @@ struct KeyFrame {
   bool down, held, up;
 };
 
-KeyFrame Read(const Input& in, Key k) { return {in.GetKeyDown(k), in.GetKey(k), in.GetKeyUp(k)}; }
+KeyFrame Read(const Input& in, Key k) { return {in.KeyPressed(k), in.KeyHeld(k), in.KeyReleased(k)}; }
 
 #define EXPECT_KEY(in, key, d, h, u)            \
   do {                                          \
@@ -37,8 +37,8 @@ TEST(InputTest, KeyDownHeldUpLastOneFrameEach) {
   EXPECT_KEY(in, Key::Escape, false, false, true);
   in.BeginFrame();
   EXPECT_KEY(in, Key::Escape, false, false, false);
-  EXPECT_FALSE(in.GetKeyDown(Key::None));
-  EXPECT_FALSE(in.GetKey(Key::Count));
+  EXPECT_FALSE(in.KeyPressed(Key::None));
+  EXPECT_FALSE(in.KeyHeld(Key::Count));
 }
 
 TEST(InputTest, PressAndReleaseWithinOneFrameIsNotLost) {
@@ -56,34 +56,34 @@ TEST(InputTest, PressAndReleaseWithinOneFrameIsNotLost) {
   in.QueueMouseButton(Input::kMouseLeft, true);
   in.QueueMouseButton(Input::kMouseLeft, false);
   in.BeginFrame();
-  EXPECT_TRUE(in.GetMouseButtonDown(0));
-  EXPECT_TRUE(in.GetMouseButton(0));
-  EXPECT_FALSE(in.GetMouseButtonUp(0));
+  EXPECT_TRUE(in.ButtonPressed(0));
+  EXPECT_TRUE(in.ButtonHeld(0));
+  EXPECT_FALSE(in.ButtonReleased(0));
   in.BeginFrame();
-  EXPECT_FALSE(in.GetMouseButtonDown(0));
-  EXPECT_FALSE(in.GetMouseButton(0));
-  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  EXPECT_FALSE(in.ButtonPressed(0));
+  EXPECT_FALSE(in.ButtonHeld(0));
+  EXPECT_TRUE(in.ButtonReleased(0));
   in.BeginFrame();
-  EXPECT_FALSE(in.GetMouseButtonUp(0));
-  EXPECT_FALSE(in.GetMouseButton(7));
-  EXPECT_FALSE(in.GetMouseButtonDown(-1));
+  EXPECT_FALSE(in.ButtonReleased(0));
+  EXPECT_FALSE(in.ButtonHeld(7));
+  EXPECT_FALSE(in.ButtonPressed(-1));
 }
 
 TEST(InputTest, AxesFollowKeysMouseAndWheel) {
   Input in;
   in.BeginFrame();
-  EXPECT_EQ(in.GetAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(in.Axis("Horizontal"), 0.0f);
   in.QueueKey(Key::RightArrow, true);
   in.QueueKey(Key::S, true);
   in.BeginFrame();
-  EXPECT_EQ(in.GetAxis("Horizontal"), 1.0f);
-  EXPECT_EQ(in.GetAxisRaw("Vertical"), -1.0f);
+  EXPECT_EQ(in.Axis("Horizontal"), 1.0f);
+  EXPECT_EQ(in.AxisUnsmoothed("Vertical"), -1.0f);
   in.QueueKey(Key::A, true);  // both directions held cancel out
   in.QueueKey(Key::W, true);
   in.QueueKey(Key::S, false);
   in.BeginFrame();
-  EXPECT_EQ(in.GetAxis("Horizontal"), 0.0f);
-  EXPECT_EQ(in.GetAxis("Vertical"), 1.0f);
+  EXPECT_EQ(in.Axis("Horizontal"), 0.0f);
+  EXPECT_EQ(in.Axis("Vertical"), 1.0f);
 
   in.QueueMouseMove({100, 50});
   in.BeginFrame();
@@ -91,18 +91,18 @@ TEST(InputTest, AxesFollowKeysMouseAndWheel) {
   in.QueueMouseMove({150, 30});  // moves within a frame add up
   in.QueueScroll(2.0f);
   in.BeginFrame();
-  EXPECT_EQ(in.mousePosition(), Vec3(150, 30, 0));
-  EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 50 * in.mouseSensitivity);
-  EXPECT_FLOAT_EQ(in.GetAxis("Mouse Y"), -20 * in.mouseSensitivity);
-  EXPECT_FLOAT_EQ(in.GetAxis("Mouse ScrollWheel"), 2 * in.scrollSensitivity);
+  EXPECT_EQ(in.pointerPosition(), Vec3(150, 30, 0));
+  EXPECT_FLOAT_EQ(in.Axis("Mouse X"), 50 * in.mouseSensitivity);
+  EXPECT_FLOAT_EQ(in.Axis("Mouse Y"), -20 * in.mouseSensitivity);
+  EXPECT_FLOAT_EQ(in.Axis("Mouse ScrollWheel"), 2 * in.scrollSensitivity);
   in.BeginFrame();
-  EXPECT_EQ(in.GetAxis("Mouse X"), 0.0f);
-  EXPECT_EQ(in.GetAxis("Mouse ScrollWheel"), 0.0f);
-  EXPECT_EQ(in.mousePosition(), Vec3(150, 30, 0));
+  EXPECT_EQ(in.Axis("Mouse X"), 0.0f);
+  EXPECT_EQ(in.Axis("Mouse ScrollWheel"), 0.0f);
+  EXPECT_EQ(in.pointerPosition(), Vec3(150, 30, 0));
 
   LogCapture log;
-  EXPECT_EQ(in.GetAxis("Jump"), 0.0f);
-  EXPECT_EQ(in.GetAxis("Jump"), 0.0f);
+  EXPECT_EQ(in.Axis("Jump"), 0.0f);
+  EXPECT_EQ(in.Axis("Jump"), 0.0f);
   EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Input axis 'Jump' is not set up"));
 }
@@ -182,12 +182,12 @@ class EscapeWatcher final : public Component {
 
  public:
   int downs = 0;
-  void OnFrame() override { downs += engine().input().GetKeyDown(Key::Escape) ? 1 : 0; }
+  void OnFrame() override { downs += engine().input().KeyPressed(Key::Escape) ? 1 : 0; }
 };
 
 TEST(InputTest, EngineFrameTurnsQueuedEventsIntoState) {
   Engine engine;
-  auto* watcher = engine.CreateObject("Watcher")->AddComponent<EscapeWatcher>();
+  auto* watcher = engine.CreateObject("Watcher")->Add<EscapeWatcher>();
   engine.input().QueueKey(Key::Escape, true);
   engine.RunFor(0.5);
   EXPECT_EQ(watcher->downs, 1);

@@ -33,8 +33,8 @@ class InstancingTest : public ::testing::Test {
     barrel = engine.CreateTemplate("Barrel", &root->transform());
     barrel->transform().SetLocalPosition({0, 1, 0});
     outside = engine.CreateObject("Outside");
-    rootPointer = root->AddComponent<Pointer>();
-    barrelPointer = barrel->AddComponent<Pointer>();
+    rootPointer = root->Add<Pointer>();
+    barrelPointer = barrel->Add<Pointer>();
     rootPointer->turret = &barrel->transform();
     rootPointer->target = outside;
     rootPointer->buddy = barrelPointer;  // a component created after the one pointing at it
@@ -53,7 +53,7 @@ class InstancingTest : public ::testing::Test {
 TEST_F(InstancingTest, InnerRefsPointIntoTheCopyOuterRefsAreKept) {
   EXPECT_EQ(rootPointer->creates, 0);  // templates never run
   SceneObject* copy = engine.Instantiate(*root, {5, 0, 0}, Identity());
-  auto* p = copy->GetComponent<Pointer>();
+  auto* p = copy->Get<Pointer>();
   Transform* copyBarrel = copy->transform().Find("Barrel");
   ASSERT_NE(p, nullptr);
   ASSERT_NE(copyBarrel, nullptr);
@@ -62,8 +62,8 @@ TEST_F(InstancingTest, InnerRefsPointIntoTheCopyOuterRefsAreKept) {
   EXPECT_EQ(p->value, 7);
   EXPECT_EQ(p->turret.get(), copyBarrel);
   EXPECT_EQ(p->target.get(), outside);
-  EXPECT_EQ(p->buddy.get(), copyBarrel->object().GetComponent<Pointer>());
-  EXPECT_EQ(copyBarrel->object().GetComponent<Pointer>()->buddy.get(), p);
+  EXPECT_EQ(p->buddy.get(), copyBarrel->object().Get<Pointer>());
+  EXPECT_EQ(copyBarrel->object().Get<Pointer>()->buddy.get(), p);
   EXPECT_EQ(p->list[0].get(), &copyBarrel->object());
   EXPECT_EQ(p->list[1].get(), outside);
   EXPECT_EQ(p->creates, 1);
@@ -76,13 +76,13 @@ TEST_F(InstancingTest, InnerRefsPointIntoTheCopyOuterRefsAreKept) {
 TEST_F(InstancingTest, LiveObjectsCopyTheSameWayAndInactiveCopiesWait) {
   SceneObject* first = engine.Instantiate(*root);
   SceneObject* second = engine.Instantiate(*first);
-  EXPECT_EQ(second->GetComponent<Pointer>()->turret.get(), second->transform().Find("Barrel"));
+  EXPECT_EQ(second->Get<Pointer>()->turret.get(), second->transform().Find("Barrel"));
   first->SetActive(false);
   SceneObject* dormant = engine.Instantiate(*first);
-  const int copied = first->GetComponent<Pointer>()->creates;  // field values are copied too
-  EXPECT_EQ(dormant->GetComponent<Pointer>()->creates, copied);
+  const int copied = first->Get<Pointer>()->creates;  // field values are copied too
+  EXPECT_EQ(dormant->Get<Pointer>()->creates, copied);
   dormant->SetActive(true);
-  EXPECT_EQ(dormant->GetComponent<Pointer>()->creates, copied + 1);
+  EXPECT_EQ(dormant->Get<Pointer>()->creates, copied + 1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 TEST(LineRendererTest, PointsOutsideTheLineAreRefusedWithAnError) {
   Engine engine;
-  auto* line = engine.CreateObject("line")->AddComponent<LineRenderer>();
+  auto* line = engine.CreateObject("line")->Add<LineRenderer>();
   line->SetPositionCount(2);
   line->SetPosition(1, Vec3(4, 0, 0));
   LogCapture log;

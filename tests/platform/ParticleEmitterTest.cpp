@@ -9,7 +9,7 @@ namespace {
 
 TEST(ParticleEmitterTest, EmitsAtItsRateAndRetiresParticlesAtTheirLifetime) {
   Engine engine;
-  auto* emitter = engine.CreateObject("fx")->AddComponent<ParticleEmitter>();
+  auto* emitter = engine.CreateObject("fx")->Add<ParticleEmitter>();
   emitter->emissionRate = 10.0f;
   emitter->startLifetime = 0.5f;
   engine.RunFor(1.0);
@@ -26,7 +26,7 @@ TEST(ParticleEmitterTest, OnDemandParticlesTakeTheStartValuesAndClearRemovesThem
   Engine engine;
   SceneObject* o = engine.CreateObject("fx");
   o->transform().SetPositionAndRotation(Vec3(1, 2, 3), Euler(0, 90, 0));
-  auto* emitter = o->AddComponent<ParticleEmitter>();
+  auto* emitter = o->Add<ParticleEmitter>();
   emitter->emissionRate = 0.0f;
   emitter->maxParticles = 3;
   emitter->startRotation = 1.5f;

@@ -49,7 +49,7 @@ class PhysicsTest : public ::testing::Test {
     SceneObject* o = engine.CreateObject(name);
     o->layer = layer;
     o->transform().SetPosition(pos);
-    auto* s = o->AddComponent<SphereCollider>();
+    auto* s = o->Add<SphereCollider>();
     s->SetRadius(radius);
     s->SetTrigger(trigger);
     return s;
@@ -58,7 +58,7 @@ class PhysicsTest : public ::testing::Test {
     SceneObject* o = engine.CreateObject(name);
     o->layer = layer;
     o->transform().SetPositionAndRotation(pos, Euler(0.0f, yaw, 0.0f));
-    auto* b = o->AddComponent<BoxCollider>();
+    auto* b = o->Add<BoxCollider>();
     b->SetSize(size);
     return b;
   }
@@ -70,7 +70,7 @@ class PhysicsTest : public ::testing::Test {
     std::vector<float> heights(101 * 101);
     for (int j = 0; j < 101; ++j)
       for (int i = 0; i < 101; ++i) heights[static_cast<std::size_t>(j * 101 + i)] = 0.1f * static_cast<float>(i);
-    auto* t = o->AddComponent<TerrainCollider>();
+    auto* t = o->Add<TerrainCollider>();
     t->SetHeights(101, 101, std::move(heights));
     return t;
   }
@@ -129,7 +129,7 @@ TEST_F(PhysicsTest, RayCastsHitAndMissAsExpected) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RaycastHit hit;
-    const bool found = physics().Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask);
+    const bool found = physics().RayCast(c.origin, c.direction, hit, c.maxDistance, c.mask);
     ASSERT_EQ(found, c.hit != nullptr);
     if (!found) continue;
     EXPECT_EQ(hit.collider->object().name, c.hit);
@@ -182,11 +182,11 @@ TEST_F(PhysicsTest, SphereCastsMeetTheRoundedShape) {
 TEST_F(PhysicsTest, LinecastStopsAtTheSegmentEnd) {
   Box("Wall", {5, 0, 0}, {1, 4, 4});
   RaycastHit hit;
-  EXPECT_TRUE(physics().Linecast({0, 0, 0}, {10, 0, 0}, hit));
+  EXPECT_TRUE(physics().SegmentBlocked({0, 0, 0}, {10, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
-  EXPECT_FALSE(physics().Linecast({0, 0, 0}, {4.4f, 0, 0}));
-  EXPECT_FALSE(physics().Linecast({0, 0, 0}, {0, 0, 0}));
-  EXPECT_FALSE(physics().Linecast({0, 0, 0}, {10, 0, 0}, Physics::LayerBit(3)));
+  EXPECT_FALSE(physics().SegmentBlocked({0, 0, 0}, {4.4f, 0, 0}));
+  EXPECT_FALSE(physics().SegmentBlocked({0, 0, 0}, {0, 0, 0}));
+  EXPECT_FALSE(physics().SegmentBlocked({0, 0, 0}, {10, 0, 0}, Physics::LayerBit(3)));
 }
 
 TEST_F(PhysicsTest, RaycastAllListsEveryHitNearestFirst) {
@@ -194,31 +194,31 @@ TEST_F(PhysicsTest, RaycastAllListsEveryHitNearestFirst) {
   Sphere("Near", {0, 0, 5}, 1.0f);
   Box("Middle", {0, 0, 12}, {2, 2, 2});
   std::vector<RaycastHit> hits;
-  ASSERT_EQ(physics().RaycastAll({0, 0, 0}, {0, 0, 1}, hits), 3);
+  ASSERT_EQ(physics().RayHits({0, 0, 0}, {0, 0, 1}, hits), 3);
   EXPECT_EQ(hits[0].collider->object().name, "Near");
   EXPECT_EQ(hits[1].collider->object().name, "Middle");
   EXPECT_EQ(hits[2].collider->object().name, "Far");
-  EXPECT_EQ(physics().RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 12.0f), 2);
+  EXPECT_EQ(physics().RayHits({0, 0, 0}, {0, 0, 1}, hits, 12.0f), 2);
 }
 
 TEST_F(PhysicsTest, TriggersAreHitUnlessIgnored) {
   Sphere("Shot", {0, 0, 5}, 1.0f, 28, true);
   Sphere("Creep", {0, 0, 10}, 1.0f, 31);
   RaycastHit hit;
-  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  ASSERT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider->object().name, "Shot");
-  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers, TriggerQuery::Ignore));
+  ASSERT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers, TriggerQuery::Ignore));
   EXPECT_EQ(hit.collider->object().name, "Creep");
-  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 7.5f}, 3.0f, Physics::kAllLayers, TriggerQuery::Ignore)),
+  EXPECT_EQ(Names(physics().SphereOverlap({0, 0, 7.5f}, 3.0f, Physics::kAllLayers, TriggerQuery::Ignore)),
             std::vector<std::string>{"Creep"});
 }
 
 TEST_F(PhysicsTest, DefaultRayMaskSkipsTheIgnoreRaycastLayer) {
   Sphere("Hidden", {0, 0, 5}, 1.0f, Physics::kIgnoreRaycastLayer);
   RaycastHit hit;
-  EXPECT_FALSE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers));
-  EXPECT_EQ(physics().OverlapSphere({0, 0, 5}, 0.1f).size(), 1u);  // overlaps take every layer by default
+  EXPECT_FALSE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers));
+  EXPECT_EQ(physics().SphereOverlap({0, 0, 5}, 0.1f).size(), 1u);  // overlaps take every layer by default
 }
 
 TEST_F(PhysicsTest, OverlapHonoursLayersShapesAndTouching) {
@@ -227,20 +227,20 @@ TEST_F(PhysicsTest, OverlapHonoursLayersShapesAndTouching) {
   Sphere("Touching", {-3.5f, 0, 0}, 0.5f, 31);  // surfaces meet exactly
   Box("Turned", {0, 0, 4.2f}, {2, 2, 2}, 45.0f, 29);  // nearest corner at 4.2 - sqrt(2)
   Slope();
-  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3.0f)), (std::vector<std::string>{"Creep", "Flyer", "Touching", "Turned"}));
-  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 3.0f, Physics::LayerBit(31))),
+  EXPECT_EQ(Names(physics().SphereOverlap({0, 0, 0}, 3.0f)), (std::vector<std::string>{"Creep", "Flyer", "Touching", "Turned"}));
+  EXPECT_EQ(Names(physics().SphereOverlap({0, 0, 0}, 3.0f, Physics::LayerBit(31))),
             (std::vector<std::string>{"Creep", "Touching"}));
-  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 2.7f, Physics::LayerBit(29))), std::vector<std::string>{});
-  EXPECT_EQ(Names(physics().OverlapSphere({0, 0, 0}, 2.9f, Physics::LayerBit(29))), std::vector<std::string>{"Turned"});
-  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 3.0f, 0u).size(), 0u);
+  EXPECT_EQ(Names(physics().SphereOverlap({0, 0, 0}, 2.7f, Physics::LayerBit(29))), std::vector<std::string>{});
+  EXPECT_EQ(Names(physics().SphereOverlap({0, 0, 0}, 2.9f, Physics::LayerBit(29))), std::vector<std::string>{"Turned"});
+  EXPECT_EQ(physics().SphereOverlap({0, 0, 0}, 3.0f, 0u).size(), 0u);
   // Terrain: reached from above, and a sphere below the surface is inside the ground.
-  EXPECT_EQ(Names(physics().OverlapSphere({150, 5.5f, 150}, 0.6f)), std::vector<std::string>{"Terrain"});
-  EXPECT_EQ(Names(physics().OverlapSphere({150, 5.8f, 150}, 0.6f)), std::vector<std::string>{});
-  EXPECT_EQ(Names(physics().OverlapSphere({150, 2.0f, 150}, 0.1f)), std::vector<std::string>{"Terrain"});
+  EXPECT_EQ(Names(physics().SphereOverlap({150, 5.5f, 150}, 0.6f)), std::vector<std::string>{"Terrain"});
+  EXPECT_EQ(Names(physics().SphereOverlap({150, 5.8f, 150}, 0.6f)), std::vector<std::string>{});
+  EXPECT_EQ(Names(physics().SphereOverlap({150, 2.0f, 150}, 0.1f)), std::vector<std::string>{"Terrain"});
   // An unlimited radius finds everything on the mask.
-  EXPECT_EQ(physics().OverlapSphere({1000, 0, 1000}, kInf).size(), 5u);
-  EXPECT_TRUE(physics().CheckSphere({3, 0, 0}, 0.1f));
-  EXPECT_FALSE(physics().CheckSphere({30, 0, 0}, 0.1f));
+  EXPECT_EQ(physics().SphereOverlap({1000, 0, 1000}, kInf).size(), 5u);
+  EXPECT_TRUE(physics().AnyInSphere({3, 0, 0}, 0.1f));
+  EXPECT_FALSE(physics().AnyInSphere({30, 0, 0}, 0.1f));
 }
 
 TEST_F(PhysicsTest, OverlapOrderIsRegistrationOrderAndRepeats) {
@@ -251,11 +251,11 @@ TEST_F(PhysicsTest, OverlapOrderIsRegistrationOrderAndRepeats) {
     for (int i = 0; i < 300; ++i) {
       SceneObject* o = e.CreateObject(std::to_string(i));
       o->transform().SetPosition({rng.Next(-20, 20), 0, rng.Next(-20, 20)});
-      o->AddComponent<SphereCollider>();
+      o->Add<SphereCollider>();
     }
     std::vector<std::vector<int>> found(2);
     for (int pass = 0; pass < 2; ++pass) {
-      for (const Collider* c : e.physics().OverlapSphere({0, 0, 0}, 8.0f)) found[pass].push_back(std::stoi(c->object().name));
+      for (const Collider* c : e.physics().SphereOverlap({0, 0, 0}, 8.0f)) found[pass].push_back(std::stoi(c->object().name));
       for (const auto& o : e.objects()) o->transform().Translate({rng.Next(-3, 3), 0, rng.Next(-3, 3)});
       e.physics().SyncTransforms();
     }
@@ -284,7 +284,7 @@ TEST_F(PhysicsTest, OverlapOrderHoldsForAnyCountAndSpreadOfRegistrations) {
     // A collider that is enabled again registers anew, which spreads the spheres' registrations.
     SceneObject* spacer = e.CreateObject("Spacer");
     spacer->transform().SetPosition({500, 0, 500});
-    SphereCollider* spacerCollider = spacer->AddComponent<SphereCollider>();
+    SphereCollider* spacerCollider = spacer->Add<SphereCollider>();
     std::vector<Collider*> expected;
     for (int i = 0; i < c.count; ++i) {
       for (int g = 0; g < c.gap; ++g) {
@@ -293,9 +293,9 @@ TEST_F(PhysicsTest, OverlapOrderHoldsForAnyCountAndSpreadOfRegistrations) {
       }
       SceneObject* o = e.CreateObject(std::to_string(i));
       o->transform().SetPosition({rng.Next(-9, 9), 0, rng.Next(-9, 9)});
-      expected.push_back(o->AddComponent<SphereCollider>());
+      expected.push_back(o->Add<SphereCollider>());
     }
-    EXPECT_EQ(e.physics().OverlapSphere({0, 0, 0}, 14.0f), expected) << c.count << " spheres, gap " << c.gap;
+    EXPECT_EQ(e.physics().SphereOverlap({0, 0, 0}, 14.0f), expected) << c.count << " spheres, gap " << c.gap;
   }
 }
 
@@ -304,15 +304,15 @@ TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
   engine.Frame(Engine::kDefaultFrameDelta);
   creep->transform().SetPosition({40, 0, 0});
   engine.Frame(Engine::kDefaultFrameDelta);
-  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 1.0f).empty());
-  EXPECT_EQ(physics().OverlapSphere({40, 0, 0}, 1.0f).size(), 1u);
+  EXPECT_TRUE(physics().SphereOverlap({0, 0, 0}, 1.0f).empty());
+  EXPECT_EQ(physics().SphereOverlap({40, 0, 0}, 1.0f).size(), 1u);
   RaycastHit hit;
-  EXPECT_TRUE(physics().Raycast({40, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_TRUE(physics().RayCast({40, 10, 0}, {0, -1, 0}, hit));
 
   // Within one frame the move shows after an explicit sync.
   creep->transform().SetPosition({-40, 0, 0});
   physics().SyncTransforms();
-  EXPECT_EQ(physics().OverlapSphere({-40, 0, 0}, 1.0f).size(), 1u);
+  EXPECT_EQ(physics().SphereOverlap({-40, 0, 0}, 1.0f).size(), 1u);
 
   // A child collider follows its parent.
   SceneObject* rig = engine.CreateObject("Rig");
@@ -321,47 +321,47 @@ TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
   child->transform().SetLocalPosition({0, 0, 2});
   rig->transform().SetPositionAndRotation({70, 0, 0}, Euler(0, 90, 0));
   engine.Frame(Engine::kDefaultFrameDelta);
-  EXPECT_EQ(Names(physics().OverlapSphere({72, 0, 0}, 0.2f)), std::vector<std::string>{"Child"});
+  EXPECT_EQ(Names(physics().SphereOverlap({72, 0, 0}, 0.2f)), std::vector<std::string>{"Child"});
 
   // Shape values changed through setters show at the next sync too.
   creep->SetRadius(3.0f);
   creep->SetCenter({0, 0, 1});
   physics().SyncTransforms();
-  EXPECT_EQ(physics().OverlapSphere({-40, 0, 3.5f}, 0.6f).size(), 1u);
+  EXPECT_EQ(physics().SphereOverlap({-40, 0, 3.5f}, 0.6f).size(), 1u);
   // Growing past a hash cell moves it to the tree; it is still found.
   creep->SetRadius(30.0f);
   physics().SyncTransforms();
-  EXPECT_EQ(Names(physics().OverlapSphere({-40, 0, 29.5f}, 0.6f)), std::vector<std::string>{"Creep"});
+  EXPECT_EQ(Names(physics().SphereOverlap({-40, 0, 29.5f}, 0.6f)), std::vector<std::string>{"Creep"});
   // A layer change shows at the next sync.
   creep->object().layer = 9;
   physics().SyncTransforms();
-  EXPECT_EQ(physics().OverlapSphere({-40, 0, 0}, 1.0f, Physics::LayerBit(9)).size(), 1u);
+  EXPECT_EQ(physics().SphereOverlap({-40, 0, 0}, 1.0f, Physics::LayerBit(9)).size(), 1u);
 }
 
 TEST_F(PhysicsTest, OnlyActiveEnabledCollidersTakePart) {
   SphereCollider* s = Sphere("Creep", {0, 0, 0}, 0.5f);
   EXPECT_EQ(physics().colliderCount(), 1u);
   s->SetEnabled(false);
-  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 1.0f).empty());
+  EXPECT_TRUE(physics().SphereOverlap({0, 0, 0}, 1.0f).empty());
   s->SetEnabled(true);
   s->object().SetActive(false);
-  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, 1.0f).empty());
+  EXPECT_TRUE(physics().SphereOverlap({0, 0, 0}, 1.0f).empty());
   s->object().SetActive(true);
-  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 1.0f).size(), 1u);
+  EXPECT_EQ(physics().SphereOverlap({0, 0, 0}, 1.0f).size(), 1u);
   // A copy registers on its own; destroying it removes it at once.
   SceneObject* copy = engine.Instantiate(s->object(), {5, 0, 0}, Identity());
-  EXPECT_EQ(physics().OverlapSphere({5, 0, 0}, 1.0f).size(), 1u);
+  EXPECT_EQ(physics().SphereOverlap({5, 0, 0}, 1.0f).size(), 1u);
   engine.Destroy(copy);
-  EXPECT_TRUE(physics().OverlapSphere({5, 0, 0}, 1.0f).empty());
+  EXPECT_TRUE(physics().SphereOverlap({5, 0, 0}, 1.0f).empty());
   // Colliders that come and go before any query leave nothing behind, whatever the order.
   std::vector<SceneObject*> batch;
   for (int i = 0; i < 6; ++i) batch.push_back(&Sphere("Batch" + std::to_string(i), {20.0f + i, 0, 0}, 0.4f)->object());
   for (int i : {0, 2, 5}) engine.Destroy(batch[static_cast<std::size_t>(i)]);
-  EXPECT_EQ(Names(physics().OverlapSphere({22.5f, 0, 0}, 5.0f)), (std::vector<std::string>{"Batch1", "Batch3", "Batch4"}));
+  EXPECT_EQ(Names(physics().SphereOverlap({22.5f, 0, 0}, 5.0f)), (std::vector<std::string>{"Batch1", "Batch3", "Batch4"}));
   for (int i : {1, 3, 4}) engine.Destroy(batch[static_cast<std::size_t>(i)]);
   // Templates never register.
   SceneObject* tmpl = engine.CreateTemplate("Template");
-  tmpl->AddComponent<SphereCollider>();
+  tmpl->Add<SphereCollider>();
   EXPECT_EQ(physics().colliderCount(), 1u);
 }
 
@@ -399,12 +399,12 @@ TEST_F(PhysicsTest, QueriesAgreeWithBruteForce) {
         if (c->RaycastShape(o, d, kInf, h)) nearest = std::min(nearest, h.distance);
         if (c->SphereCastShape(o, 0.4f, d, kInf, h)) nearestSweep = std::min(nearestSweep, h.distance);
       }
-      std::vector<Collider*> got = physics().OverlapSphere(o, radius, mask);
+      std::vector<Collider*> got = physics().SphereOverlap(o, radius, mask);
       std::sort(got.begin(), got.end());
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(got, expected) << "overlap query " << q << " round " << round;
       RaycastHit hit;
-      const bool found = physics().Raycast(o, d, hit, kInf, mask);
+      const bool found = physics().RayCast(o, d, hit, kInf, mask);
       EXPECT_EQ(found, nearest < kInf) << "ray query " << q;
       if (found) {
         EXPECT_NEAR(hit.distance, nearest, 1e-3f) << "ray query " << q;
@@ -424,30 +424,30 @@ TEST_F(PhysicsTest, FarAwayAndBrokenPositionsDoNotBreakQueries) {
   SphereCollider* lost = Sphere("Lost", {0, 0, 0}, 0.5f);
   lost->transform().SetPosition({std::nanf(""), 0, 0});
   physics().SyncTransforms();
-  EXPECT_EQ(physics().OverlapSphere({9999, 9999, 9999}, 1.0f).size(), 1u);
-  EXPECT_EQ(physics().OverlapSphere({-5000, 0, -5000}, 1.0f).size(), 1u);
-  EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, kInf).size(), 2u);
+  EXPECT_EQ(physics().SphereOverlap({9999, 9999, 9999}, 1.0f).size(), 1u);
+  EXPECT_EQ(physics().SphereOverlap({-5000, 0, -5000}, 1.0f).size(), 1u);
+  EXPECT_EQ(physics().SphereOverlap({0, 0, 0}, kInf).size(), 2u);
   RaycastHit hit;
-  EXPECT_TRUE(physics().Raycast({-5000, 0, -6000}, {0, 0, 1}, hit));
+  EXPECT_TRUE(physics().RayCast({-5000, 0, -6000}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 999.5f, 1e-2f);
-  EXPECT_FALSE(physics().Raycast({std::nanf(""), 0, 0}, {0, 0, 1}, hit));
-  EXPECT_TRUE(physics().OverlapSphere({0, 0, 0}, std::nanf("")).empty());
+  EXPECT_FALSE(physics().RayCast({std::nanf(""), 0, 0}, {0, 0, 1}, hit));
+  EXPECT_TRUE(physics().SphereOverlap({0, 0, 0}, std::nanf("")).empty());
 }
 
 TEST_F(PhysicsTest, MalformedTerrainIsReportedAndNeverHit) {
   LogCapture log;
   SceneObject* o = engine.CreateObject("Ground");
-  auto* t = o->AddComponent<TerrainCollider>();
+  auto* t = o->Add<TerrainCollider>();
   t->SetHeights(3, 3, {0, 0, 0, 0});
   physics().SyncTransforms();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "TerrainCollider on 'Ground': heights holds 4 values"));
   EXPECT_FALSE(t->valid());
   RaycastHit hit;
-  EXPECT_FALSE(physics().Raycast({1, 10, 1}, {0, -1, 0}, hit));
-  EXPECT_TRUE(physics().OverlapSphere({1, 0, 1}, 5.0f).empty());
+  EXPECT_FALSE(physics().RayCast({1, 10, 1}, {0, -1, 0}, hit));
+  EXPECT_TRUE(physics().SphereOverlap({1, 0, 1}, 5.0f).empty());
   t->SetHeights(3, 3, std::vector<float>(9, 2.0f));
   physics().SyncTransforms();
-  ASSERT_TRUE(physics().Raycast({1, 10, 1}, {0, -1, 0}, hit));
+  ASSERT_TRUE(physics().RayCast({1, 10, 1}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.distance, 8.0f, 1e-4f);
   EXPECT_FLOAT_EQ(t->SampleHeight({0.5f, 0, 1.5f}), 2.0f);
 }
@@ -455,7 +455,7 @@ TEST_F(PhysicsTest, MalformedTerrainIsReportedAndNeverHit) {
 TEST_F(PhysicsTest, TerrainHeightLookupFollowsTheTriangles) {
   SceneObject* o = engine.CreateObject("Ground");
   o->transform().SetPosition({10, 1, 20});
-  auto* t = o->AddComponent<TerrainCollider>();
+  auto* t = o->Add<TerrainCollider>();
   t->SetCellSize(2.0f);
   t->SetHeights(2, 2, {0, 4, 8, 0});  // h00 = 0, h10 = 4, h01 = 8, h11 = 0
   physics().SyncTransforms();
@@ -465,7 +465,7 @@ TEST_F(PhysicsTest, TerrainHeightLookupFollowsTheTriangles) {
   EXPECT_FLOAT_EQ(t->SampleHeight({11.5f, 0, 20.5f}), 3.0f);  // lower-right half at (0.75, 0.25): 0.75 * 4 - 0.25 * 4
   EXPECT_FLOAT_EQ(t->SampleHeight({50, 0, 20}), 5.0f);                    // clamped to the edge
   RaycastHit hit;
-  ASSERT_TRUE(physics().Raycast({11.5f, 10, 20.5f}, {0, -1, 0}, hit));
+  ASSERT_TRUE(physics().RayCast({11.5f, 10, 20.5f}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 3.0f, 1e-4f);
 }
 
@@ -473,8 +473,8 @@ TEST_F(PhysicsTest, TerrainHeightLookupFollowsTheTriangles) {
 
 class ContactTest : public PhysicsTest {
  protected:
-  ContactLog* Log(Collider* c) { return c->object().AddComponent<ContactLog>(); }
-  void Step() { engine.Frame(engine.time().fixedDeltaTime); }
+  ContactLog* Log(Collider* c) { return c->object().Add<ContactLog>(); }
+  void Step() { engine.Frame(engine.time().fixedStep); }
 };
 
 TEST_F(ContactTest, ContactReportsOnceWhenItBegins) {
@@ -506,16 +506,16 @@ TEST_F(ContactTest, ContactNeedsATriggerAndAnOpenLayerPair) {
 
   SphereCollider* shot = Sphere("Shot", {-0.6f, 0, 0}, 0.5f, 28, true);
   SphereCollider* shot2 = Sphere("Shot2", {-1.2f, 0, 0}, 0.5f, 28, true);  // touches Shot only
-  physics().IgnoreLayerCollision(28, 28);
-  physics().IgnoreLayerCollision(31, 28);
-  EXPECT_TRUE(physics().GetIgnoreLayerCollision(28, 31));
-  EXPECT_FALSE(physics().GetIgnoreLayerCollision(31, 31));
+  physics().SetLayersCollide(28, 28, false);
+  physics().SetLayersCollide(31, 28, false);
+  EXPECT_FALSE(physics().LayersCollide(28, 31));
+  EXPECT_TRUE(physics().LayersCollide(31, 31));
   ContactLog* shotLog = Log(shot);
   Step();
   EXPECT_TRUE(log->others.empty());
   EXPECT_TRUE(shotLog->others.empty()) << "shots ignore shots and creeps";
 
-  physics().IgnoreLayerCollision(31, 28, false);
+  physics().SetLayersCollide(31, 28, true);
   Step();
   EXPECT_EQ(log->others, std::vector<std::string>{"Shot"});
   EXPECT_EQ(shotLog->others, std::vector<std::string>{"A"});
@@ -556,9 +556,9 @@ TEST_F(ContactTest, HandlersMayDeactivateAndReuseObjects) {
 
 TEST_F(ContactTest, LayerNumbersOutsideTheRangeAreRefused) {
   LogCapture capture;
-  physics().IgnoreLayerCollision(32, 1);
+  physics().SetLayersCollide(32, 1, false);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "layer 32 is outside 0..31"));
-  EXPECT_FALSE(physics().GetIgnoreLayerCollision(32, 1));
+  EXPECT_TRUE(physics().LayersCollide(32, 1));
 }
 
 }  // namespace

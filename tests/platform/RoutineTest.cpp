@@ -60,7 +60,7 @@ class Runner final : public Component {
 
 class RoutineTest : public ::testing::Test {
  protected:
-  RoutineTest() { runner = engine.CreateObject("o")->AddComponent<Runner>(); }
+  RoutineTest() { runner = engine.CreateObject("o")->Add<Runner>(); }
   Engine engine;
   Runner* runner;
 };
@@ -87,7 +87,7 @@ TEST_F(RoutineTest, TimeScaleMultipliesFixedStepsPerRealSecond) {
   } cases[] = {{1.0f, 50}, {2.5f, 125}, {0.5f, 25}};
   for (const auto& c : cases) {
     Engine e;
-    auto* r = e.CreateObject("o")->AddComponent<Runner>();
+    auto* r = e.CreateObject("o")->Add<Runner>();
     e.time().timeScale = c.scale;
     e.RunFor(1.0);
     EXPECT_NEAR(r->fixedSteps, c.steps, 1) << "scale " << c.scale;

@@ -39,7 +39,7 @@ class SceneProbe final : public Component {
 
   void OnCreate() override {
     // All of the scene exists, fields read, before anything of it is created.
-    const auto all = engine().FindObjectsOfType<SceneProbe>(/*includeInactive=*/true);
+    const auto all = engine().All<SceneProbe>(/*includeInactive=*/true);
     events().push_back("create " + object().name + " value=" + std::to_string(value) +
                        " other=" + (other ? other->name : "none") + " seen=" + std::to_string(all.size()));
   }
@@ -171,21 +171,21 @@ TEST_F(SceneManagerTest, InstancesTakeTheirOverridesBeforeTheyRun) {
   EXPECT_EQ(west->transform().position(), Vec3(-5, 0, 0));
   EXPECT_LT(Angle(west->transform().rotation(), Euler(0, 90, 0)), 1e-3f);
   EXPECT_EQ(east->transform().position(), Vec3(9, 9, 9));  // the template's own position
-  const SceneProbe* eastProbe = east->GetComponent<SceneProbe>();
+  const SceneProbe* eastProbe = east->Get<SceneProbe>();
   EXPECT_EQ(eastProbe->value, 20);
   EXPECT_EQ(eastProbe->speed, 2.5f);  // not overridden: the template's value
   EXPECT_EQ(eastProbe->label, "tower");
   EXPECT_EQ(eastProbe->other.get(), west);
-  const SceneProbe* eastTurret = east->transform().Find("Turret")->object().GetComponent<SceneProbe>();
+  const SceneProbe* eastTurret = east->transform().Find("Turret")->object().Get<SceneProbe>();
   EXPECT_EQ(eastTurret->label, "east turret");
   EXPECT_EQ(eastTurret->peer.get(), eastProbe);  // remapped into this instance
-  EXPECT_FALSE(roots[2]->activeSelf());
+  EXPECT_FALSE(roots[2]->active());
 
   // The template itself is untouched by the overrides.
   SceneObject* tower = Resources::LoadTemplate(engine, "Templates/Tower");
-  EXPECT_EQ(tower->GetComponent<SceneProbe>()->value, 10);
-  EXPECT_EQ(tower->transform().Find("Turret")->object().GetComponent<SceneProbe>()->label, "default");
-  EXPECT_TRUE(tower->activeSelf());
+  EXPECT_EQ(tower->Get<SceneProbe>()->value, 10);
+  EXPECT_EQ(tower->transform().Find("Turret")->object().Get<SceneProbe>()->label, "default");
+  EXPECT_TRUE(tower->active());
 }
 
 TEST_F(SceneManagerTest, OverrideFaultsNameTheirPlace) {

@@ -31,11 +31,11 @@ TEST(MathTest, EulerConventions) {
 TEST(MathTest, EulerAnglesInvertEulerAndLookRotationFaces) {
   const Vec3 angles[] = {{10, 20, 30}, {350, 90, 0}, {0, 270, 45}};
   for (const Vec3& e : angles) {
-    const Vec3 back = EulerAngles(Euler(e));
+    const Vec3 back = EulerDegreesOf(Euler(e));
     EXPECT_NEAR(Angle(Euler(back), Euler(e)), 0.0f, 0.05f);
   }
-  ExpectNear(LookRotation({3, 0, 0}) * Forward(), {1, 0, 0});
-  ExpectNear(LookRotation({0, 0, -1}) * Up(), {0, 1, 0});
+  ExpectNear(FacingRotation({3, 0, 0}) * Forward(), {1, 0, 0});
+  ExpectNear(FacingRotation({0, 0, -1}) * Up(), {0, 1, 0});
   EXPECT_NEAR(Angle(Identity(), Euler(0, 90, 0)), 90.0f, 1e-3f);
   EXPECT_NEAR(Angle(RotateTowards(Identity(), Euler(0, 90, 0), 30.0f), Identity()), 30.0f, 1e-2f);
 }
