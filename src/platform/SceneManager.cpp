@@ -43,9 +43,9 @@ void SceneManager::RequestLoad(std::string name) {
   std::weak_ptr<bool> alive = alive_;
   engine_.AtEndOfFrame([this, alive] {
     if (alive.expired() || !pending_) return;
-    const std::string name = std::move(*pending_);
+    const std::string sceneName = std::move(*pending_);
     pending_.reset();
-    LoadNow(name);
+    LoadNow(sceneName);
   });
 }
 
