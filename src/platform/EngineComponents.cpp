@@ -5,7 +5,9 @@
 #include "platform/Camera.h"
 #include "platform/FieldRegistry.h"
 #include "platform/LineRenderer.h"
+#include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
+#include "platform/Renderer.h"
 #include "platform/SphereCollider.h"
 #include "platform/TerrainCollider.h"
 
@@ -20,6 +22,8 @@ void RegisterEngineComponents() {
   registry.RegisterComponent<ParticleEmitter>();
   registry.RegisterComponent<Camera>();
   registry.RegisterComponent<Animator>();
+  registry.RegisterComponent<MeshFilter>();
+  registry.RegisterComponent<Renderer>();
 }
 
 }  // namespace vessar::platform
