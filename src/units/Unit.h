@@ -20,7 +20,7 @@
 #include "core/UnitStat.h"
 #include "platform/AssetPath.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
