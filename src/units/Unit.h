@@ -30,6 +30,7 @@
 namespace vessar {
 
 class AttackInstance;
+struct AttackerStats;
 class UnitAnimation;
 
 enum class _TargetPriority { Nearest = 0, Weakest = 1, Toughest = 2, First = 3, Random = 4 };
@@ -186,6 +187,9 @@ class Unit : public platform::Component {
   Slow GetSlow() const;
   Dot GetDot() const;
   InstantKill GetInstantKill() const;
+
+  // Every value above that an attack reads, in one call (attack resolution is a hot path).
+  AttackerStats GetAttackerStats() const;
 
   // The perk manager's terms for this tower; 0 for a creep.
   float GetPerkMulHP() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "perks/PerkManager.h"
+#include "units/AttackInstance.h"
 #include "units/Unit.h"
 
 namespace vessar {
@@ -55,6 +56,24 @@ Dot Unit::GetDot() const {
 InstantKill Unit::GetInstantKill() const {
   const InstantKill& own = GetActiveStat().instantKill;
   return isTower ? PerkManager::ModifyInstantKillWithPerkBonus(own.Clone(), prefabID, 0) : own;
+}
+
+AttackerStats Unit::GetAttackerStats() const {
+  AttackerStats s;
+  s.hit = GetHit();
+  s.damageMin = GetDamageMin();
+  s.damageMax = GetDamageMax();
+  s.critChance = GetCritChance();
+  s.critMultiplier = GetCritMultiplier();
+  s.shieldPierce = GetShieldPierce();
+  s.shieldBreak = GetShieldBreak();
+  s.shootPointCount = GetShootPointCount();
+  s.damageShieldOnly = DamageShieldOnly();
+  s.instantKill = GetInstantKill();
+  s.stun = GetStun();
+  s.slow = GetSlow();
+  s.dot = GetDot();
+  return s;
 }
 
 float Unit::GetPerkMulHP() const { return PerkTerm(*this, &PerkManager::GetTowerHP); }
