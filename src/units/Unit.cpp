@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "core/PointerMap.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
@@ -26,29 +25,7 @@ using platform::Vec3;
 namespace {
 const Color kDamageColor{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kHealColor{0.0f, 1.0f, 0.4f, 1.0f};
-
-// Units by the address of their scene object, entered at creation and removed when the unit's
-// memory goes; a unit destroyed in this frame is still listed, so lookups check it is alive.
-PointerMap<Unit*>& UnitsByObject() {
-  // Never destroyed: units may outlive static destruction (an engine torn down at exit).
-  static auto* index = new PointerMap<Unit*>();
-  return *index;
-}
 }  // namespace
-
-Unit* Unit::Of(const platform::SceneObject& object) {
-  if (Unit* const* entry = UnitsByObject().Find(&object))
-    if ((*entry)->IsAlive()) return *entry;
-  // A unit whose creation step has not run, or one removed from its object.
-  return object.Get<Unit>();
-}
-
-Unit::~Unit() {
-  // Copies that never ran their creation step were never entered; neither was a template.
-  if (!thisObj) return;
-  PointerMap<Unit*>& index = UnitsByObject();
-  if (Unit* const* entry = index.Find(thisObj); entry && *entry == this) index.Erase(thisObj);
-}
 
 void Unit::DescribeFields(platform::FieldList<Unit>& f) {
   f.Add("prefabID", &Unit::prefabID);
@@ -99,7 +76,6 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
 void Unit::OnCreate() {
   thisObj = &object();
   thisT = &transform();
-  UnitsByObject().Set(thisObj, this);
   if (shootPoints.empty()) shootPoints.emplace_back(thisT);
   ResetBuff();
   if (!localShootObject) {

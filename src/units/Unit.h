@@ -37,11 +37,11 @@ enum class _TargetPriority { Nearest = 0, Weakest = 1, Toughest = 2, First = 3, 
 
 class Unit : public platform::Component {
   VESSAR_COMPONENT(Unit)
+  VESSAR_LIVE_LIST(Unit)
 
  public:
   Unit() = default;
   Unit(const Unit&) = default;
-  ~Unit() override;
 
   // First, so that the range query, which reads them for every unit it finds, touches one line.
   bool destroyed = false;
@@ -140,10 +140,6 @@ class Unit : public platform::Component {
   virtual void Destroyed(float delay = 0.0f);
   virtual float GetDistFromDestination() { return 0.0f; }
   virtual bool IsInConstruction() { return false; }
-
-  // The unit of a scene object, as Get<Unit>() would give it, looked up by address:
-  // the range query asks this for every collider it finds.
-  static Unit* Of(const platform::SceneObject& object);
 
   // --- Queries ---
   bool IsCreep() const { return isCreep; }
