@@ -2,7 +2,7 @@
 // The player's abilities and the energy that pays for them. Levels without abilities have no
 // ability manager; the class-wide operations below then report nothing and change nothing.
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

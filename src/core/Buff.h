@@ -1,6 +1,6 @@
 #pragma once
 // What a support unit grants to the units around it.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

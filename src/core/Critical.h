@@ -1,6 +1,6 @@
 #pragma once
 // Critical-hit rule of a stat block.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

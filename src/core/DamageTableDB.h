@@ -5,7 +5,7 @@
 
 #include "core/VessarItem.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

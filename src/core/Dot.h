@@ -1,6 +1,6 @@
 #pragma once
 // Damage over time.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

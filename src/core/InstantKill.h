@@ -1,6 +1,6 @@
 #pragma once
 // Execution of weakened victims.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Movement slow. It has no chance: a valid slow on a hit always applies unless the victim is immune.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

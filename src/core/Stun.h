@@ -1,6 +1,6 @@
 #pragma once
 // Stun that an attack may apply to its victim.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 

@@ -10,7 +10,7 @@
 #include "core/InstantKill.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 

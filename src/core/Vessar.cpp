@@ -77,9 +77,10 @@ void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::u
     // A unit whose collider reaches into the sphere while its centre lies outside is not in range.
     // The collider's transform is the unit's (both sit on the object), so the distance is known
     // before the unit is looked up, and the lookup's cache misses are spent on units in range.
+    // Get<Unit>() walks the object's listed components only (Unit is in the engine's live lists).
     const float distance = platform::Distance(pos, collider->transform().position());
     if (!(distance <= range) || (minRange > 0.0f && distance <= minRange)) continue;
-    Unit* unit = Unit::Of(collider->attachedObject());
+    Unit* unit = collider->attachedObject().Get<Unit>();
     if (unit && !unit->destroyed) out.push_back(unit);
   }
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/AssetPath.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

@@ -7,7 +7,7 @@
 #include "core/UnitStat.h"
 #include "platform/AssetPath.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 

@@ -3,7 +3,7 @@
 // player sees where they will walk, including the current routes across platforms.
 #include "paths/Route.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Transform.h"

@@ -3,7 +3,7 @@
 // next. Across a platform no line is drawn, because the route there changes during play; the
 // path indicator shows it instead.
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 
 namespace vessar {

@@ -6,7 +6,7 @@
 
 #include "paths/Route.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"

@@ -9,7 +9,7 @@
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/SceneObject.h"
 
 namespace vessar {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar::platform {
 

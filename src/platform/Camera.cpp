@@ -7,19 +7,6 @@
 #include "platform/SceneObject.h"
 
 namespace vessar::platform {
-namespace {
-
-// Active and enabled cameras of every engine, in activation order.
-std::vector<Camera*>& ActiveCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-
-}  // namespace
-
-void Camera::OnActivate() { ActiveCameras().push_back(this); }
-
-void Camera::OnDeactivate() { std::erase(ActiveCameras(), this); }
 
 Camera* Camera::main() {
   const Engine* engine = Engine::Current();
@@ -27,21 +14,20 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::Main(const Engine& engine) {
-  for (Camera* c : ActiveCameras())
-    if (c->isMain && &c->engine() == &engine) return c;
+  for (Camera* c : engine.Live<Camera>())
+    if (c->isMain) return c;
   return nullptr;
 }
 
 Camera* Camera::Listener(const Engine& engine) {
-  for (Camera* c : ActiveCameras())
-    if (c->audioListener && &c->engine() == &engine) return c;
+  for (Camera* c : engine.Live<Camera>())
+    if (c->audioListener) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::AllCameras(const Engine& engine) {
   std::vector<Camera*> out;
-  for (Camera* c : ActiveCameras())
-    if (&c->engine() == &engine) out.push_back(c);
+  for (Camera* c : engine.Live<Camera>()) out.push_back(c);
   return out;
 }
 

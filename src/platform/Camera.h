@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ray.h"
 
@@ -12,6 +12,7 @@ namespace vessar::platform {
 
 class Camera final : public Component {
   VESSAR_COMPONENT(Camera)
+  VESSAR_LIVE_LIST(Camera)
 
  public:
   static void DescribeFields(FieldList<Camera>& f) {
@@ -30,13 +31,14 @@ class Camera final : public Component {
   // The listener the audio mix is heard from (see Listener()).
   bool audioListener = false;
 
-  // The first camera, in activation order, that is active, enabled and marked isMain; null when
+  // The first camera, in creation order, that is active, enabled and marked isMain; null when
   // there is none. The one-argument form looks in a given engine, the other in Engine::Current().
   static Camera* main();
   static Camera* Main(const Engine& engine);
   // The first active, enabled camera with audioListener set.
   static Camera* Listener(const Engine& engine);
-  // Active and enabled cameras of an engine, in activation order.
+  // Active and enabled cameras of an engine, in creation order (engine.Live<Camera>() walks
+  // them without a copy).
   static std::vector<Camera*> AllCameras(const Engine& engine);
 
   float aspect() const;
@@ -47,9 +49,6 @@ class Camera final : public Component {
   Vec3 WorldToScreen(const Vec3& world) const;
   // The world point at screen (x, y) and distance z along the forward axis.
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
-
-  void OnActivate() override;
-  void OnDeactivate() override;
 
  private:
   float TanHalfFov() const;

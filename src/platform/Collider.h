@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 

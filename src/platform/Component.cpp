@@ -7,10 +7,16 @@ namespace vessar::platform {
 
 Component::~Component() = default;
 
+int NextLiveSlot() {
+  static int next = 0;
+  return next++;
+}
+
 void Component::Bind(SceneObject& owner) {
   object_ = &owner;
   transform_ = &owner.transform();
   engine_ = &owner.engine();
+  liveSlot_ = static_cast<std::int16_t>(LiveSlot());
 }
 
 void Component::SetEnabled(bool enabled) {

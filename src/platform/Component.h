@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/LiveList.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -50,6 +51,8 @@ class Component : public Tracked {
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual std::string_view TypeName() const = 0;
   virtual std::uint8_t PhaseMask() const = 0;
+  // The engine's live list this type belongs to (VESSAR_LIVE_LIST), or -1 for none.
+  virtual int LiveSlot() const { return -1; }
 
   virtual void OnCreate() {}
   virtual void OnFirstTick() {}
@@ -72,6 +75,9 @@ class Component : public Tracked {
   Transform* transform_ = nullptr;
   Engine* engine_ = nullptr;
   RoutineState* routines_ = nullptr;  // intrusive list of this component's running routines
+  Component* nextLive_ = nullptr;     // the owner's next listed component (SceneObject::Get)
+  std::uint32_t liveIndex_ = 0;       // place in the engine's live list
+  std::int16_t liveSlot_ = -1;        // LiveSlot(), cached when bound
   bool enabled_ = true;
   bool created_ = false;
   bool activated_ = false;  // between OnActivate and OnDeactivate

@@ -191,7 +191,7 @@ SceneObject* ContentReader::BuildObject(const Json& value, const std::string& po
   }
   std::string name = std::move(defaultName);
   if (auto it = value.find("name"); it != value.end())
-    FieldCodec<std::string>::Read(*it, name, *this, JsonPointerAppend(pointer, "name"));
+    ReadJson(*it, name, *this, JsonPointerAppend(pointer, "name"));
 
   SceneObject* object = asTemplate ? engine_->CreateTemplate(name, parent) : engine_->CreateObject(name, parent);
   ReadObjectValues(*object, value, pointer);
@@ -219,7 +219,7 @@ void ContentReader::ReadObjectValues(SceneObject& object, const Json& value, con
     const std::string keyPointer = JsonPointerAppend(pointer, key);
     if (key == "layer") {
       int layer = object.layer;
-      FieldCodec<int>::Read(*it, layer, *this, keyPointer);
+      ReadJson(*it, layer, *this, keyPointer);
       if (layer < 0 || layer > 31) {
         Error(keyPointer, "layer " + std::to_string(layer) + " is out of range 0 to 31");
       } else {
@@ -227,11 +227,11 @@ void ContentReader::ReadObjectValues(SceneObject& object, const Json& value, con
       }
     } else if (key == "active" && readActive) {
       bool active = object.active();
-      FieldCodec<bool>::Read(*it, active, *this, keyPointer);
+      ReadJson(*it, active, *this, keyPointer);
       object.SetActive(active);
     } else if (key == "keepOnLoad") {
       bool keep = false;
-      FieldCodec<bool>::Read(*it, keep, *this, keyPointer);
+      ReadJson(*it, keep, *this, keyPointer);
       if (object.isTemplate() || object.transform().parent()) {
         Error(keyPointer, "only a scene's root objects can keepOnLoad");
       } else {
@@ -239,15 +239,15 @@ void ContentReader::ReadObjectValues(SceneObject& object, const Json& value, con
       }
     } else if (key == "position") {
       Vec3 position = object.transform().localPosition();
-      FieldCodec<Vec3>::Read(*it, position, *this, keyPointer);
+      ReadJson(*it, position, *this, keyPointer);
       object.transform().SetLocalPosition(position);
     } else if (key == "rotation") {
       Quat rotation = object.transform().localRotation();
-      FieldCodec<Quat>::Read(*it, rotation, *this, keyPointer);
+      ReadJson(*it, rotation, *this, keyPointer);
       object.transform().SetLocalRotation(rotation);
     } else if (key == "scale") {
       Vec3 scale = object.transform().localScale();
-      FieldCodec<Vec3>::Read(*it, scale, *this, keyPointer);
+      ReadJson(*it, scale, *this, keyPointer);
       object.transform().SetLocalScale(scale);
     }
   }
@@ -295,7 +295,7 @@ void ContentReader::AddAllComponents() {
       Component* component = pending.object->AttachComponent(type->create());
       if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
         bool on = true;
-        FieldCodec<bool>::Read(*enabled, on, *this, JsonPointerAppend(entryPointer, "enabled"));
+        ReadJson(*enabled, on, *this, JsonPointerAppend(entryPointer, "enabled"));
         component->SetEnabled(on);
       }
       if (auto fields = entry.find("fields"); fields != entry.end())

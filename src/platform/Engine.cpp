@@ -80,6 +80,7 @@ SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context,
     copy->components_.push_back(std::move(clone));
   }
   CloneContext::active = previous;
+  copy->LinkLive();
 
   for (const Transform* child : source.transform_->children_)
     if (!child->object().destroyed_) CloneTree(child->object(), context, copy->transform_);
@@ -132,6 +133,34 @@ void Engine::Register(Component& component) {
   if (mask & kPhaseFrame) frameList_.push_back(&component);
   if (mask & kPhaseFixedStep) fixedList_.push_back(&component);
   if (mask & kPhaseLateFrame) lateList_.push_back(&component);
+  if (component.liveSlot_ >= 0) {
+    const auto slot = static_cast<std::size_t>(component.liveSlot_);
+    if (live_.size() <= slot) live_.resize(slot + 1);
+    LiveEntries& list = live_[slot];
+    component.liveIndex_ = static_cast<std::uint32_t>(list.entries.size());
+    list.entries.push_back({&component, false});
+  }
+}
+
+void Engine::MarkLive(Component& component, bool live) {
+  const auto slot = static_cast<std::size_t>(component.liveSlot_);
+  if (slot >= live_.size()) return;
+  LiveEntries& list = live_[slot];
+  // A component never registered (one added to an object being destroyed) has no entry.
+  if (component.liveIndex_ >= list.entries.size()) return;
+  LiveEntry& entry = list.entries[component.liveIndex_];
+  if (entry.component != &component || entry.live == live) return;
+  entry.live = live;
+  if (live) {
+    ++list.liveCount;
+  } else {
+    --list.liveCount;
+  }
+}
+
+void Engine::MarkDestroyed(Component& component) {
+  const auto slot = static_cast<std::size_t>(component.liveSlot_);
+  if (component.liveSlot_ >= 0 && slot < live_.size()) ++live_[slot].deadCount;
 }
 
 void Engine::QueueFirstTick(Component& component) {
@@ -195,12 +224,16 @@ void Engine::Frame(float realDelta) {
   }
   time_.time = frameTime;
 
-  input_->BeginFrame();                            // 3
+  if (backend_) backend_->PollInput(*input_);      // 3
+  input_->BeginFrame();
   RunFirstTicks();                                 // 4
   RunPhase(frameList_, &Component::OnFrame);       // 5
   routines_.ResumeFramePhase();                    // 6
   RunPhase(lateList_, &Component::OnLateFrame);    // 7
-  if (renderHook_) renderHook_();                  // 8
+  if (backend_) {                                  // 8
+    backend_->Render(*this);
+    backend_->Audio(*this);
+  }
 
   // 9. end of frame
   ReleaseDestroyed();
@@ -239,6 +272,7 @@ void Engine::DestroyTree(SceneObject& root) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.destroyed_ = true;
+      MarkDestroyed(c);
       if (c.routines_) routines_.StopAll(c);
       if (c.created_) c.OnDestroy();
       c.MarkDead();
@@ -256,6 +290,7 @@ void Engine::Destroy(Component* component) {
   }
   SceneObject& o = *component->object_;
   component->destroyed_ = true;
+  MarkDestroyed(*component);
   o.SyncComponent(*component);
   if (component->routines_) routines_.StopAll(*component);
   if (component->created_) component->OnDestroy();
@@ -283,9 +318,27 @@ void Engine::ReleaseDestroyed() {
   std::erase_if(fixedList_, dead);
   std::erase_if(lateList_, dead);
   std::erase_if(firstTickQueue_, dead);
+  for (LiveEntries& list : live_) {
+    if (list.deadCount == 0) continue;
+    list.deadCount = 0;
+    // In place and in order; the survivors learn their new places.
+    std::size_t kept = 0;
+    for (const LiveEntry& entry : list.entries) {
+      if (!entry.component->IsAlive()) continue;
+      entry.component->liveIndex_ = static_cast<std::uint32_t>(kept);
+      list.entries[kept++] = entry;
+    }
+    list.entries.resize(kept);
+  }
   for (const auto& o : objects_) {
     if (o->destroyed_) continue;
-    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    bool listedGone = false;
+    std::erase_if(o->components_, [&listedGone](const std::unique_ptr<Component>& c) {
+      if (!c->destroyed_) return false;
+      listedGone = listedGone || c->liveSlot_ >= 0;
+      return true;
+    });
+    if (listedGone) o->LinkLive();
   }
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
 }

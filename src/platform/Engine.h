@@ -2,15 +2,19 @@
 // The headless engine: owns the scene objects and runs the frame loop.
 //
 // One Frame(realDelta) runs: clocks; fixed steps (OnFixedStep, trigger contacts, routines
-// waiting for a fixed step) as many as the scaled time owes; input; first ticks; OnFrame;
-// routines; OnLateFrame; render; end of frame (release destroyed objects, queued tasks such as
-// scene loads). Order within a phase is creation order, so a run replays from its seed.
+// waiting for a fixed step) as many as the scaled time owes; input (the backend's events);
+// first ticks; OnFrame; routines; OnLateFrame; the backend's render and audio; end of frame
+// (release destroyed objects, queued tasks such as scene loads). Order within a phase is
+// creation order, so a run replays from its seed.
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Component.h"
+#include "platform/LiveList.h"
 #include "platform/Math.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneObject.h"
@@ -62,8 +66,20 @@ class Engine {
 
   // Runs once at the end of the current frame, after destroyed objects are released.
   void AtEndOfFrame(std::function<void()> task) { endOfFrame_.push_back(std::move(task)); }
-  // Called in the render phase; front ends draw here.
-  void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+  // The front end: none by default (headless). Replacing it destroys the one before.
+  void SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+  Backend* backend() const { return backend_.get(); }
+
+  // The live (active and enabled) components of a type listed with VESSAR_LIVE_LIST, in
+  // creation order; subclasses included. Live<UnitCreep>() is refused: the list is Unit's.
+  template <class T>
+  LiveList<T> Live() const {
+    static_assert(IsLiveListed<T>::value && std::is_same_v<typename T::LiveListType, T>,
+                  "Live<T>() needs a type that declares VESSAR_LIVE_LIST(T) itself");
+    const auto slot = static_cast<std::size_t>(LiveSlotOf<T>());
+    static const LiveEntries kNone;
+    return LiveList<T>(slot < live_.size() ? live_[slot] : kNone);
+  }
 
   // Live objects in creation order.
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -96,6 +112,8 @@ class Engine {
                              const Quat* rotation);
   SceneObject* CloneTree(const SceneObject& source, CloneContext& context, Transform* parent);
   void Register(Component& component);
+  void MarkLive(Component& component, bool live);
+  void MarkDestroyed(Component& component);
   void QueueFirstTick(Component& component);
   void RunFirstTicks();
   void RunFixedStep();
@@ -114,9 +132,10 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // live and template, creation order
   std::vector<Component*> frameList_, fixedList_, lateList_;
   std::vector<Component*> firstTickQueue_;
+  std::vector<LiveEntries> live_;  // by live slot
   bool anyDestroyed_ = false;
   std::vector<std::function<void()>> endOfFrame_, endOfFrameRunning_;
-  std::function<void()> renderHook_;
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace vessar::platform

@@ -1,5 +1,10 @@
 #include "platform/FieldRegistry.h"
 
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
 namespace vessar::platform {
 
 std::string JsonPointerAppend(const std::string& pointer, std::string_view token) {
@@ -35,6 +40,276 @@ std::string JsonTypeName(const Json& value) {
   }
 }
 
+namespace {
+
+bool AllNumbers(const Json& v) {
+  for (const Json& e : v)
+    if (!e.is_number()) return false;
+  return true;
+}
+
+template <class F>
+bool FitsFloat(const Json& v) {
+  return std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<F>::max());
+}
+
+bool AllFitFloat(const Json& v) {
+  for (const Json& e : v)
+    if (!FitsFloat<float>(e)) return false;
+  return true;
+}
+
+// "an array of 2 values" says more than "an array" when the length is what is wrong.
+std::string Describe(const Json& v) {
+  return v.is_array() ? "an array of " + std::to_string(v.size()) + " values" : JsonTypeName(v);
+}
+
+template <class V>
+void ReadNumbers(V& out, const Json& v) {
+  for (int i = 0; i < V::length(); ++i) out[i] = v[static_cast<std::size_t>(i)].get<float>();
+}
+
+template <class V>
+Json WriteNumbers(const V& value) {
+  Json a = Json::array();
+  for (int i = 0; i < V::length(); ++i) a.push_back(value[i]);
+  return a;
+}
+
+void ReadInt(const ValueType& t, void* out, const Json& v, FieldReadContext& ctx, const std::string& ptr) {
+  // Range checked before converting: an out-of-range conversion would wrap or be undefined.
+  auto outOfRange = [&] {
+    ctx.Error(ptr, v.dump() + " is out of range " + (t.isSigned ? std::to_string(t.minInt) : std::string("0")) +
+                       " to " + std::to_string(t.maxInt));
+  };
+  auto setSigned = [&](std::int64_t i) {
+    if (t.isSigned) {
+      t.setSigned(out, i);
+    } else {
+      t.setUnsigned(out, static_cast<std::uint64_t>(i));
+    }
+  };
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > t.maxInt) return outOfRange();
+    if (t.isSigned) {
+      t.setSigned(out, static_cast<std::int64_t>(u));
+    } else {
+      t.setUnsigned(out, u);
+    }
+  } else if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    const bool outside = t.isSigned ? (i < t.minInt || (i > 0 && static_cast<std::uint64_t>(i) > t.maxInt))
+                                    : (i < 0 || static_cast<std::uint64_t>(i) > t.maxInt);
+    if (outside) return outOfRange();
+    setSigned(i);
+  } else if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>()) {
+    const double d = v.get<double>();
+    const double low = t.isSigned ? static_cast<double>(t.minInt) : 0.0;
+    // max + 1 is a power of two: exact as a double (for 64 bits max itself rounds up to it).
+    if (d < low || d >= static_cast<double>(t.maxInt) + 1.0) return outOfRange();
+    if (t.isSigned) {
+      t.setSigned(out, static_cast<std::int64_t>(d));
+    } else {
+      t.setUnsigned(out, static_cast<std::uint64_t>(d));
+    }
+  } else {
+    ctx.Error(ptr, "expected a whole number, found " + JsonTypeName(v));
+  }
+}
+
+void ReadReference(const ValueType& t, void* out, const Json& v, FieldReadContext& ctx, const std::string& ptr) {
+  if (v.is_null()) {
+    t.refer(out, nullptr);
+    return;
+  }
+  if (!v.is_string()) return ctx.Error(ptr, "expected a reference \"#A/B\" or \"@path\", found " + JsonTypeName(v));
+  const std::string text = v.get<std::string>();
+  SceneObject* target = nullptr;
+  if (!text.empty() && text[0] == '#') {
+    target = ctx.ResolveInner(std::string_view(text).substr(1));
+    if (!target) return ctx.Error(ptr, "no object '" + text.substr(1) + "' in this tree");
+  } else if (!text.empty() && text[0] == '@') {
+    target = ctx.ResolveResource(std::string_view(text).substr(1));
+    if (!target) return ctx.Error(ptr, ctx.ResourceFault(std::string_view(text).substr(1)));
+  } else {
+    return ctx.Error(ptr, "a reference starts with '#' (inside this tree) or '@' (a resource): '" + text + "'");
+  }
+  if (!t.refer(out, target)) ctx.Error(ptr, "'" + text + "' has no " + std::string(t.targetName));
+}
+
+// The fields of one object, whose `member` takes `object`.
+void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& value, FieldReadContext& context,
+                const std::string& pointer, std::string_view typeName) {
+  if (!value.is_object()) {
+    context.Error(pointer, "expected an object, found " + JsonTypeName(value));
+    return;
+  }
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    const std::string fieldPointer = JsonPointerAppend(pointer, it.key());
+    const FieldInfo* field = nullptr;
+    for (const FieldInfo& f : fields) {
+      if (f.name == it.key()) {
+        field = &f;
+        break;
+      }
+    }
+    if (field) {
+      ReadValue(*field->type, field->member(object), it.value(), context, fieldPointer);
+    } else if (typeName.empty()) {
+      context.Error(fieldPointer, "unknown field '" + it.key() + "'");
+    } else {
+      context.Error(fieldPointer, "unknown field '" + it.key() + "' of " + std::string(typeName));
+    }
+  }
+}
+
+Json WriteFields(const std::vector<FieldInfo>& fields, const void* object, FieldWriteContext& context) {
+  Json out = Json::object();
+  // The members are only read here: `member` is shared with reading, which needs them writable.
+  void* writable = const_cast<void*>(object);
+  for (const FieldInfo& field : fields) out[field.name] = WriteValue(*field.type, field.member(writable), context);
+  return out;
+}
+
+}  // namespace
+
+void ReadValue(const ValueType& t, void* out, const Json& v, FieldReadContext& ctx, const std::string& ptr) {
+  switch (t.kind) {
+    case FieldKind::Bool:
+      if (!v.is_boolean()) return ctx.Error(ptr, "expected true or false, found " + JsonTypeName(v));
+      *static_cast<bool*>(out) = v.get<bool>();
+      return;
+    case FieldKind::Enum: {
+      if (!v.is_string()) return ctx.Error(ptr, "expected a name, found " + JsonTypeName(v));
+      const std::string name = v.get<std::string>();
+      for (std::size_t i = 0; i < t.nameCount; ++i) {
+        if (t.names[i] == name) {
+          t.setSigned(out, static_cast<std::int64_t>(i));
+          return;
+        }
+      }
+      std::string known;
+      for (std::size_t i = 0; i < t.nameCount; ++i) known += (known.empty() ? "" : ", ") + std::string(t.names[i]);
+      return ctx.Error(ptr, "unknown value '" + name + "' (one of: " + known + ")");
+    }
+    case FieldKind::Int: return ReadInt(t, out, v, ctx, ptr);
+    case FieldKind::Float:
+      if (!v.is_number()) return ctx.Error(ptr, "expected a number, found " + JsonTypeName(v));
+      if (t.isDouble) {
+        if (!FitsFloat<double>(v)) return ctx.Error(ptr, v.dump() + " is out of range for a number");
+        *static_cast<double*>(out) = v.get<double>();
+      } else {
+        if (!FitsFloat<float>(v)) return ctx.Error(ptr, v.dump() + " is out of range for a number");
+        *static_cast<float*>(out) = static_cast<float>(v.get<double>());
+      }
+      return;
+    case FieldKind::String:
+      if (!v.is_string()) return ctx.Error(ptr, "expected a string, found " + JsonTypeName(v));
+      *static_cast<std::string*>(out) = v.get<std::string>();
+      return;
+    case FieldKind::Asset:
+      if (v.is_null()) {
+        static_cast<AssetPath*>(out)->path.clear();
+      } else if (v.is_string()) {
+        static_cast<AssetPath*>(out)->path = v.get<std::string>();
+      } else {
+        ctx.Error(ptr, "expected an asset name, found " + JsonTypeName(v));
+      }
+      return;
+    case FieldKind::Vector: {
+      const int n = t.length;
+      if (!v.is_array() || static_cast<int>(v.size()) != n || !AllNumbers(v))
+        return ctx.Error(ptr, "expected an array of " + std::to_string(n) + " numbers, found " + Describe(v));
+      if (!AllFitFloat(v)) return ctx.Error(ptr, "a number is out of range in " + v.dump());
+      if (n == 2) return ReadNumbers(*static_cast<Vec2*>(out), v);
+      if (n == 3) return ReadNumbers(*static_cast<Vec3*>(out), v);
+      return ReadNumbers(*static_cast<Vec4*>(out), v);
+    }
+    case FieldKind::Rotation:
+      if (!v.is_array() || v.size() != 3 || !AllNumbers(v))
+        return ctx.Error(ptr, "expected Euler angles [x, y, z] in degrees, found " + Describe(v));
+      if (!AllFitFloat(v)) return ctx.Error(ptr, "an angle is out of range in " + v.dump());
+      *static_cast<Quat*>(out) = Euler(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+      return;
+    case FieldKind::List: {
+      if (!v.is_array()) return ctx.Error(ptr, "expected an array, found " + JsonTypeName(v));
+      const ValueType& element = t.element();
+      // Fresh default elements, as a list read from a file replaces the one before.
+      t.reset(out, v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (t.at) {
+          ReadValue(element, t.at(out, i), v[i], ctx, JsonPointerAppend(ptr, i));
+        } else {
+          bool bit = false;
+          ReadValue(element, &bit, v[i], ctx, JsonPointerAppend(ptr, i));
+          t.setBit(out, i, bit);
+        }
+      }
+      return;
+    }
+    case FieldKind::Reference: return ReadReference(t, out, v, ctx, ptr);
+    case FieldKind::Record: return ReadFields(t.fields(), out, v, ctx, ptr, {});
+  }
+}
+
+Json WriteValue(const ValueType& t, const void* value, FieldWriteContext& ctx) {
+  switch (t.kind) {
+    case FieldKind::Bool: return Json(*static_cast<const bool*>(value));
+    case FieldKind::Enum: {
+      const std::int64_t index = t.getSigned(value);
+      if (index >= 0 && static_cast<std::size_t>(index) < t.nameCount)
+        return Json(std::string(t.names[static_cast<std::size_t>(index)]));
+      return Json(static_cast<int>(index));
+    }
+    case FieldKind::Int: return t.isSigned ? Json(t.getSigned(value)) : Json(t.getUnsigned(value));
+    case FieldKind::Float:
+      return t.isDouble ? Json(*static_cast<const double*>(value)) : Json(*static_cast<const float*>(value));
+    case FieldKind::String: return Json(*static_cast<const std::string*>(value));
+    case FieldKind::Asset: {
+      const std::string& path = static_cast<const AssetPath*>(value)->path;
+      return path.empty() ? Json(nullptr) : Json(path);
+    }
+    case FieldKind::Vector: {
+      if (t.length == 2) return WriteNumbers(*static_cast<const Vec2*>(value));
+      if (t.length == 3) return WriteNumbers(*static_cast<const Vec3*>(value));
+      return WriteNumbers(*static_cast<const Vec4*>(value));
+    }
+    case FieldKind::Rotation: {
+      // Rounded to 1/10000 degree, so that [30, 45, 10] is written back as authored rather than
+      // as 29.999996, and writing what was read gives the same file.
+      const Vec3 e = EulerDegreesOf(*static_cast<const Quat*>(value));
+      auto tidy = [](float degrees) {
+        const float r = std::round(degrees * 1e4f) / 1e4f;
+        return r >= 360.0f ? r - 360.0f : r;
+      };
+      return Json::array({tidy(e.x), tidy(e.y), tidy(e.z)});
+    }
+    case FieldKind::List: {
+      const ValueType& element = t.element();
+      Json a = Json::array();
+      const std::size_t n = t.size(value);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (t.at) {
+          a.push_back(WriteValue(element, t.at(const_cast<void*>(value), i), ctx));
+        } else {
+          const bool bit = t.getBit(value, i);
+          a.push_back(WriteValue(element, &bit, ctx));
+        }
+      }
+      return a;
+    }
+    case FieldKind::Reference: {
+      const SceneObject* target = t.referred(value);
+      if (!target) return nullptr;
+      const std::string name = ctx.NameOf(*target);
+      return name.empty() ? Json(nullptr) : Json(name);
+    }
+    case FieldKind::Record: return WriteFields(t.fields(), value, ctx);
+  }
+  return nullptr;
+}
+
 FieldRegistry& FieldRegistry::Global() {
   static FieldRegistry registry;
   return registry;
@@ -42,26 +317,20 @@ FieldRegistry& FieldRegistry::Global() {
 
 void FieldRegistry::ReadComponent(const ComponentType& type, Component& component, const Json& value,
                                   FieldReadContext& context, const std::string& pointer) {
-  if (!value.is_object()) {
-    context.Error(pointer, "expected an object, found " + JsonTypeName(value));
-    return;
-  }
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    const std::string fieldPointer = JsonPointerAppend(pointer, it.key());
-    if (const FieldInfo* field = type.Find(it.key())) {
-      field->read(static_cast<Component*>(&component), it.value(), context, fieldPointer);
-    } else {
-      context.Error(fieldPointer, "unknown field '" + it.key() + "' of " + type.name);
-    }
-  }
+  ReadFields(type.fields, static_cast<Component*>(&component), value, context, pointer, type.name);
 }
 
 Json FieldRegistry::WriteComponent(const ComponentType& type, const Component& component,
                                    FieldWriteContext& context) {
-  Json out = Json::object();
-  for (const FieldInfo& field : type.fields)
-    out[field.name] = field.write(static_cast<const Component*>(&component), context);
-  return out;
+  return WriteFields(type.fields, static_cast<const Component*>(&component), context);
+}
+
+Json FieldRegistry::DefaultOf(const ComponentType& type, const FieldInfo& field) {
+  struct NoNames final : FieldWriteContext {
+    std::string NameOf(const SceneObject&) override { return {}; }
+  } noNames;
+  const std::unique_ptr<Component> defaults = type.create();
+  return WriteValue(*field.type, field.member(defaults.get()), noNames);
 }
 
 }  // namespace vessar::platform

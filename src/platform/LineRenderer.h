@@ -4,7 +4,7 @@
 
 #include "platform/AssetPath.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 
 namespace vessar::platform {

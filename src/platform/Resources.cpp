@@ -228,7 +228,7 @@ std::optional<Json> Resources::LoadJson(std::string_view name) {
 std::optional<std::vector<SceneObject*>> Resources::LoadTemplateList(std::string_view name) {
   ContentReader reader(Engine::Current(), FileLabel(name));
   std::vector<Ref<SceneObject>> refs;
-  if (std::optional<Json> json = Open(name, reader)) FieldCodec<std::vector<Ref<SceneObject>>>::Read(*json, refs, reader, "");
+  if (std::optional<Json> json = Open(name, reader)) ReadJson(*json, refs, reader, "");
   if (reader.HasFaults()) {
     reader.LogFaults();
     return std::nullopt;

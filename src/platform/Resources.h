@@ -69,7 +69,7 @@ bool Resources::LoadRecords(std::string_view name, std::vector<R>& out) {
   ContentReader reader(Engine::Current(), FileLabel(name));
   std::vector<R> records;
   if (std::optional<Json> json = Open(name, reader))
-    FieldCodec<std::vector<R>>::Read(*json, records, reader, "");
+    ReadJson(*json, records, reader, "");
   if (reader.HasFaults()) {
     reader.LogFaults();
     return false;

@@ -51,12 +51,12 @@ SceneObject* BuildInstance(Engine& engine, ContentReader& reader, const Json& en
   templateRoot.SetActive(templateActive);
 
   if (auto name = entry.find("name"); name != entry.end())
-    FieldCodec<std::string>::Read(*name, instance->name, reader, JsonPointerAppend(pointer, "name"));
+    ReadJson(*name, instance->name, reader, JsonPointerAppend(pointer, "name"));
   // "active" is the state to take later: switching the copy on now would run it too early.
   reader.ReadObjectValues(*instance, entry, pointer, /*readActive=*/false);
   active = templateActive;
   if (auto it = entry.find("active"); it != entry.end())
-    FieldCodec<bool>::Read(*it, active, reader, JsonPointerAppend(pointer, "active"));
+    ReadJson(*it, active, reader, JsonPointerAppend(pointer, "active"));
 
   if (auto it = entry.find("overrides"); it != entry.end())
     overrides.push_back({instance, &*it, JsonPointerAppend(pointer, "overrides")});

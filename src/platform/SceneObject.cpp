@@ -24,11 +24,22 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->Bind(*this);
   components_.push_back(std::move(component));
+  if (c->liveSlot_ >= 0) LinkLive();
   if (!isTemplate_ && !destroyed_) {
     engine_->Register(*c);
     SyncComponent(*c);
   }
   return c;
+}
+
+void SceneObject::LinkLive() {
+  Component** tail = &liveHead_;
+  for (const auto& c : components_) {
+    if (c->liveSlot_ < 0) continue;
+    *tail = c.get();
+    tail = &c->nextLive_;
+  }
+  *tail = nullptr;
 }
 
 void SceneObject::RefreshActive() {
@@ -63,10 +74,12 @@ void SceneObject::SyncComponent(Component& c) {
   const bool wanted = activeInTree_ && c.enabled_ && !c.destroyed_;
   if (wanted && !c.activated_) {
     c.activated_ = true;
+    if (c.liveSlot_ >= 0) engine_->MarkLive(c, true);
     engine_->QueueFirstTick(c);
     c.OnActivate();
   } else if (!wanted && c.activated_) {
     c.activated_ = false;
+    if (c.liveSlot_ >= 0) engine_->MarkLive(c, false);
     c.OnDeactivate();
   }
   // An inactive object runs no routines.

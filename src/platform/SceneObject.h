@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: name, active flag, layer, one Transform and the components it owns.
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,18 +42,34 @@ class SceneObject final : public Tracked {
   }
   Component* AttachComponent(std::unique_ptr<Component> component);
 
+  // A listed type (VESSAR_LIVE_LIST) is found among the object's listed components alone, without
+  // a cast per component: the unit-in-range query asks this for every collider it finds.
   template <class T>
   T* Get() const {
-    for (const auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (IsLiveListed<T>::value) {
+      const int slot = LiveSlotOf<typename T::LiveListType>();
+      for (Component* c = liveHead_; c; c = c->nextLive_)
+        if (c->liveSlot_ == slot && !c->destroyed_)
+          if (T* t = AsListed<T>(c)) return t;
+    } else {
+      for (const auto& c : components_)
+        if (!c->destroyed_)
+          if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
   void GetAll(std::vector<T*>& out) const {
-    for (const auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if constexpr (IsLiveListed<T>::value) {
+      const int slot = LiveSlotOf<typename T::LiveListType>();
+      for (Component* c = liveHead_; c; c = c->nextLive_)
+        if (c->liveSlot_ == slot && !c->destroyed_)
+          if (T* t = AsListed<T>(c)) out.push_back(t);
+    } else {
+      for (const auto& c : components_)
+        if (!c->destroyed_)
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
   }
   // Depth first, this object first; inactive objects only when asked.
   template <class T>
@@ -89,9 +106,21 @@ class SceneObject final : public Tracked {
   void UpdateActiveFlags(bool parentActive);
   void SyncPending();
   void SyncComponent(Component& component);
+  // Rebuilds the chain of listed components, in component order.
+  void LinkLive();
+  // A component of T's list is a T when T is the listed type itself; a subclass needs the cast.
+  template <class T>
+  static T* AsListed(Component* c) {
+    if constexpr (std::is_same_v<T, typename T::LiveListType>) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
 
   Engine* engine_;
   Transform* transform_;
+  Component* liveHead_ = nullptr;  // first listed component, chained through Component::nextLive_
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
   bool active_ = true;
   bool activeInTree_ = false;

@@ -27,7 +27,8 @@ void AttackInstance::Process_SrcUnit() {
   Unit* victim = tgtUnit.get();
   if (!source || !victim) return;
 
-  const float hit = source->GetHit();
+  const AttackerStats stats = source->GetAttackerStats();
+  const float hit = stats.hit;
   if (hit <= 0.0f)
     platform::Log::Warning("Attacking unit (" + source->unitName + ") has default hitChance of 0%, is this intended?");
 
@@ -36,7 +37,7 @@ void AttackInstance::Process_SrcUnit() {
     missed = true;
     return;
   }
-  Resolve(*source, source->damageType, *victim);
+  Resolve(stats, source->damageType, *victim);
 }
 
 // A weapon attack never misses and takes no hit draw.
@@ -44,14 +45,26 @@ void AttackInstance::Process_SrcWeapon() {
   FPSWeapon* source = srcWeapon.get();
   Unit* victim = tgtUnit.get();
   if (!source || !victim) return;
-  Resolve(*source, source->damageType, *victim);
+  AttackerStats stats;
+  stats.damageMin = source->GetDamageMin();
+  stats.damageMax = source->GetDamageMax();
+  stats.critChance = source->GetCritChance();
+  stats.critMultiplier = source->GetCritMultiplier();
+  stats.shieldPierce = source->GetShieldPierce();
+  stats.shieldBreak = source->GetShieldBreak();
+  stats.shootPointCount = source->GetShootPointCount();
+  stats.damageShieldOnly = source->DamageShieldOnly();
+  stats.instantKill = source->GetInstantKill();
+  stats.stun = source->GetStun();
+  stats.slow = source->GetSlow();
+  stats.dot = source->GetDot();
+  Resolve(stats, source->damageType, *victim);
 }
 
-template <class Source>
-void AttackInstance::Resolve(const Source& source, int damageType, Unit& victim) {
+void AttackInstance::Resolve(const AttackerStats& source, int damageType, Unit& victim) {
   platform::Random& random = platform::Random::Global();  // every roll is a draw in [0, 1] but the damage
   // Instant kill: the draw is taken only under the threshold; the shield is ignored.
-  if (source.GetInstantKill().IsApplicable(victim.HP, victim.GetFullHP())) {
+  if (source.instantKill.IsApplicable(victim.HP, victim.GetFullHP())) {
     damage = damageHP = victim.HP;
     instantKill = true;
     destroy = true;
@@ -59,15 +72,15 @@ void AttackInstance::Resolve(const Source& source, int damageType, Unit& victim)
   }
 
   // Several shoot points fire one share each. A source without any still deals its whole roll.
-  const int shares = std::max(1, source.GetShootPointCount());
-  damage = random.Range(source.GetDamageMin(), source.GetDamageMax()) /
+  const int shares = std::max(1, source.shootPointCount);
+  damage = random.Range(source.damageMin, source.damageMax) /
            static_cast<float>(shares);
 
   // The critical draw is taken even against an immune victim.
-  const float critChance = victim.immuneToCrit ? -1.0f : source.GetCritChance();
+  const float critChance = victim.immuneToCrit ? -1.0f : source.critChance;
   if (random.Value() < critChance) {
     critical = true;
-    damage *= source.GetCritMultiplier();
+    damage *= source.critMultiplier;
   }
 
   damage *= DamageTable::GetModifier(victim.armorType, damageType);
@@ -80,13 +93,13 @@ void AttackInstance::Resolve(const Source& source, int damageType, Unit& victim)
     damageHP = 0.0f;
   }
 
-  if (random.Value() < source.GetShieldPierce() && damageShield > 0.0f) {
+  if (random.Value() < source.shieldPierce && damageShield > 0.0f) {
     damageHP += damageShield;
     damageShield = 0.0f;
     pierceShield = true;
   }
 
-  if (source.DamageShieldOnly()) damageHP = 0.0f;
+  if (source.damageShieldOnly) damageHP = 0.0f;
 
   // A killing blow decides no shield break and no status effect.
   if (damageHP >= victim.HP) {
@@ -94,15 +107,15 @@ void AttackInstance::Resolve(const Source& source, int damageType, Unit& victim)
     return;
   }
 
-  if (random.Value() < source.GetShieldBreak() && victim.defaultShield > 0.0f) breakShield = true;
+  if (random.Value() < source.shieldBreak && victim.defaultShield > 0.0f) breakShield = true;
 
-  const Stun srcStun = source.GetStun();
+  const Stun& srcStun = source.stun;
   stunned = srcStun.IsApplicable() && !victim.immuneToStun;
 
-  const Slow srcSlow = source.GetSlow();
+  const Slow& srcSlow = source.slow;
   slowed = srcSlow.IsValid() && !victim.immuneToSlow;
 
-  const Dot srcDot = source.GetDot();
+  const Dot& srcDot = source.dot;
   dotted = srcDot.GetTotalDamage() > 0.0f;
 
   if (stunned) stun = srcStun.Clone();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Dot.h"
+#include "core/InstantKill.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "platform/Math.h"
@@ -14,6 +15,24 @@ namespace vessar {
 
 class Unit;
 class FPSWeapon;
+
+// The attacker's effective values that one attack reads, taken in one go: a unit computes them
+// in one call rather than a dozen (Unit::GetAttackerStats).
+struct AttackerStats {
+  float hit = 0.0f;
+  float damageMin = 0.0f;
+  float damageMax = 0.0f;
+  float critChance = 0.0f;
+  float critMultiplier = 0.0f;
+  float shieldPierce = 0.0f;
+  float shieldBreak = 0.0f;
+  int shootPointCount = 0;
+  bool damageShieldOnly = false;
+  InstantKill instantKill;
+  Stun stun;
+  Slow slow;
+  Dot dot;
+};
 
 class AttackInstance {
  public:
@@ -55,8 +74,7 @@ class AttackInstance {
 
  private:
   // The steps shared by unit and weapon attackers, from the instant-kill test on.
-  template <class Source>
-  void Resolve(const Source& source, int damageType, Unit& victim);
+  void Resolve(const AttackerStats& source, int damageType, Unit& victim);
 };
 
 }  // namespace vessar

@@ -5,10 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "core/PointerMap.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
-#include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
@@ -27,29 +25,7 @@ using platform::Vec3;
 namespace {
 const Color kDamageColor{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kHealColor{0.0f, 1.0f, 0.4f, 1.0f};
-
-// Units by the address of their scene object, entered at creation and removed when the unit's
-// memory goes; a unit destroyed in this frame is still listed, so lookups check it is alive.
-PointerMap<Unit*>& UnitsByObject() {
-  // Never destroyed: units may outlive static destruction (an engine torn down at exit).
-  static auto* index = new PointerMap<Unit*>();
-  return *index;
-}
 }  // namespace
-
-Unit* Unit::Of(const platform::SceneObject& object) {
-  if (Unit* const* entry = UnitsByObject().Find(&object))
-    if ((*entry)->IsAlive()) return *entry;
-  // A unit whose creation step has not run, or one removed from its object.
-  return object.Get<Unit>();
-}
-
-Unit::~Unit() {
-  // Copies that never ran their creation step were never entered; neither was a template.
-  if (!thisObj) return;
-  PointerMap<Unit*>& index = UnitsByObject();
-  if (Unit* const* entry = index.Find(thisObj); entry && *entry == this) index.Erase(thisObj);
-}
 
 void Unit::DescribeFields(platform::FieldList<Unit>& f) {
   f.Add("prefabID", &Unit::prefabID);
@@ -100,7 +76,6 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
 void Unit::OnCreate() {
   thisObj = &object();
   thisT = &transform();
-  UnitsByObject().Set(thisObj, this);
   if (shootPoints.empty()) shootPoints.emplace_back(thisT);
   ResetBuff();
   if (!localShootObject) {
@@ -237,118 +212,6 @@ Routine Unit::UnspawnRoutine(float delay) {
   co_await Seconds(delay);
   // Deactivation on return ends this routine with every other routine of the unit.
   ObjectPoolManager::Unspawn(thisObj);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Status effects
-
-void Unit::ApplyStun(float duration) {
-  stunDuration = duration;
-  // One stun routine at most: a new stun only replaces the remaining time.
-  if (!stunned) StartRoutine(StunRoutine());
-}
-
-Routine Unit::StunRoutine() {
-  stunned = true;
-  while (stunDuration > 0.0f) {
-    stunDuration -= engine().time().frameDelta;
-    co_await platform::NextFrame();
-  }
-  stunned = false;
-}
-
-void Unit::ApplySlow(Slow slow) { StartRoutine(SlowRoutine(slow)); }
-
-Routine Unit::SlowRoutine(Slow slow) {
-  slowEffectList.push_back(slow);
-  ResetSlowMultiplier();
-  co_await Seconds(slow.duration);
-  auto it = std::find(slowEffectList.begin(), slowEffectList.end(), slow);
-  if (it != slowEffectList.end()) slowEffectList.erase(it);
-  ResetSlowMultiplier();
-}
-
-void Unit::ResetSlowMultiplier() {
-  if (slowEffectList.empty()) {
-    slowMultiplier = 1.0f;
-    return;
-  }
-  // Against the current value: while any slow lasts the multiplier never rises.
-  for (const Slow& slow : slowEffectList) slowMultiplier = std::min(slowMultiplier, slow.slowMultiplier);
-  slowMultiplier = std::max(0.0f, slowMultiplier);
-}
-
-void Unit::ResetSlow() {
-  slowEffectList.clear();
-  ResetSlowMultiplier();
-}
-
-void Unit::ApplyDot(Dot dot) { StartRoutine(DotRoutine(dot)); }
-
-Routine Unit::DotRoutine(Dot dot) {
-  // An interval of 0 gives an unbounded count, one tick a frame.
-  const float count = dot.interval > 0.0f ? std::floor(dot.duration / dot.interval) : INFINITY;
-  for (float tick = 0.0f; tick < count; tick += 1.0f) {
-    co_await Seconds(dot.interval);
-    if (destroyed) co_return;
-    DamageHP(dot.value);
-    if (HP <= 0.0f) {
-      Destroyed(0.0f);
-      co_return;
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Buffs
-
-void Unit::ResetBuff() {
-  activeBuffList.clear();
-  ClearBuffStats();
-}
-
-void Unit::ClearBuffStats() {
-  damageBuffMul = 0.0f;
-  cooldownBuffMul = 0.0f;
-  rangeBuffMul = 0.0f;
-  criticalBuffMod = 0.0f;
-  hitBuffMod = 0.0f;
-  dodgeBuffMod = 0.0f;
-  regenHPBuff = 0.0f;
-}
-
-void Unit::Buff(const vessar::Buff& buff) {
-  if (std::find(activeBuffList.begin(), activeBuffList.end(), buff) != activeBuffList.end()) return;
-  activeBuffList.push_back(buff);
-  UpdateBuffStat();
-}
-
-void Unit::UnBuff(const vessar::Buff& buff) {
-  auto it = std::find(activeBuffList.begin(), activeBuffList.end(), buff);
-  if (it == activeBuffList.end()) return;
-  activeBuffList.erase(it);
-  UpdateBuffStat();
-}
-
-void Unit::UnbuffAll() {
-  const vessar::Buff& buff = GetBuff();
-  for (const Ref<Unit>& unit : buffedUnit)
-    if (Unit* u = unit.get()) u->UnBuff(buff);
-}
-
-void Unit::UpdateBuffStat() {
-  ClearBuffStats();
-  // Buffs of several support units do not add up: each term takes the largest offer.
-  for (const vessar::Buff& buff : activeBuffList) {
-    damageBuffMul = std::max(damageBuffMul, buff.damageBuff);
-    cooldownBuffMul = std::max(cooldownBuffMul, buff.cooldownBuff);
-    // Support ranges must not feed each other.
-    if (!supportRoutineRunning) rangeBuffMul = std::max(rangeBuffMul, buff.rangeBuff);
-    criticalBuffMod = std::max(criticalBuffMod, buff.criticalBuff);
-    hitBuffMod = std::max(hitBuffMod, buff.hitBuff);
-    dodgeBuffMod = std::max(dodgeBuffMod, buff.dodgeBuff);
-    regenHPBuff = std::max(regenHPBuff, buff.regenHP);
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 //
 // Every effective combat value is computed on demand from the active level's stat block, the
 // buffs currently applied and, for towers only, the perk manager's modifiers at that moment.
+// The code is split by concern: life, damage and animation in Unit.cpp, the effective stats in
+// UnitStats.cpp, status effects and buffs in UnitStatus.cpp.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,10 +18,9 @@
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "core/UnitStat.h"
-#include "perks/PerkManager.h"
 #include "platform/AssetPath.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -29,17 +30,18 @@
 namespace vessar {
 
 class AttackInstance;
+struct AttackerStats;
 class UnitAnimation;
 
 enum class _TargetPriority { Nearest = 0, Weakest = 1, Toughest = 2, First = 3, Random = 4 };
 
 class Unit : public platform::Component {
   VESSAR_COMPONENT(Unit)
+  VESSAR_LIVE_LIST(Unit)
 
  public:
   Unit() = default;
   Unit(const Unit&) = default;
-  ~Unit() override;
 
   // First, so that the range query, which reads them for every unit it finds, touches one line.
   bool destroyed = false;
@@ -139,10 +141,6 @@ class Unit : public platform::Component {
   virtual float GetDistFromDestination() { return 0.0f; }
   virtual bool IsInConstruction() { return false; }
 
-  // The unit of a scene object, as Get<Unit>() would give it, looked up by address:
-  // the range query asks this for every collider it finds.
-  static Unit* Of(const platform::SceneObject& object);
-
   // --- Queries ---
   bool IsCreep() const { return isCreep; }
   bool IsTower() const { return isTower; }
@@ -161,7 +159,7 @@ class Unit : public platform::Component {
   // The active level's shoot object, else the unit's default one.
   platform::SceneObject* GetShootObject() const;
 
-  // --- Effective stats ---
+  // --- Effective stats (UnitStats.cpp) ---
   float GetFullHP() const;
   float GetFullShield() const;
   float GetHPRegenRate() const;
@@ -185,6 +183,9 @@ class Unit : public platform::Component {
   Slow GetSlow() const;
   Dot GetDot() const;
   InstantKill GetInstantKill() const;
+
+  // Every value above that an attack reads, in one call (attack resolution is a hot path).
+  AttackerStats GetAttackerStats() const;
 
   // The perk manager's terms for this tower; 0 for a creep.
   float GetPerkMulHP() const;
@@ -221,7 +222,7 @@ class Unit : public platform::Component {
   void ResetSlow();
   void ResetSlowMultiplier();
 
-  // Status effects.
+  // Status effects (UnitStatus.cpp).
   void ApplyStun(float duration);
   void ApplySlow(Slow slow);
   void ApplyDot(Dot dot);
@@ -244,8 +245,6 @@ class Unit : public platform::Component {
   float PlayAnimAttack();
 
  private:
-  // P(x) of the stat formulas: the perk query for a tower, 0 for a creep.
-  float PerkTerm(float (*query)(int)) const { return isTower ? query(prefabID) : 0.0f; }
   void ShowText(float value, const platform::Color& color) const;
 
   platform::Routine StunRoutine();
@@ -253,73 +252,6 @@ class Unit : public platform::Component {
   platform::Routine DotRoutine(Dot dot);
   platform::Routine UnspawnRoutine(float delay);
 };
-
-// The effective stats are inline: attack resolution reads a dozen of them per attack.
-inline float Unit::GetFullHP() const { return defaultHP * (1.0f + GetPerkMulHP()); }
-inline float Unit::GetFullShield() const { return defaultShield * (1.0f + GetPerkMulShield()); }
-inline float Unit::GetHPRegenRate() const { return HPRegenRate * (1.0f + GetPerkMulHPRegen()); }
-inline float Unit::GetShieldRegenRate() const { return shieldRegenRate * (1.0f + GetPerkMulShieldRegen()); }
-inline float Unit::GetHPStaggerDuration() const { return HPStaggerDuration * (1.0f - GetPerkMulHPStagger()); }
-inline float Unit::GetShieldStaggerDuration() const {
-  return shieldStaggerDuration * (1.0f - GetPerkMulShieldStagger());
-}
-
-inline float Unit::GetDamageMin() const {
-  return std::max(0.0f, GetActiveStat().damageMin * (1.0f + damageBuffMul + dmgABMul + GetPerkMulDamage()));
-}
-inline float Unit::GetDamageMax() const {
-  return std::max(0.0f, GetActiveStat().damageMax * (1.0f + damageBuffMul + dmgABMul + GetPerkMulDamage()));
-}
-inline float Unit::GetCooldown() const {
-  return std::max(0.05f, GetActiveStat().cooldown * (1.0f - cooldownBuffMul - cdABMul - GetPerkMulCooldown()));
-}
-inline float Unit::GetRange() const {
-  return std::max(0.0f, GetActiveStat().range * (1.0f + rangeBuffMul + rangeABMul + GetPerkMulRange()));
-}
-inline float Unit::GetRangeMin() const { return GetActiveStat().minRange; }
-inline float Unit::GetAOERadius() const { return GetActiveStat().aoeRadius * (1.0f + GetPerkMulAOERadius()); }
-inline float Unit::GetHit() const { return GetActiveStat().hit + hitBuffMod + GetPerkModHit(); }
-inline float Unit::GetDodge() const { return dodgeChance + dodgeBuffMod + GetPerkModDodge(); }
-inline float Unit::GetCritChance() const { return GetActiveStat().crit.chance + criticalBuffMod + GetPerkModCritChance(); }
-inline float Unit::GetCritMultiplier() const { return GetActiveStat().crit.dmgMultiplier + GetPerkModCritMul(); }
-inline float Unit::GetShieldBreak() const { return GetActiveStat().shieldBreak + GetPerkModShieldBreak(); }
-inline float Unit::GetShieldPierce() const { return GetActiveStat().shieldPierce + GetPerkModShieldPierce(); }
-
-inline Stun Unit::GetStun() const {
-  const Stun& own = GetActiveStat().stun;
-  return isTower ? PerkManager::ModifyStunWithPerkBonus(own.Clone(), prefabID, 0) : own;
-}
-inline Slow Unit::GetSlow() const {
-  const Slow& own = GetActiveStat().slow;
-  return isTower ? PerkManager::ModifySlowWithPerkBonus(own.Clone(), prefabID, 0) : own;
-}
-inline Dot Unit::GetDot() const {
-  const Dot& own = GetActiveStat().dot;
-  return isTower ? PerkManager::ModifyDotWithPerkBonus(own.Clone(), prefabID, 0) : own;
-}
-inline InstantKill Unit::GetInstantKill() const {
-  const InstantKill& own = GetActiveStat().instantKill;
-  return isTower ? PerkManager::ModifyInstantKillWithPerkBonus(own.Clone(), prefabID, 0) : own;
-}
-
-inline float Unit::GetPerkMulHP() const { return PerkTerm(&PerkManager::GetTowerHP); }
-inline float Unit::GetPerkMulHPRegen() const { return PerkTerm(&PerkManager::GetTowerHPRegen); }
-inline float Unit::GetPerkMulHPStagger() const { return PerkTerm(&PerkManager::GetTowerHPStagger); }
-inline float Unit::GetPerkMulShield() const { return PerkTerm(&PerkManager::GetTowerShield); }
-inline float Unit::GetPerkMulShieldRegen() const { return PerkTerm(&PerkManager::GetTowerShieldRegen); }
-inline float Unit::GetPerkMulShieldStagger() const { return PerkTerm(&PerkManager::GetTowerShieldStagger); }
-inline float Unit::GetPerkMulDamage() const { return PerkTerm(&PerkManager::GetTowerDamage); }
-inline float Unit::GetPerkMulCooldown() const { return PerkTerm(&PerkManager::GetTowerCD); }
-inline float Unit::GetPerkMulClipSize() const { return PerkTerm(&PerkManager::GetTowerClipSize); }
-inline float Unit::GetPerkMulReloadDuration() const { return PerkTerm(&PerkManager::GetTowerReloadDuration); }
-inline float Unit::GetPerkMulRange() const { return PerkTerm(&PerkManager::GetTowerRange); }
-inline float Unit::GetPerkMulAOERadius() const { return PerkTerm(&PerkManager::GetTowerAOERadius); }
-inline float Unit::GetPerkModHit() const { return PerkTerm(&PerkManager::GetTowerHit); }
-inline float Unit::GetPerkModDodge() const { return PerkTerm(&PerkManager::GetTowerDodge); }
-inline float Unit::GetPerkModCritChance() const { return PerkTerm(&PerkManager::GetTowerCritChance); }
-inline float Unit::GetPerkModCritMul() const { return PerkTerm(&PerkManager::GetTowerCritMultiplier); }
-inline float Unit::GetPerkModShieldBreak() const { return PerkTerm(&PerkManager::GetTowerShieldBreakMultiplier); }
-inline float Unit::GetPerkModShieldPierce() const { return PerkTerm(&PerkManager::GetTowerShieldPierceMultiplier); }
 
 }  // namespace vessar
 

@@ -4,7 +4,7 @@
 // substitutes the template's own clips for the placeholders and registers with the unit.
 #include "platform/Animator.h"
 #include "platform/Component.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // One creep kind that the wave generator may use, with its stats as rules over the wave number.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 #include "waves/ProceduralVariable.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A generator rule that grows linearly with the wave number, with a random deviation and clamps.
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 
 namespace vessar {
 

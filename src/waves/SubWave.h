@@ -2,7 +2,7 @@
 // One part of a wave: `count` creeps of one template, `interval` seconds apart, on one path.
 #include <vector>
 
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "paths/Route.h"
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"

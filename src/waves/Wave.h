@@ -2,7 +2,7 @@
 // A wave: sub-waves that start together, the rewards for clearing it, and its run-time counts.
 #include <vector>
 
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "waves/SubWave.h"
 
 namespace vessar {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/FieldRegistry.h"
+#include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "waves/ProceduralUnitSetting.h"
 #include "waves/ProceduralVariable.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
@@ -107,6 +109,21 @@ TEST_F(CameraTest, MainCameraIsTheFirstActiveOneMarkedMain) {
   EXPECT_EQ(Camera::main(), strategic);
   engine.Destroy(&strategic->object());
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(CameraListTest, EachEngineSeesItsOwnCameras) {
+  // Two engines alive at once (a level and a preview): neither sees the other's cameras.
+  auto first = std::make_unique<Engine>();
+  Camera* a = first->CreateObject("A")->Add<Camera>();
+  a->isMain = true;
+  Engine second;
+  Camera* b = second.CreateObject("B")->Add<Camera>();
+  b->isMain = true;
+  EXPECT_EQ(Camera::Main(*first), a);
+  EXPECT_EQ(Camera::Main(second), b);
+  EXPECT_EQ(Camera::AllCameras(second), std::vector<Camera*>{b});
+  first.reset();
+  EXPECT_EQ(Camera::Main(second), b);
 }
 
 }  // namespace

@@ -243,8 +243,8 @@ TEST_F(ContentTest, DefaultsAreWhatAnUnwrittenFieldKeeps) {
   EXPECT_EQ(probe->speed, 1.0f);
   EXPECT_EQ(probe->tint, Color(1.0f));
   const ComponentType* type = FieldRegistry::Global().FindComponent("ContentProbe");
-  EXPECT_EQ(type->Find("speed")->defaultValue, Json(1.0));
-  EXPECT_EQ(type->Find("target")->defaultValue, Json(nullptr));
+  EXPECT_EQ(FieldRegistry::DefaultOf(*type, *type->Find("speed")), Json(1.0));
+  EXPECT_EQ(FieldRegistry::DefaultOf(*type, *type->Find("target")), Json(nullptr));
 }
 
 TEST_F(ContentTest, EveryRegisteredTypeReadsBackWhatItWrites) {
@@ -267,7 +267,7 @@ TEST_F(ContentTest, EveryRegisteredTypeReadsBackWhatItWrites) {
     FieldRegistry::ReadComponent(type, *copy, written, faults, "");
     EXPECT_TRUE(faults.lines.empty()) << name << ": " << (faults.lines.empty() ? "" : faults.lines[0]);
     EXPECT_EQ(FieldRegistry::WriteComponent(type, *copy, noNames), written) << name;
-    for (const FieldInfo& field : type.fields) EXPECT_EQ(written[field.name], field.defaultValue) << name << "." << field.name;
+    for (const FieldInfo& field : type.fields) EXPECT_EQ(written[field.name], FieldRegistry::DefaultOf(type, field)) << name << "." << field.name;
     faults.lines.clear();
   }
 }

@@ -1,0 +1,323 @@
+#pragma once
+// Field declarations: every component type and plain record declares its fields once, and the
+// content loader, error messages and the debug inspector all read that one declaration. This
+// header only records what each field is (its name, its kind and where it sits); reading and
+// writing fields as JSON lives in FieldRegistry.cpp, so that a component header stays free of
+// the JSON library.
+//
+//   struct Stun {
+//     float chance = 0, duration = 0;
+//     static void DescribeFields(FieldList<Stun>& f) {
+//       f.Add("chance", &Stun::chance);
+//       f.Add("duration", &Stun::duration);
+//     }
+//   };
+//   class UnitCreep : public Unit {            // a component: registered by type name
+//     VESSAR_COMPONENT(UnitCreep)
+//    public:
+//     static void DescribeFields(FieldList<UnitCreep>& f) {
+//       Unit::DescribeFields(f);               // base fields first
+//       f.Add("moveSpeed", &UnitCreep::moveSpeed);
+//     }
+//   };
+//   FieldRegistry::Global().RegisterComponent<UnitCreep>();   // platform/FieldRegistry.h
+//
+// A field's default is its value in a default-constructed object. Supported field types: bool,
+// int, float, double, std::string, Vec2, Vec3, Vec4 (colours), Quat (Euler angles in degrees),
+// AssetPath, enumerations with VESSAR_ENUM_NAMES, records with DescribeFields, std::vector of any
+// of these, and Ref<SceneObject>, Ref<Transform> or Ref<component>. In JSON a reference is
+// "#A/B" (an object inside the same tree; "#" is its root), "@path" (another resource: a
+// template's root) or null.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/AssetPath.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace vessar::platform {
+
+// Names of an enumeration's values 0, 1, 2, ... in order: VESSAR_ENUM_NAMES(_TowerType, "Turret", ...)
+template <class E>
+struct EnumNames;
+
+#define VESSAR_ENUM_NAMES(E, ...)                                     \
+  template <>                                                         \
+  struct vessar::platform::EnumNames<E> {                             \
+    static constexpr std::string_view names[] = {__VA_ARGS__};        \
+  };
+
+// What reading needs from the loader: reference lookups and a place for faults.
+class FieldReadContext {
+ public:
+  virtual ~FieldReadContext() = default;
+  // "#A/B": an object of the tree being built; null when there is none.
+  virtual SceneObject* ResolveInner(std::string_view path) = 0;
+  // "@path": the root of another resource's template; null when it cannot be loaded.
+  virtual SceneObject* ResolveResource(std::string_view path) = 0;
+  // Why ResolveResource(path) just gave null, for the fault message.
+  virtual std::string ResourceFault(std::string_view path) { return "missing resource '" + std::string(path) + "'"; }
+  // `pointer` is a JSON pointer into the file being read.
+  virtual void Error(const std::string& pointer, const std::string& message) = 0;
+};
+
+// What writing needs: names for referenced objects.
+class FieldWriteContext {
+ public:
+  virtual ~FieldWriteContext() = default;
+  // "#A/B" for an object of the tree being written, "@path" for a template of a resource, or
+  // an empty string when the object has no name that a file could hold.
+  virtual std::string NameOf(const SceneObject& object) = 0;
+};
+
+enum class FieldKind { Bool, Int, Float, String, Vector, Rotation, Asset, Enum, List, Record, Reference };
+
+struct FieldInfo;
+
+// What a value of one field type is, for the reader and writer: its kind and the few typed
+// operations they cannot do on raw memory. One per type, built on first use (ValueTypeOf).
+struct ValueType {
+  enum class Target { Object, Transform, Component };
+
+  FieldKind kind = FieldKind::Bool;
+  // Int and Enum: access through 64-bit integers, and an Int's limits.
+  bool isSigned = true;
+  std::int64_t minInt = 0;
+  std::uint64_t maxInt = 0;
+  std::int64_t (*getSigned)(const void* value) = nullptr;
+  void (*setSigned)(void* value, std::int64_t to) = nullptr;
+  std::uint64_t (*getUnsigned)(const void* value) = nullptr;
+  void (*setUnsigned)(void* value, std::uint64_t to) = nullptr;
+  // Float: a double rather than a float.
+  bool isDouble = false;
+  // Vector: 2, 3 or 4 numbers.
+  int length = 0;
+  // Enum: the names of the values 0, 1, 2, ...
+  const std::string_view* names = nullptr;
+  std::size_t nameCount = 0;
+  // List. std::vector<bool> hands out no element addresses: `at` is null and the bits are
+  // reached through getBit/setBit.
+  const ValueType& (*element)() = nullptr;
+  std::size_t (*size)(const void* list) = nullptr;
+  void (*reset)(void* list, std::size_t count) = nullptr;  // `count` default elements
+  void* (*at)(void* list, std::size_t index) = nullptr;
+  bool (*getBit)(const void* list, std::size_t index) = nullptr;
+  void (*setBit)(void* list, std::size_t index, bool bit) = nullptr;
+  // Record.
+  const std::vector<FieldInfo>& (*fields)() = nullptr;
+  // Reference: what it points at, and the component's type name for messages.
+  Target target = Target::Object;
+  std::string_view targetName;
+  const SceneObject* (*referred)(const void* ref) = nullptr;  // null when unset or gone
+  bool (*refer)(void* ref, SceneObject* to) = nullptr;        // false: `to` has no such component
+};
+
+// One field of a type, erased so that lists of fields of any type can be walked.
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Bool;
+  const ValueType* type = nullptr;
+  // The field inside an object of the type whose list holds this entry.
+  std::function<void*(void* object)> member;
+};
+
+template <class T>
+class FieldList;
+
+template <class T, class = void>
+struct HasDescribeFields : std::false_type {};
+template <class T>
+struct HasDescribeFields<T, std::void_t<decltype(T::DescribeFields(std::declval<FieldList<T>&>()))>>
+    : std::true_type {};
+
+template <class T, class = void>
+struct HasEnumNames : std::false_type {};
+template <class T>
+struct HasEnumNames<T, std::void_t<decltype(EnumNames<T>::names)>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+template <class M>
+const ValueType& ValueTypeOf();
+
+template <class T>
+class FieldList {
+ public:
+  template <class M, class C>
+  void Add(std::string name, M C::*member);
+  // Appends the fields of a base type declared in the base's own list, so that a subclass
+  // whose base describes itself with a FieldList<Base> declares only its own fields.
+  template <class B>
+  void AddBase(const FieldList<B>& base);
+
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const FieldInfo* Find(std::string_view name) const {
+    for (const FieldInfo& f : fields_)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+
+ private:
+  std::vector<FieldInfo> fields_;
+};
+
+// The field list of a record type, built once.
+template <class R>
+const FieldList<R>& RecordFields() {
+  static const FieldList<R> list = [] {
+    FieldList<R> l;
+    R::DescribeFields(l);
+    return l;
+  }();
+  return list;
+}
+
+template <class M>
+constexpr FieldKind KindOf() {
+  if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
+  else if constexpr (std::is_enum_v<M>) return FieldKind::Enum;
+  else if constexpr (std::is_integral_v<M>) return FieldKind::Int;
+  else if constexpr (std::is_floating_point_v<M>) return FieldKind::Float;
+  else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
+  else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec4>) return FieldKind::Vector;
+  else if constexpr (std::is_same_v<M, Quat>) return FieldKind::Rotation;
+  else if constexpr (std::is_same_v<M, AssetPath>) return FieldKind::Asset;
+  else if constexpr (IsVector<M>::value) return FieldKind::List;
+  else if constexpr (IsRef<M>::value) return FieldKind::Reference;
+  else {
+    static_assert(HasDescribeFields<M>::value, "field type has no codec: give it DescribeFields");
+    return FieldKind::Record;
+  }
+}
+
+template <class M>
+ValueType MakeValueType() {
+  ValueType t;
+  t.kind = KindOf<M>();
+  if constexpr (std::is_enum_v<M>) {
+    static_assert(HasEnumNames<M>::value, "enumeration field needs VESSAR_ENUM_NAMES");
+    t.names = EnumNames<M>::names;
+    t.nameCount = std::size(EnumNames<M>::names);
+    t.getSigned = [](const void* v) { return static_cast<std::int64_t>(*static_cast<const M*>(v)); };
+    t.setSigned = [](void* v, std::int64_t to) { *static_cast<M*>(v) = static_cast<M>(to); };
+  } else if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>) {
+    using Limits = std::numeric_limits<M>;
+    t.isSigned = Limits::is_signed;
+    t.minInt = static_cast<std::int64_t>(Limits::min());
+    t.maxInt = static_cast<std::uint64_t>(Limits::max());
+    if constexpr (Limits::is_signed) {
+      t.getSigned = [](const void* v) { return static_cast<std::int64_t>(*static_cast<const M*>(v)); };
+      t.setSigned = [](void* v, std::int64_t to) { *static_cast<M*>(v) = static_cast<M>(to); };
+    } else {
+      t.getUnsigned = [](const void* v) { return static_cast<std::uint64_t>(*static_cast<const M*>(v)); };
+      t.setUnsigned = [](void* v, std::uint64_t to) { *static_cast<M*>(v) = static_cast<M>(to); };
+    }
+  } else if constexpr (std::is_floating_point_v<M>) {
+    static_assert(std::is_same_v<M, float> || std::is_same_v<M, double>, "number fields are float or double");
+    t.isDouble = std::is_same_v<M, double>;
+  } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec4>) {
+    t.length = M::length();
+  } else if constexpr (IsVector<M>::value) {
+    using E = typename M::value_type;
+    t.element = &ValueTypeOf<E>;
+    t.size = [](const void* list) { return static_cast<const M*>(list)->size(); };
+    t.reset = [](void* list, std::size_t count) { *static_cast<M*>(list) = M(count); };
+    if constexpr (std::is_same_v<E, bool>) {
+      t.getBit = [](const void* list, std::size_t i) -> bool { return (*static_cast<const M*>(list))[i]; };
+      t.setBit = [](void* list, std::size_t i, bool bit) { (*static_cast<M*>(list))[i] = bit; };
+    } else {
+      t.at = [](void* list, std::size_t i) -> void* { return &(*static_cast<M*>(list))[i]; };
+    }
+  } else if constexpr (IsRef<M>::value) {
+    using R = std::remove_cv_t<std::remove_pointer_t<decltype(std::declval<const M&>().get())>>;
+    if constexpr (std::is_same_v<R, SceneObject>) {
+      t.target = ValueType::Target::Object;
+      t.referred = [](const void* ref) -> const SceneObject* { return static_cast<const M*>(ref)->get(); };
+      t.refer = [](void* ref, SceneObject* to) {
+        *static_cast<M*>(ref) = to;
+        return true;
+      };
+    } else {
+      t.target = std::is_same_v<R, Transform> ? ValueType::Target::Transform : ValueType::Target::Component;
+      if constexpr (!std::is_same_v<R, Transform>) t.targetName = R::kTypeName;
+      t.referred = [](const void* ref) -> const SceneObject* {
+        const R* target = static_cast<const M*>(ref)->get();
+        return target ? &target->object() : nullptr;
+      };
+      t.refer = [](void* ref, SceneObject* to) {
+        if (!to) {
+          *static_cast<M*>(ref) = nullptr;
+          return true;
+        }
+        R* target = nullptr;
+        if constexpr (std::is_same_v<R, Transform>) {
+          target = &to->transform();
+        } else {
+          target = to->Get<R>();
+        }
+        if (!target) return false;
+        *static_cast<M*>(ref) = target;
+        return true;
+      };
+    }
+  } else if constexpr (KindOf<M>() == FieldKind::Record) {
+    t.fields = []() -> const std::vector<FieldInfo>& { return RecordFields<M>().fields(); };
+  }
+  return t;
+}
+
+template <class M>
+const ValueType& ValueTypeOf() {
+  static const ValueType type = MakeValueType<M>();
+  return type;
+}
+
+template <class T>
+template <class M, class C>
+void FieldList<T>::Add(std::string name, M C::*member) {
+  static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
+  M T::*field = member;
+  FieldInfo info;
+  info.name = std::move(name);
+  info.kind = KindOf<M>();
+  info.type = &ValueTypeOf<M>();
+  info.member = [field](void* object) -> void* { return &(static_cast<T*>(object)->*field); };
+  for (FieldInfo& existing : fields_) {
+    if (existing.name == info.name) {  // a subclass redeclares a base field: the later one wins
+      existing = std::move(info);
+      return;
+    }
+  }
+  fields_.push_back(std::move(info));
+}
+
+template <class T>
+template <class B>
+void FieldList<T>::AddBase(const FieldList<B>& base) {
+  static_assert(std::is_base_of_v<B, T>, "AddBase takes the fields of a base type");
+  for (const FieldInfo& f : base.fields()) {
+    FieldInfo info = f;
+    info.member = [member = f.member](void* object) {
+      return member(static_cast<B*>(static_cast<T*>(object)));
+    };
+    fields_.push_back(std::move(info));
+  }
+}
+
+}  // namespace vessar::platform

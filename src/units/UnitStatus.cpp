@@ -1,0 +1,126 @@
+// A unit's status effects (stun, slow, damage over time) and the buffs support units grant.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "units/Unit.h"
+
+namespace vessar {
+
+using platform::Ref;
+using platform::Routine;
+using platform::Seconds;
+
+// ---------------------------------------------------------------------------------------------
+// Status effects
+
+void Unit::ApplyStun(float duration) {
+  stunDuration = duration;
+  // One stun routine at most: a new stun only replaces the remaining time.
+  if (!stunned) StartRoutine(StunRoutine());
+}
+
+Routine Unit::StunRoutine() {
+  stunned = true;
+  while (stunDuration > 0.0f) {
+    stunDuration -= engine().time().frameDelta;
+    co_await platform::NextFrame();
+  }
+  stunned = false;
+}
+
+void Unit::ApplySlow(Slow slow) { StartRoutine(SlowRoutine(slow)); }
+
+Routine Unit::SlowRoutine(Slow slow) {
+  slowEffectList.push_back(slow);
+  ResetSlowMultiplier();
+  co_await Seconds(slow.duration);
+  auto it = std::find(slowEffectList.begin(), slowEffectList.end(), slow);
+  if (it != slowEffectList.end()) slowEffectList.erase(it);
+  ResetSlowMultiplier();
+}
+
+void Unit::ResetSlowMultiplier() {
+  if (slowEffectList.empty()) {
+    slowMultiplier = 1.0f;
+    return;
+  }
+  // Against the current value: while any slow lasts the multiplier never rises.
+  for (const Slow& slow : slowEffectList) slowMultiplier = std::min(slowMultiplier, slow.slowMultiplier);
+  slowMultiplier = std::max(0.0f, slowMultiplier);
+}
+
+void Unit::ResetSlow() {
+  slowEffectList.clear();
+  ResetSlowMultiplier();
+}
+
+void Unit::ApplyDot(Dot dot) { StartRoutine(DotRoutine(dot)); }
+
+Routine Unit::DotRoutine(Dot dot) {
+  // An interval of 0 gives an unbounded count, one tick a frame.
+  const float count = dot.interval > 0.0f ? std::floor(dot.duration / dot.interval) : INFINITY;
+  for (float tick = 0.0f; tick < count; tick += 1.0f) {
+    co_await Seconds(dot.interval);
+    if (destroyed) co_return;
+    DamageHP(dot.value);
+    if (HP <= 0.0f) {
+      Destroyed(0.0f);
+      co_return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buffs
+
+void Unit::ResetBuff() {
+  activeBuffList.clear();
+  ClearBuffStats();
+}
+
+void Unit::ClearBuffStats() {
+  damageBuffMul = 0.0f;
+  cooldownBuffMul = 0.0f;
+  rangeBuffMul = 0.0f;
+  criticalBuffMod = 0.0f;
+  hitBuffMod = 0.0f;
+  dodgeBuffMod = 0.0f;
+  regenHPBuff = 0.0f;
+}
+
+void Unit::Buff(const vessar::Buff& buff) {
+  if (std::find(activeBuffList.begin(), activeBuffList.end(), buff) != activeBuffList.end()) return;
+  activeBuffList.push_back(buff);
+  UpdateBuffStat();
+}
+
+void Unit::UnBuff(const vessar::Buff& buff) {
+  auto it = std::find(activeBuffList.begin(), activeBuffList.end(), buff);
+  if (it == activeBuffList.end()) return;
+  activeBuffList.erase(it);
+  UpdateBuffStat();
+}
+
+void Unit::UnbuffAll() {
+  const vessar::Buff& buff = GetBuff();
+  for (const Ref<Unit>& unit : buffedUnit)
+    if (Unit* u = unit.get()) u->UnBuff(buff);
+}
+
+void Unit::UpdateBuffStat() {
+  ClearBuffStats();
+  // Buffs of several support units do not add up: each term takes the largest offer.
+  for (const vessar::Buff& buff : activeBuffList) {
+    damageBuffMul = std::max(damageBuffMul, buff.damageBuff);
+    cooldownBuffMul = std::max(cooldownBuffMul, buff.cooldownBuff);
+    // Support ranges must not feed each other.
+    if (!supportRoutineRunning) rangeBuffMul = std::max(rangeBuffMul, buff.rangeBuff);
+    criticalBuffMod = std::max(criticalBuffMod, buff.criticalBuff);
+    hitBuffMod = std::max(hitBuffMod, buff.hitBuff);
+    dodgeBuffMod = std::max(dodgeBuffMod, buff.dodgeBuff);
+    regenHPBuff = std::max(regenHPBuff, buff.regenHP);
+  }
+}
+
+}  // namespace vessar
