@@ -71,6 +71,9 @@ void AttackInstance::Resolve(const Source& source, int damageType, Unit& victim)
   }
 
   damage *= DamageTable::GetModifier(victim.armorType, damageType);
+  // A negative critical multiplier or armour factor is bad content (warned at load); an attack
+  // still never heals.
+  damage = std::max(0.0f, damage);
 
   if (damage >= victim.shield) {
     damageShield = victim.shield;
@@ -86,7 +89,10 @@ void AttackInstance::Resolve(const Source& source, int damageType, Unit& victim)
     pierceShield = true;
   }
 
-  if (source.DamageShieldOnly()) damageHP = 0.0f;
+  if (source.DamageShieldOnly()) {
+    damageHP = 0.0f;
+    shieldOnly = true;
+  }
 
   // A killing blow decides no shield break and no status effect.
   if (damageHP >= victim.HP) {
