@@ -416,7 +416,8 @@ TEST_F(CreepLevelTest, SplitCreepsContinueTheParentsWalkWithScaledHitPoints) {
     EXPECT_LE(platform::Distance(child->transform().position(), parent->transform().position()), 1.0f);
     serials.insert(child->instanceID);
   }
-  EXPECT_EQ(serials, (std::set<int>{2, 3, 4}));
+  EXPECT_EQ(serials, (std::set<int>{1, 2, 3}));  // the spawn count before each
+  EXPECT_EQ(spawner->totalSpawnCount, 4);
   EXPECT_EQ(spawner->activeUnitCount, 3);  // three added, the parent cleared
 
   Step(static_cast<int>(std::lround(1.0f / dt())));  // they walk on along the parent's route
