@@ -123,14 +123,15 @@ void GameControl::FastForward(bool flag) {
 }
 
 void GameControl::PauseGame() {
-  if (!instance) return;
+  // An ended level stays ended: menus that pause and resume (the perk menu) must not reopen it.
+  if (!instance || instance->gameState == _GameState::Over) return;
   FastForward(false);
   instance->gameState = _GameState::Pause;
   instance->engine().time().timeScale = 0.0f;
 }
 
 void GameControl::ResumeGame() {
-  if (!instance) return;
+  if (!instance || instance->gameState == _GameState::Over) return;
   instance->gameState = _GameState::Play;
   instance->engine().time().timeScale = 1.0f;
 }

@@ -141,9 +141,36 @@ TEST_F(GameControlTest, GameOverHappensOnceAndAWinAfterALossChangesNothing) {
   EXPECT_FALSE(GameControl::HasPlayerWon());
   EXPECT_EQ(hub.gameOver, std::vector<bool>{false});
   EXPECT_TRUE(ResourceManager::lastLevelValueList.empty());  // a loss carries nothing
-  GameControl::ResumeGame();
-  GameControl::PauseGame();  // the state moves, but the level stays lost
-  EXPECT_FALSE(GameControl::HasPlayerWon());
+}
+
+// An ended level stays ended: menus that pause and resume (the perk menu) change neither the
+// state nor the time scale, and a later win is not recorded.
+TEST_F(GameControlTest, PauseAndResumeChangeNothingOnceTheLevelIsOver) {
+  struct Case {
+    const char* name;
+    bool fastForwardAtTheEnd;
+    std::vector<void (*)()> calls;
+  };
+  const std::vector<Case> cases = {
+      {"pause then resume", false, {&GameControl::PauseGame, &GameControl::ResumeGame}},
+      {"resume alone", false, {&GameControl::ResumeGame}},
+      {"pause alone, under fast-forward", true, {&GameControl::PauseGame}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLevel([&] { gameControl->ffSpeed = 3.0f; });
+    if (c.fastForwardAtTheEnd) GameControl::FastForwardOn();
+    const float scale = engine.time().timeScale;
+    GameControl::GameOver(false);
+    for (void (*call)() : c.calls) call();
+    EXPECT_EQ(GameControl::GetGameState(), _GameState::Over);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, scale);
+    EXPECT_EQ(GameControl::IsFastForwardOn(), c.fastForwardAtTheEnd);
+    GameControl::GameOver(true);
+    EXPECT_FALSE(GameControl::HasPlayerWon());
+    engine.Destroy(level);
+  }
+  EXPECT_EQ(hub.gameOver, std::vector<bool>(cases.size(), false));
 }
 
 TEST_F(GameControlTest, PauseEndsFastForwardAndResumeIsNormalSpeed) {
