@@ -1,6 +1,11 @@
 // vessar-sim: plays a scene headless at full speed and prints what happened.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -17,6 +22,28 @@ std::string DefaultAssets() {
   return env && *env ? env : VESSAR_DEFAULT_ASSETS;
 }
 
+// The whole text must be the number: "nan", "inf", "-1" or "12x" would otherwise slip through
+// (a seed of -1 wraps round to 18446744073709551615, and NaN seconds play nothing).
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      double value = 0.0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+        return "game seconds must be a number above 0, not '" + text + "'";
+      return "";
+    },
+    "SECONDS>0");
+
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+      std::uint64_t value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error != std::errc() || end != text.data() + text.size())
+        return "a seed is a whole number from 0 to 18446744073709551615, not '" + text + "'";
+      return "";
+    },
+    "UINT64");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,9 +58,10 @@ int main(int argc, char** argv) {
                  "Resource folder (a modder's own); default: $VESSAR_ASSETS, else " VESSAR_DEFAULT_ASSETS)
       ->capture_default_str();
   app.add_option("--seed", options.seed, "Seed of the game's random numbers; a seed replays a run exactly")
+      ->check(kSeed)
       ->capture_default_str();
   app.add_option("--seconds", options.seconds, "Game seconds to play at most")
-      ->check(CLI::PositiveNumber)
+      ->check(kSeconds)
       ->capture_default_str();
   app.add_option("--report", options.report, "Report format: text (one line per event) or json (one document)")
       ->check(CLI::IsMember({"text", "json"}))

@@ -15,7 +15,10 @@ CreepDB* CreepDB::LoadDB() {
 const std::vector<platform::Ref<UnitCreep>>& CreepDB::Load() {
   static const std::vector<platform::Ref<UnitCreep>> none;
   const CreepDB* db = LoadDB();
-  return db ? db->creepList : none;
+  if (!db) return none;
+  for (const platform::Ref<UnitCreep>& creep : db->creepList)
+    if (const UnitCreep* c = creep.get()) UnitStat::WarnNegativeMultipliers(c->stats, c->object(), c->TypeName());
+  return db->creepList;
 }
 
 UnitCreep* CreepDB::GetFirstPrefab() {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/DamageTableDB.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace vessar {
 
@@ -15,6 +18,17 @@ void DamageTable::LoadDamageTable() {
   if (const DamageTableDB* db = DamageTableDB::LoadDB()) {
     armorTypeList = db->armorTypeList;
     damageTypeList = db->damageTypeList;
+    // A negative factor would make attacks heal; they count it as no damage, and the author
+    // hears of it here.
+    for (std::size_t i = 0; i < armorTypeList.size(); ++i) {
+      const std::vector<float>& modifiers = armorTypeList[i].modifiers;
+      for (std::size_t j = 0; j < modifiers.size(); ++j)
+        if (modifiers[j] < 0.0f)
+          platform::Log::Warning(fmt::format("{}: DamageTableDB armorTypeList/{}/modifiers/{} is {}: an attack "
+                                             "would heal, so it deals no damage",
+                                             platform::Resources::FileLabel(DamageTableDB::kPath), i, j,
+                                             modifiers[j]));
+    }
   } else {
     armorTypeList.clear();
     damageTypeList.clear();

@@ -1,5 +1,6 @@
 #include "core/FPSWeaponDB.h"
 
+#include "fps/FPSWeapon.h"
 #include "platform/Resources.h"
 
 namespace vessar {
@@ -12,7 +13,11 @@ FPSWeaponDB* FPSWeaponDB::LoadDB() {
 const std::vector<platform::Ref<platform::SceneObject>>& FPSWeaponDB::Load() {
   static const std::vector<platform::Ref<platform::SceneObject>> none;
   const FPSWeaponDB* db = LoadDB();
-  return db ? db->weaponList : none;
+  if (!db) return none;
+  for (const platform::Ref<platform::SceneObject>& weapon : db->weaponList)
+    if (const FPSWeapon* w = weapon ? weapon->Get<FPSWeapon>() : nullptr)
+      UnitStat::WarnNegativeMultipliers(w->stats, *weapon, w->TypeName());
+  return db->weaponList;
 }
 
 }  // namespace vessar

@@ -1,6 +1,9 @@
 #include "core/GameControl.h"
 
 #include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
@@ -9,6 +12,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "presentation/ObjectPoolManager.h"
 #include "waves/UnitCreep.h"
@@ -17,6 +22,10 @@ namespace vessar {
 namespace {
 
 constexpr double kWholeTolerance = 1e-6;
+
+// The fixed steps a level may ask for, in seconds.
+constexpr float kMinTimeStep = 0.001f;
+constexpr float kMaxTimeStep = 0.1f;
 
 }  // namespace
 
@@ -43,6 +52,16 @@ void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
 
 void GameControl::OnCreate() {
   platform::Engine& e = engine();
+  // A step of 0 or less never runs a fixed step (creeps never move) and a tiny one never ends a
+  // frame: refused, with the level's author told which field.
+  if (!(timeStep >= kMinTimeStep && timeStep <= kMaxTimeStep)) {
+    const std::string& scene = platform::SceneManager::LoadedSceneName();
+    const std::string where = scene.empty() ? "object '" + object().name + "'"
+                                            : platform::Resources::FileLabel(platform::SceneLoader::ResourceName(scene));
+    platform::Log::Warning(fmt::format("{}: GameControl timeStep {} is outside {} to {} seconds; the default {} is used",
+                                       where, timeStep, kMinTimeStep, kMaxTimeStep, kDefaultTimeStep));
+    timeStep = kDefaultTimeStep;
+  }
   e.time().fixedStep = timeStep;
   instance = this;
   thisT = &transform();
@@ -104,14 +123,15 @@ void GameControl::FastForward(bool flag) {
 }
 
 void GameControl::PauseGame() {
-  if (!instance) return;
+  // An ended level stays ended: menus that pause and resume (the perk menu) must not reopen it.
+  if (!instance || instance->gameState == _GameState::Over) return;
   FastForward(false);
   instance->gameState = _GameState::Pause;
   instance->engine().time().timeScale = 0.0f;
 }
 
 void GameControl::ResumeGame() {
-  if (!instance) return;
+  if (!instance || instance->gameState == _GameState::Over) return;
   instance->gameState = _GameState::Play;
   instance->engine().time().timeScale = 1.0f;
 }

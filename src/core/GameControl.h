@@ -34,7 +34,9 @@ class GameControl final : public platform::Component {
   bool resetTargetAfterShoot = true;
   std::string nextScene;
   std::string mainMenu;
-  float timeStep = 0.015f;
+  // Fixed physics step, seconds; a level may set 0.001 to 0.1.
+  static constexpr float kDefaultTimeStep = 0.015f;
+  float timeStep = kDefaultTimeStep;
 
   // The registered instance; none outside a level.
   static GameControl* instance;

@@ -1,6 +1,9 @@
 #include "core/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/ResourceDB.h"
@@ -12,6 +15,25 @@ namespace vessar {
 namespace {
 
 constexpr double kWholeTolerance = 1e-6;
+
+// A bonus as its author wrote it. A float holds 0.05 as 0.0500000007 and 0.7 as 0.699999988;
+// six decimals are more than any bonus is written with and fewer than a float keeps.
+double AsWritten(float bonus) { return std::round(static_cast<double>(bonus) * 1e6) / 1e6; }
+
+// `amount` raised by `bonus`, truncated toward zero: 5 % on 100 is 105, 30 % on 90 is 117. The
+// product is taken in double and may sit a hair off the whole number it stands for.
+int WithBonus(int amount, double bonus) {
+  const double product = (1.0 + bonus) * static_cast<double>(amount);
+  const double hair = 1e-9 * std::max(1.0, std::abs(product));
+  const double whole = product >= 0.0 ? std::floor(product + hair) : std::ceil(product - hair);
+  return static_cast<int>(std::clamp(whole, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+int ClampedSum(int amount, int delta) {
+  const std::int64_t sum = static_cast<std::int64_t>(amount) + delta;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -112,16 +134,16 @@ void ResourceManager::ChangeResource(const std::vector<int>& rscL, const std::ve
   if (rscL.size() != rscList.size()) return;
   std::vector<int> delta = rscL;
   if (sign > 0 && useMul) {
-    std::vector<float> bonus = PerkManager::GetRscGain();
-    bonus.resize(delta.size(), 0.0f);
+    const std::vector<float> perkBonus = PerkManager::GetRscGain();
     for (std::size_t i = 0; i < delta.size(); ++i) {
-      if (i < mulL.size()) bonus[i] += mulL[i];
-      delta[i] = static_cast<int>((bonus[i] + 1.0f) * static_cast<float>(delta[i]));
+      double bonus = i < perkBonus.size() ? AsWritten(perkBonus[i]) : 0.0;
+      if (i < mulL.size()) bonus += AsWritten(mulL[i]);
+      delta[i] = WithBonus(delta[i], bonus);
     }
   }
   if (sign < 0)
-    for (int& d : delta) d = -d;
-  for (std::size_t i = 0; i < delta.size(); ++i) rscList[i].value = std::max(0, rscList[i].value + delta[i]);
+    for (int& d : delta) d = d == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -d;
+  for (std::size_t i = 0; i < delta.size(); ++i) rscList[i].value = ClampedSum(rscList[i].value, delta[i]);
   Vessar::OnResource(delta);
 }
 

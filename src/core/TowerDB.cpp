@@ -1,6 +1,7 @@
 #include "core/TowerDB.h"
 
 #include "platform/Resources.h"
+#include "units/Unit.h"
 
 namespace vessar {
 
@@ -12,7 +13,11 @@ TowerDB* TowerDB::LoadDB() {
 const std::vector<platform::Ref<platform::SceneObject>>& TowerDB::Load() {
   static const std::vector<platform::Ref<platform::SceneObject>> none;
   const TowerDB* db = LoadDB();
-  return db ? db->towerList : none;
+  if (!db) return none;
+  for (const platform::Ref<platform::SceneObject>& tower : db->towerList)
+    if (const Unit* unit = tower ? tower->Get<Unit>() : nullptr)
+      UnitStat::WarnNegativeMultipliers(unit->stats, *tower, unit->TypeName());
+  return db->towerList;
 }
 
 }  // namespace vessar

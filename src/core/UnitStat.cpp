@@ -1,5 +1,10 @@
 #include "core/UnitStat.h"
 
+#include <fmt/format.h>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
 namespace vessar {
 
 void UnitStat::DescribeFields(platform::FieldList<UnitStat>& f) {
@@ -31,6 +36,19 @@ void UnitStat::DescribeFields(platform::FieldList<UnitStat>& f) {
   f.Add("effectDuration", &UnitStat::effectDuration);
   f.Add("useCustomDesp", &UnitStat::useCustomDesp);
   f.Add("desp", &UnitStat::desp);
+}
+
+void UnitStat::WarnNegativeMultipliers(const std::vector<UnitStat>& stats, const platform::SceneObject& owner,
+                                       std::string_view component) {
+  const std::string resource = platform::Resources::NameOf(owner);
+  const std::string file = resource.empty() ? owner.name : platform::Resources::FileLabel(resource);
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    const float multiplier = stats[i].crit.dmgMultiplier;
+    if (multiplier < 0.0f)
+      platform::Log::Warning(fmt::format("{}: {} stats/{}/crit/dmgMultiplier is {}: a critical hit would heal, so "
+                                         "it deals no damage",
+                                         file, component, i, multiplier));
+  }
 }
 
 }  // namespace vessar

@@ -2,6 +2,7 @@
 // One level of a unit's or first-person weapon's stats. A stat block shared by a template is
 // never changed in place: whoever needs a private or perk-modified copy clones it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Buff.h"
@@ -50,6 +51,12 @@ struct UnitStat {
   UnitStat Clone() const { return *this; }
 
   static void DescribeFields(platform::FieldList<UnitStat>& f);
+
+  // Warns, naming the template's file and the component, of every block whose critical
+  // multiplier is negative: such a hit would heal, so attacks count it as no damage and the
+  // author is told when the template is loaded.
+  static void WarnNegativeMultipliers(const std::vector<UnitStat>& stats, const platform::SceneObject& owner,
+                                      std::string_view component);
 };
 
 }  // namespace vessar

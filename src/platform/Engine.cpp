@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -8,6 +9,10 @@
 
 namespace vessar::platform {
 namespace {
+
+// Fixed steps one frame may run. The longest frame (a third of a second) at a 0.015 s step under
+// 2.5x fast-forward owes 56; a 1/60 s frame at the finest step a level may set (0.001 s) owes 17.
+constexpr int kMaxFixedStepsPerFrame = 100;
 
 Engine*& CurrentEngine() {
   static Engine* current = nullptr;
@@ -217,10 +222,20 @@ void Engine::Frame(float realDelta) {
   // 2. fixed steps owed by the scaled time
   fixedAccumulator_ += delta;
   const double step = time_.fixedStep;
+  int stepsRun = 0;
   while (step > 0.0 && fixedAccumulator_ >= step - 1e-9) {
+    if (stepsRun == kMaxFixedStepsPerFrame) {
+      // A frame so slow that catching up would make the next one slower still: the owed steps
+      // are skipped, and the fixed clock moves on with the frame's.
+      const double skipped = std::floor((fixedAccumulator_ + 1e-9) / step) * step;
+      fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - skipped);
+      fixedTime_ += skipped;
+      break;
+    }
     fixedAccumulator_ -= step;
     fixedTime_ += step;
     RunFixedStep();
+    ++stepsRun;
   }
   time_.time = frameTime;
 

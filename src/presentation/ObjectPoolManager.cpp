@@ -182,7 +182,9 @@ SceneObject* ObjectPoolManager::_Spawn(SceneObject* obj, const Vec3& pos, const 
     // Counted as handed out before activation runs, so that anything the activation spawns or
     // returns sees the pool as it is.
     Pool& pool = poolList[static_cast<std::size_t>(id)];
-    FindMembership(object)->activeIndex = static_cast<int>(pool.active_.size());
+    Membership* member = FindMembership(object);
+    member->activeIndex = static_cast<int>(pool.active_.size());
+    member->life += 1;  // a new life: timed returns of the earlier ones no longer apply
     pool.active_.emplace_back(object);
     object->transform().SetParent(nullptr, false);  // placed below anyway
     object->transform().SetPositionAndRotation(pos, rot);
@@ -195,7 +197,8 @@ SceneObject* ObjectPoolManager::_Spawn(SceneObject* obj, const Vec3& pos, const 
     pool.active_.emplace_back(object);
   }
 
-  if (activeDuration > 0.0f) StartRoutine(UnspawnRoutine(object, activeDuration));
+  // Read before anything the activation may have done to the object.
+  if (activeDuration > 0.0f) StartRoutine(UnspawnRoutine(object, activeDuration, LifeOf(object)));
   return object;
 }
 
@@ -214,14 +217,24 @@ void ObjectPoolManager::Unspawn(Transform* objT) { Unspawn(objT ? &objT->object(
 
 void ObjectPoolManager::Unspawn(SceneObject* obj, float delay) {
   if (!obj) return;
-  if (ObjectPoolManager* manager = GetOrCreate()) manager->StartRoutine(manager->UnspawnRoutine(obj, delay));
+  if (ObjectPoolManager* manager = GetOrCreate())
+    manager->StartRoutine(manager->UnspawnRoutine(obj, delay, manager->LifeOf(obj)));
 }
 
 void ObjectPoolManager::Unspawn(Transform* objT, float delay) { Unspawn(objT ? &objT->object() : nullptr, delay); }
 
-Routine ObjectPoolManager::UnspawnRoutine(Ref<SceneObject> obj, float delay) {
+std::uint64_t ObjectPoolManager::LifeOf(const SceneObject* obj) {
+  const Membership* member = FindMembership(obj);
+  return member ? member->life : kNoLife;
+}
+
+Routine ObjectPoolManager::UnspawnRoutine(Ref<SceneObject> obj, float delay, std::uint64_t life) {
   co_await platform::Seconds(delay);
-  if (SceneObject* object = obj.get()) _Unspawn(object);
+  SceneObject* object = obj.get();
+  if (!object) co_return;
+  // Handed out again since the return was asked: the object now belongs to someone else.
+  if (life != kNoLife && LifeOf(object) != life) co_return;
+  _Unspawn(object);
 }
 
 void ObjectPoolManager::_Unspawn(SceneObject* obj) {

@@ -8,6 +8,7 @@
 // spawning and returning do not walk the pools; the results are those of walking them in
 // order, because an object belongs to one pool at most.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/PointerMap.h"
@@ -66,7 +67,8 @@ class ObjectPoolManager final : public platform::Component {
 
   // An object for the template at the position and rotation (the origin, unrotated, when not
   // given), returned to the pool after `activeDuration` seconds of game time when that is above
-  // 0. Null without a template.
+  // 0. Null without a template. A timed return belongs to the life it was set for: an object
+  // returned earlier and handed out again is not taken from its new holder.
   static platform::SceneObject* Spawn(platform::SceneObject* obj, float activeDuration = -1.0f);
   static platform::SceneObject* Spawn(platform::SceneObject* obj, const platform::Vec3& pos,
                                       const platform::Quat& rot, float activeDuration = -1.0f);
@@ -77,7 +79,8 @@ class ObjectPoolManager final : public platform::Component {
   // Parks a pooled object (twice is harmless); an object of no pool is destroyed.
   static void Unspawn(platform::SceneObject* obj);
   static void Unspawn(platform::Transform* objT);
-  // The same after `delay` seconds of game time; it waits while the game is paused.
+  // The same after `delay` seconds of game time; it waits while the game is paused. A pooled
+  // object is returned only if it is still in the life it was in when this was asked.
   static void Unspawn(platform::SceneObject* obj, float delay);
   static void Unspawn(platform::Transform* objT, float delay);
 
@@ -91,7 +94,10 @@ class ObjectPoolManager final : public platform::Component {
     platform::Ref<platform::SceneObject> object;  // reads none once the object is gone
     int pool = -1;
     int activeIndex = -1;  // position in the pool's active list; -1 while parked
+    std::uint64_t life = 0;  // counts the hand-outs, so that a timed return knows its life
   };
+  // The life of an object that belongs to no pool: its timed return destroys it regardless.
+  static constexpr std::uint64_t kNoLife = ~std::uint64_t{0};
 
   static ObjectPoolManager* GetOrCreate();
   int _New(platform::SceneObject* obj, int count);
@@ -101,7 +107,9 @@ class ObjectPoolManager final : public platform::Component {
   void _Unspawn(platform::SceneObject* obj);
   void Park(Membership& member, platform::SceneObject* object);
   Membership* FindMembership(const platform::SceneObject* obj);
-  platform::Routine UnspawnRoutine(platform::Ref<platform::SceneObject> obj, float delay);
+  // The object's current life, or kNoLife when no pool holds it.
+  std::uint64_t LifeOf(const platform::SceneObject* obj);
+  platform::Routine UnspawnRoutine(platform::Ref<platform::SceneObject> obj, float delay, std::uint64_t life);
 
   PointerMap<int> poolOfTemplate_;
   PointerMap<Membership> membership_;

@@ -84,6 +84,9 @@ void AttackInstance::Resolve(const AttackerStats& source, int damageType, Unit& 
   }
 
   damage *= DamageTable::GetModifier(victim.armorType, damageType);
+  // A negative critical multiplier or armour factor is bad content (warned at load); an attack
+  // still never heals.
+  damage = std::max(0.0f, damage);
 
   if (damage >= victim.shield) {
     damageShield = victim.shield;
@@ -99,7 +102,10 @@ void AttackInstance::Resolve(const AttackerStats& source, int damageType, Unit& 
     pierceShield = true;
   }
 
-  if (source.damageShieldOnly) damageHP = 0.0f;
+  if (source.damageShieldOnly) {
+    damageHP = 0.0f;
+    shieldOnly = true;
+  }
 
   // A killing blow decides no shield break and no status effect.
   if (damageHP >= victim.HP) {

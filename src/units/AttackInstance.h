@@ -51,6 +51,7 @@ class AttackInstance {
   bool instantKill = false;
   bool breakShield = false;
   bool pierceShield = false;
+  bool shieldOnly = false;  // the attacker hurts shields only: what the shield cannot take is lost
 
   float damage = 0.0f;
   float damageHP = 0.0f;

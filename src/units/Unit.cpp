@@ -154,8 +154,13 @@ void Unit::ShowText(float value, const Color& color) const {
 void Unit::ApplyEffect(const AttackInstance& attInstance) {
   if (destroyed || attInstance.missed) return;
 
-  shield -= attInstance.damageShield;
-  HP -= attInstance.damageHP;
+  // The split was decided against the shield as it stood when the attack was made; several
+  // shoot points deliver it several times. The shield takes what it still has, the rest goes
+  // to hit points (unless the attack may only hurt shields), and no delivery ever heals.
+  const float toShield = std::max(0.0f, attInstance.damageShield);
+  const float shieldTaken = std::min(toShield, std::max(0.0f, shield));
+  shield -= shieldTaken;
+  HP -= std::max(0.0f, attInstance.damageHP) + (attInstance.shieldOnly ? 0.0f : toShield - shieldTaken);
   ShowText(attInstance.damage, kDamageColor);
   PlayAnimHit();
   Vessar::OnUnitDamaged(this);
@@ -179,6 +184,7 @@ void Unit::ApplyEffect(const AttackInstance& attInstance) {
 }
 
 void Unit::DamageHP(float dmg) {
+  dmg = std::max(0.0f, dmg);  // damage never heals (a bad damage over time, for one)
   HP -= dmg;
   ShowText(dmg, kDamageColor);
   Vessar::OnUnitDamaged(this);

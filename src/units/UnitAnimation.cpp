@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
 #include "units/Unit.h"
 
 namespace vessar {
@@ -22,11 +23,24 @@ void UnitAnimation::DescribeFields(platform::FieldList<UnitAnimation>& f) {
   f.Add("clipDeconstruct", &UnitAnimation::clipDeconstruct);
 }
 
+namespace {
+
+// The pose kept and restored is the model's below the unit. An animator on the unit's own object
+// (or anywhere else) holds the unit's placement, which belongs to whoever spawns it.
+bool IsModelBelow(const platform::Transform& animated, const platform::Transform& unitRoot) {
+  return &animated != &unitRoot && animated.IsChildOf(unitRoot);
+}
+
+}  // namespace
+
 void UnitAnimation::OnCreate() {
   if (platform::Animator* a = animator.get()) {
-    defaultPos = a->transform().localPosition();
-    defaultRot = a->transform().localRotation();
+    if (IsModelBelow(a->transform(), transform())) {
+      defaultPos = a->transform().localPosition();
+      defaultRot = a->transform().localRotation();
+    }
   }
+  RegisterWithUnit();
 }
 
 void UnitAnimation::OnFirstTick() {
@@ -47,17 +61,29 @@ void UnitAnimation::OnFirstTick() {
   override.Set("DummyDeconstruct", clipDeconstruct);
   a->SetOverride(std::move(override));
   a->applyRootMotion = true;
-  if (Unit* unit = object().Get<Unit>()) unit->SetUnitAnimation(this);
+  RegisterWithUnit();  // an animator assigned after creation
 }
 
 void UnitAnimation::OnActivate() {
+  RegisterWithUnit();
   platform::Animator* a = animator.get();
   if (!a) return;
   // A pooled unit starts its next life upright and in place.
   a->SetBool("Destroyed", false);
   a->SetBool("Destination", false);
-  a->transform().SetLocalPosition(defaultPos);
-  a->transform().SetLocalRotation(defaultRot);
+  if (IsModelBelow(a->transform(), transform())) {
+    a->transform().SetLocalPosition(defaultPos);
+    a->transform().SetLocalRotation(defaultRot);
+  }
+}
+
+void UnitAnimation::RegisterWithUnit() {
+  // Before the first tick: a spawner initialises its unit right after activation, and that first
+  // life must play its spawn clip (and a death in its first frame its death clip). Parameters
+  // set before the clips are substituted stay set. Without an animator the unit has no
+  // animation: its forwarders do nothing and delay nothing.
+  if (!animator) return;
+  if (Unit* unit = object().Get<Unit>()) unit->SetUnitAnimation(this);
 }
 
 void UnitAnimation::PlayMove(float speed) {

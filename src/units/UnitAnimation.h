@@ -1,7 +1,8 @@
 #pragma once
 // Plays a unit's clips through the engine's animation state machine. Every unit template shares
 // one authored machine whose states play placeholder clips; at its first tick this component
-// substitutes the template's own clips for the placeholders and registers with the unit.
+// substitutes the template's own clips for the placeholders. It registers with the unit when it
+// is created and activated, so that a unit's first life plays its clips too.
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
@@ -25,7 +26,8 @@ class UnitAnimation final : public platform::Component {
   platform::AnimationClip clipDestination;
   platform::AnimationClip clipConstruct;
   platform::AnimationClip clipDeconstruct;
-  // Run time: the animated object's local pose at creation.
+  // Run time: the animated model's local pose at creation (only a model below the unit's own
+  // object: the unit's placement is not the animation's).
   platform::Vec3 defaultPos{0.0f};
   platform::Quat defaultRot = platform::Identity();
 
@@ -45,6 +47,9 @@ class UnitAnimation final : public platform::Component {
   // The clip's length, or 0 without a clip.
   float PlayDestroyed();
   float PlayDestination();
+
+ private:
+  void RegisterWithUnit();
 };
 
 }  // namespace vessar

@@ -102,8 +102,11 @@ int SpawnManager::AddDestroyedSpawn(UnitCreep* unit) {
   m.activeUnitCount += 1;
   if (unit)
     if (Wave* wave = m.FindWave(unit->waveID)) wave->activeUnitCount += 1;
+  // The serial is the count before this creep, as for a creep of a sub-wave: serials stay unique
+  // and consecutive whichever way a creep enters play.
+  const int serial = m.totalSpawnCount;
   m.totalSpawnCount += 1;
-  return m.totalSpawnCount;
+  return serial;
 }
 
 // ---- spawning ----
@@ -240,8 +243,10 @@ Routine SpawnManager::SpawnSubWaveRoutine(int waveID, int subWaveIndex) {
   if (wave->subWaveSpawnedCount != static_cast<int>(wave->subWaveList.size())) co_return;
   OnWaveSpawned(*wave);
   co_await platform::Seconds(0.5f);
-  if (currentWaveID <= WaveCount() - 2 &&
-      (spawnMode == _SpawnMode::Continous || spawnMode == _SpawnMode::WaveCleared) && allowSkip)
+  // A further wave to skip to: always in an endless list (which holds only the waves not yet
+  // cleared, so its length says nothing), else while the current wave is not the last.
+  const bool furtherWave = spawnLimit == _SpawnLimit::Infinite || currentWaveID <= WaveCount() - 2;
+  if (furtherWave && (spawnMode == _SpawnMode::Continous || spawnMode == _SpawnMode::WaveCleared) && allowSkip)
     Vessar::OnEnableSpawn();
 }
 

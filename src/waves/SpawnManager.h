@@ -60,7 +60,8 @@ class SpawnManager final : public platform::Component {
   static bool IsAllWaveCleared();
   static void OnUnitDestroyed(UnitCreep* unit);
   static void OnCreepReachDestination(UnitCreep* creep);
-  // Registers a creep split from a dying one; returns its instance serial.
+  // Registers a creep split from a dying one; returns its instance serial (the spawn count
+  // before it, like every other creep's).
   static int AddDestroyedSpawn(UnitCreep* unit);
 
   bool IsSpawningStarted() const { return currentWaveID >= 0; }

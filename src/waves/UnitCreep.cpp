@@ -284,6 +284,9 @@ void UnitCreep::SpawnSplitCreeps() {
       ObjectPoolManager::Unspawn(obj);
       continue;
     }
+    // A pooled object may still carry an earlier wave's speed override: this life walks at its
+    // template's speed. Its hit points and shield come from this creep at Init.
+    if (const UnitCreep* base = prefab->Get<UnitCreep>()) creep->moveSpeed = base->moveSpeed;
     creep->waveID = waveID;
     const int serial = SpawnManager::AddDestroyedSpawn(creep);
     creep->Init(path.get(), serial, waveID, this);

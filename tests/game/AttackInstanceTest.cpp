@@ -169,6 +169,78 @@ TEST_F(AttackInstanceTest, SharesArmourAndSecondProcess) {
   EXPECT_FLOAT_EQ(attack.damage, 5.0f);
 }
 
+// One attack decided once and delivered by every shoot point of the volley: the shield takes
+// what it still has, the rest reaches the hit points, and the total dealt is the total decided.
+TEST_F(AttackInstanceTest, EveryDeliveryOfOneAttackSplitsAgainstTheShieldLeft) {
+  struct Case {
+    const char* name;
+    int shootPoints;
+    float damage;  // the whole roll, before the shares
+    float shield;
+    bool shieldOnly;
+    float shieldAfter;
+    float hpAfter;
+  };
+  const Case cases[] = {
+      {"two shares of 8 against a shield of 10", 2, 16, 10, false, 0, 94},
+      {"three shares of 10 against a shield of 4", 3, 30, 4, false, 0, 74},
+      {"shares the shield absorbs whole", 2, 10, 20, false, 10, 100},
+      {"shield-only shares lose what the shield cannot take", 2, 16, 10, true, 0, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeDuel();
+    src->stats[0].damageMin = src->stats[0].damageMax = c.damage;
+    src->stats[0].damageShieldOnly = c.shieldOnly;
+    src->shootPoints.resize(static_cast<std::size_t>(c.shootPoints));
+    tgt->defaultShield = c.shield;
+    tgt->Init();
+    AttackInstance attack(src, tgt);
+    attack.Process();
+    for (int i = 0; i < c.shootPoints; ++i) tgt->ApplyEffect(attack);
+    EXPECT_FLOAT_EQ(tgt->shield, c.shieldAfter);
+    EXPECT_FLOAT_EQ(tgt->HP, c.hpAfter);
+  }
+}
+
+// Bad content (a negative critical multiplier or armour factor) must not turn an attack into a
+// heal: the damage counts as 0 and neither the shield nor the hit points rise.
+TEST_F(AttackInstanceTest, NegativeMultipliersNeverHeal) {
+  struct Case {
+    const char* name;
+    float critMultiplier;
+    float armourFactor;
+  };
+  const Case cases[] = {
+      {"negative critical multiplier", -2.0f, 1.0f},
+      {"negative armour factor", 1.0f, -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeDuel();
+    src->stats[0].crit = Critical{1.0f, c.critMultiplier};
+    ArmorType armour;
+    armour.modifiers = {c.armourFactor};
+    DamageTable::armorTypeList = {armour};
+    DamageTable::damageTypeList = {DamageType{}};
+    tgt->defaultShield = 10.0f;
+    tgt->Init();
+    tgt->shield = 5.0f;
+    tgt->HP = 50.0f;
+    AttackInstance attack(src, tgt);
+    attack.Process();
+    EXPECT_TRUE(attack.critical);
+    EXPECT_FLOAT_EQ(attack.damage, 0.0f);
+    EXPECT_FLOAT_EQ(attack.damageShield, 0.0f);
+    EXPECT_FLOAT_EQ(attack.damageHP, 0.0f);
+    tgt->ApplyEffect(attack);
+    EXPECT_FLOAT_EQ(tgt->shield, 5.0f);
+    EXPECT_FLOAT_EQ(tgt->HP, 50.0f);
+  }
+  tgt->DamageHP(-5.0f);  // direct damage that would heal is none either
+  EXPECT_FLOAT_EQ(tgt->HP, 50.0f);
+}
+
 TEST_F(AttackInstanceTest, ZeroHitChanceWarnsAndStillResolves) {
   src->stats[0].hit = 0.0f;
   src->unitName = "Cannon";

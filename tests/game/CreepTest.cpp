@@ -154,6 +154,55 @@ TEST_F(CreepTest, StunFreezesMovementAndTurningWhileSlowScalesSpeedAndAnimation)
   EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.0f);
 }
 
+// A pooled creep with an animation, spawned as the spawner does it (from the pool, then Init at
+// once): it stands where it was asked, and its first life plays its clips like every later one,
+// wherever the animator sits.
+TEST_F(CreepTest, PooledAnimatedCreepStandsWhereSpawnedAndPlaysItsClipsFromTheFirstLife) {
+  struct Case {
+    const char* name;
+    bool animatorOnModel;  // on a child that carries the model, else on the creep's own object
+  };
+  const Case cases[] = {{"animator on the creep's own object", false}, {"animator on the model", true}};
+  ObjectPoolManager::Init();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject* prefab = engine.CreateTemplate(c.name);
+    prefab->Add<UnitCreep>();
+    platform::SceneObject* animated = prefab;
+    if (c.animatorOnModel) {
+      animated = engine.CreateTemplate("Model", &prefab->transform());
+      animated->transform().SetLocalPosition({0, 0.5f, 0});
+    }
+    auto* animation = prefab->Add<UnitAnimation>();
+    animation->animator = animated->Add<platform::Animator>();
+    animation->clipSpawn = platform::AnimationClip{"Rise", 0.5f};
+    animation->clipDestroyed = platform::AnimationClip{"Die", 1.2f};
+    ObjectPoolManager::New(prefab, 1);
+
+    for (int life = 1; life <= 2; ++life) {
+      SCOPED_TRACE(life == 1 ? "first life" : "second life");
+      platform::SceneObject* object = ObjectPoolManager::Spawn(prefab, {7, 0, 3}, platform::Identity());
+      auto* creep = object->Get<UnitCreep>();
+      creep->Init(nullptr, life, 0);
+      auto* animator = c.animatorOnModel ? object->transform().GetChild(0)->object().Get<platform::Animator>()
+                                         : object->Get<platform::Animator>();
+      EXPECT_EQ(object->transform().position(), Vec3(7, 0, 3));
+      if (c.animatorOnModel) {
+        EXPECT_EQ(animator->transform().localPosition(), Vec3(0, 0.5f, 0));
+      }
+      EXPECT_EQ(animator->TriggerCount("Spawn"), life);
+      // Killed in its first frame: the death clip plays and holds the return to the pool.
+      creep->ApplyDamage(1000.0f);
+      EXPECT_TRUE(animator->GetBool("Destroyed"));
+      Step();
+      EXPECT_TRUE(object->active());
+      engine.RunFor(1.3);
+      EXPECT_FALSE(object->active());
+      if (c.animatorOnModel) animator->transform().SetLocalPosition({1, 1, 1});  // moved while dying
+    }
+  }
+}
+
 TEST_F(CreepTest, RemainingDistanceShrinksWithEveryStep) {
   PathTD* path = MakePath({{0, 0, 0}, {6, 0, 0}, {6, 0, 8}});
   UnitCreep* creep = Spawn(path, 2.0f);
@@ -367,7 +416,8 @@ TEST_F(CreepLevelTest, SplitCreepsContinueTheParentsWalkWithScaledHitPoints) {
     EXPECT_LE(platform::Distance(child->transform().position(), parent->transform().position()), 1.0f);
     serials.insert(child->instanceID);
   }
-  EXPECT_EQ(serials, (std::set<int>{2, 3, 4}));
+  EXPECT_EQ(serials, (std::set<int>{1, 2, 3}));  // the spawn count before each
+  EXPECT_EQ(spawner->totalSpawnCount, 4);
   EXPECT_EQ(spawner->activeUnitCount, 3);  // three added, the parent cleared
 
   Step(static_cast<int>(std::lround(1.0f / dt())));  // they walk on along the parent's route

@@ -2,6 +2,8 @@
 // fast-forward, and the scene flow with the resources carried between levels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "LevelFixture.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -19,6 +21,33 @@ TEST_F(GameControlTest, BringsTheLevelUpWithItsStepAndNormalSpeed) {
   EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
   EXPECT_EQ(ResourceManager::GetResourceCount(), 2);  // initialised during creation
   EXPECT_TRUE(GameControl::IsGamePlaying());
+}
+
+// A step of 0 or less would never run a fixed step, and a tiny one would never end a frame: a
+// step outside 0.001 to 0.1 s is refused with a message naming the field, and the default runs.
+TEST_F(GameControlTest, TimeStepOutsideTheSaneRangeIsRefusedForTheDefault) {
+  struct Case {
+    float timeStep;
+    float applied;
+  };
+  const Case cases[] = {{0.0f, 0.015f},   {-0.02f, 0.015f}, {1e-9f, 0.015f},  {0.5f, 0.015f},
+                        {NAN, 0.015f},    {0.001f, 0.001f}, {0.1f, 0.1f},     {0.02f, 0.02f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeStep);
+    platform::LogCapture log;
+    MakeLevel([&] { gameControl->timeStep = c.timeStep; });
+    EXPECT_FLOAT_EQ(engine.time().fixedStep, c.applied);
+    const bool refused = c.applied != c.timeStep;
+    EXPECT_EQ(log.Contains(platform::LogLevel::Warning, "GameControl timeStep"), refused);
+    if (refused) {
+      EXPECT_TRUE(log.Contains("object 'Level': GameControl timeStep"));
+      EXPECT_TRUE(log.Contains("is outside 0.001 to 0.1 seconds; the default 0.015 is used"));
+    }
+    const std::int64_t before = engine.time().fixedStepCount;
+    engine.RunFor(0.5);
+    EXPECT_GE(engine.time().fixedStepCount - before, 4);  // the level's creeps would walk
+    engine.Destroy(level);
+  }
 }
 
 TEST_F(GameControlTest, ClassWideQueriesAreNeutralWithoutALevel) {
@@ -112,9 +141,36 @@ TEST_F(GameControlTest, GameOverHappensOnceAndAWinAfterALossChangesNothing) {
   EXPECT_FALSE(GameControl::HasPlayerWon());
   EXPECT_EQ(hub.gameOver, std::vector<bool>{false});
   EXPECT_TRUE(ResourceManager::lastLevelValueList.empty());  // a loss carries nothing
-  GameControl::ResumeGame();
-  GameControl::PauseGame();  // the state moves, but the level stays lost
-  EXPECT_FALSE(GameControl::HasPlayerWon());
+}
+
+// An ended level stays ended: menus that pause and resume (the perk menu) change neither the
+// state nor the time scale, and a later win is not recorded.
+TEST_F(GameControlTest, PauseAndResumeChangeNothingOnceTheLevelIsOver) {
+  struct Case {
+    const char* name;
+    bool fastForwardAtTheEnd;
+    std::vector<void (*)()> calls;
+  };
+  const std::vector<Case> cases = {
+      {"pause then resume", false, {&GameControl::PauseGame, &GameControl::ResumeGame}},
+      {"resume alone", false, {&GameControl::ResumeGame}},
+      {"pause alone, under fast-forward", true, {&GameControl::PauseGame}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLevel([&] { gameControl->ffSpeed = 3.0f; });
+    if (c.fastForwardAtTheEnd) GameControl::FastForwardOn();
+    const float scale = engine.time().timeScale;
+    GameControl::GameOver(false);
+    for (void (*call)() : c.calls) call();
+    EXPECT_EQ(GameControl::GetGameState(), _GameState::Over);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, scale);
+    EXPECT_EQ(GameControl::IsFastForwardOn(), c.fastForwardAtTheEnd);
+    GameControl::GameOver(true);
+    EXPECT_FALSE(GameControl::HasPlayerWon());
+    engine.Destroy(level);
+  }
+  EXPECT_EQ(hub.gameOver, std::vector<bool>(cases.size(), false));
 }
 
 TEST_F(GameControlTest, PauseEndsFastForwardAndResumeIsNormalSpeed) {

@@ -99,6 +99,39 @@ TEST_F(ObjectPoolTest, TimedReturnsWaitGameTime) {
   EXPECT_FALSE(effect->active());
 }
 
+// A timed return is set for one life: an object returned early and handed out again stays with
+// its new holder when the first life's timer runs out, whichever way the timer was set.
+TEST_F(ObjectPoolTest, TimedReturnBelongsToTheLifeItWasSetFor) {
+  struct Case {
+    const char* name;
+    bool timedBySpawn;         // Spawn(obj, 2) rather than Unspawn(obj, 2)
+    float secondLifeDuration;  // the new life's own timer; 0: none
+  };
+  const Case cases[] = {
+      {"spawned with an active duration", true, 0.0f},
+      {"asked to return after a delay", false, 0.0f},
+      {"the new life keeps its own timer", true, 3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Engine& e = engine;
+    SceneObject* t = e.CreateTemplate(c.name);
+    ObjectPoolManager::New(t, 1);
+    SceneObject* first = ObjectPoolManager::Spawn(t, c.timedBySpawn ? 2.0f : -1.0f);
+    if (!c.timedBySpawn) ObjectPoolManager::Unspawn(first, 2.0f);
+    e.RunFor(0.5);
+    ObjectPoolManager::Unspawn(first);  // returned early
+    SceneObject* again = ObjectPoolManager::Spawn(t, c.secondLifeDuration > 0.0f ? c.secondLifeDuration : -1.0f);
+    ASSERT_EQ(again, first);
+    e.RunFor(2.0);  // past the first life's timer
+    EXPECT_TRUE(again->active());
+    if (c.secondLifeDuration > 0.0f) {
+      e.RunFor(1.6);  // 3 s into the new life
+      EXPECT_FALSE(again->active());
+    }
+  }
+}
+
 TEST_F(ObjectPoolTest, NullTemplateIsReported) {
   platform::LogCapture log;
   EXPECT_EQ(ObjectPoolManager::Spawn(static_cast<SceneObject*>(nullptr)), nullptr);

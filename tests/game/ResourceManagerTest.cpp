@@ -78,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                     GainCase{{5, 3}, {0.5f, 0.5f}, false, {5, 3}},    // no bonus at all
                     GainCase{{5, 3}, {}, true, {5, 3}},               // no bonus given
                     GainCase{{10, 10}, {0.25f}, true, {12, 10}},      // a short list counts the rest as 0
-                    GainCase{{-4, 9}, {0.5f, -0.5f}, true, {-6, 4}}));  // towards zero
+                    GainCase{{-4, 9}, {0.5f, -0.5f}, true, {-6, 4}},  // towards zero
+                    // Decimal bonuses give the whole number a person expects, not the float's.
+                    GainCase{{100, 60}, {0.05f, 0.05f}, true, {105, 63}},
+                    GainCase{{200, 90}, {0.05f, 0.3f}, true, {210, 117}},
+                    GainCase{{100, 10}, {0.7f, 0.1f}, true, {170, 11}},
+                    GainCase{{-10, 1000000}, {0.3f, 0.07f}, true, {-13, 1070000}}));
 
 TEST_F(ResourceManagerTest, ListsOfTheWrongLengthChangeNothing) {
   MakeLevelWith({10, 10});

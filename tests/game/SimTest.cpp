@@ -115,6 +115,33 @@ TEST(SimTest, ArgumentsAreCheckedAndExplained) {
   EXPECT_EQ(RunSim("--scene Sim_Demo --seconds -1 " + kAssets).status, 2);
 }
 
+// Numbers that would parse into something else (NaN seconds play nothing and exit 0; a seed of
+// -1 wraps round to the largest seed) are refused with a message naming the option.
+TEST(SimTest, SecondsAndSeedMustBeTheNumbersTheyLookLike) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } refused[] = {
+      {"--seconds nan", "--seconds: game seconds must be a number above 0, not 'nan'"},
+      {"--seconds inf", "--seconds: game seconds must be a number above 0, not 'inf'"},
+      {"--seconds -0.5", "--seconds: game seconds must be a number above 0, not '-0.5'"},
+      {"--seconds 2s", "--seconds: game seconds must be a number above 0, not '2s'"},
+      {"--seed -1", "--seed: a seed is a whole number from 0 to 18446744073709551615, not '-1'"},
+      {"--seed seven", "--seed: a seed is a whole number from 0 to 18446744073709551615, not 'seven'"},
+      {"--seed 18446744073709551616", "not '18446744073709551616'"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const SimRun run = RunSim(std::string("--scene Sim_Demo ") + c.arguments + " " + kAssets);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  const SimRun largest = RunSim("--scene Sim_Demo --seconds 0.1 --seed 18446744073709551615 --report json " + kAssets);
+  ASSERT_EQ(largest.status, 0) << largest.err;
+  EXPECT_EQ(nlohmann::json::parse(largest.out)["summary"]["seed"], 18446744073709551615ull);
+}
+
 }  // namespace
 
 #endif  // VESSAR_SIM

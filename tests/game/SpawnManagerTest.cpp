@@ -234,15 +234,76 @@ TEST_F(SpawnManagerTest, ACreepThatSplitsKeepsItsWaveOpenUntilItsChildrenAreClea
   EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 2);
   std::set<int> serials;
   for (UnitCreep* c : engine.All<UnitCreep>()) serials.insert(c->instanceID);
-  // A split creep takes the count after it is added: the spawned creep was 0.
-  EXPECT_EQ(serials, (std::set<int>{0, 2, 3}));
+  EXPECT_EQ(serials, (std::set<int>{0, 1, 2}));  // unique and consecutive, split creeps included
 
   LiveCreeps()[0]->Destroyed();
   EXPECT_TRUE(hub.waveCleared.empty());
   LiveCreeps()[0]->Destroyed();
   EXPECT_EQ(hub.waveCleared, std::vector<int>{0});
   EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 0);
+
+  SpawnManager::Spawn();  // the next wave's creep takes the next serial
+  engine.RunFor(0.5);
+  ASSERT_EQ(LiveCreeps().size(), 1u);
+  EXPECT_EQ(LiveCreeps()[0]->instanceID, 3);
 }
+
+// A split creep reuses a pooled object that an earlier wave may have given a speed override: it
+// walks at its own template's speed.
+TEST_F(SpawnManagerTest, ASplitCreepFromThePoolWalksAtItsTemplatesSpeed) {
+  platform::SceneObject* child = MakeCreepTemplate(10.0f, 2.0f);
+  auto* parent = creep->Get<UnitCreep>();
+  parent->spawnUponDestroyed = child;
+  parent->spawnUponDestroyedCount = 2;
+  Wave fastChildren = MakeWave(child, 2, 0.1f);
+  fastChildren.subWaveList[0].overrideMoveSpd = 9.0f;
+  MakeSpawnLevel(_SpawnMode::Round, {fastChildren, MakeWave(creep), MakeWave(creep)});
+  SpawnManager::Spawn();
+  engine.RunFor(0.5);
+  ASSERT_EQ(LiveCreeps().size(), 2u);
+  EXPECT_FLOAT_EQ(LiveCreeps()[0]->moveSpeed, 9.0f);
+  KillAll();
+  engine.RunFor(0.1);  // both back in the pool
+
+  SpawnManager::Spawn();
+  engine.RunFor(0.5);
+  ASSERT_EQ(LiveCreeps().size(), 1u);
+  LiveCreeps()[0]->Destroyed();
+  ASSERT_EQ(LiveCreeps().size(), 2u);
+  for (UnitCreep* c : LiveCreeps()) EXPECT_FLOAT_EQ(c->moveSpeed, 2.0f);
+}
+
+// In an endless list there is always a further wave to skip to: the spawn button comes back
+// after every wave has finished spawning, not only after the first.
+class EndlessSkipTest : public SpawnManagerTest, public testing::WithParamInterface<_SpawnMode> {};
+
+TEST_P(EndlessSkipTest, TheSpawnButtonComesBackAfterEveryWave) {
+  MakeLevel(
+      [&] {
+        spawner->spawnMode = GetParam();
+        spawner->spawnLimit = _SpawnLimit::Infinite;
+        spawner->allowSkip = true;
+        spawner->defaultPath = path;
+        spawner->waveGenerator.unitCount = ProceduralVariable(1.0f, 1.0f);
+        spawner->waveGenerator.unitCount.devMultiplier = 0.0f;
+        spawner->waveGenerator.subWaveCount = ProceduralVariable(1.0f, 1.0f);
+        ProceduralUnitSetting kind;
+        kind.unit = creep;
+        spawner->waveGenerator.unitSettingList = {kind};
+      },
+      true);
+  engine.Frame(platform::Engine::kDefaultFrameDelta);
+  SpawnManager::Spawn();
+  for (int wave = 1; wave <= 3; ++wave) {
+    SCOPED_TRACE(wave);
+    engine.RunFor(1.0);  // spawned, and half a second more
+    EXPECT_EQ(hub.enableSpawn, wave);
+    SpawnManager::Spawn();  // the player skips ahead
+    EXPECT_EQ(hub.newWave.size(), static_cast<std::size_t>(wave + 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EndlessSkipTest, testing::Values(_SpawnMode::Continous, _SpawnMode::WaveCleared));
 
 TEST_F(SpawnManagerTest, ACreepAtTheDestinationIsClearedAndCostsLife) {
   path->wpList.back()->SetPosition({1.0f, 0.0f, 0.0f});

@@ -191,7 +191,7 @@ TEST_F(UnitTest, DestroyedUnitReturnsToThePoolAfterItsAnimation) {
   platform::SceneObject* creep = ObjectPoolManager::Spawn(prefab, {3, 0, 0}, platform::Identity());
   auto* live = creep->Get<Unit>();
   live->Init();
-  engine.RunFor(0.05);  // first tick: the animation registers with the unit
+  engine.RunFor(0.05);  // first tick: the clips are substituted
   auto* animator = creep->transform().GetChild(0)->object().Get<platform::Animator>();
   ASSERT_EQ(live->uAnimation.get(), creep->Get<UnitAnimation>());
   animator->transform().SetLocalPosition({1, 1, 1});  // moved by the death animation

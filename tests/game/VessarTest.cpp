@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "core/DamageTable.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/SphereCollider.h"
@@ -139,6 +141,29 @@ TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
   SetTowerDB(R"(["@Towers/Laser"])");
   Vessar::InitDB();
   EXPECT_EQ(Vessar::towerDBList.size(), 4u);
+}
+
+// Multipliers that would make an attack heal are bad content: the author hears of each one, by
+// file and field, when the database is loaded (attacks count them as no damage).
+TEST_F(DatabaseTest, NegativeMultipliersAreWarnedAtLoad) {
+  platform::Resources::SetMemoryFile("Towers/Healer", R"({"name": "Healer", "components": [{"type": "Unit",
+    "fields": {"prefabID": 9, "stats": [{}, {"crit": {"chance": 0.5, "dmgMultiplier": -2}}]}}]})");
+  SetTowerDB(R"(["@Towers/Cannon", "@Towers/Healer"])");
+  platform::Resources::SetMemoryFile("DB_Vessar/DamageTableDB", R"({"components": [{"type": "DamageTableDB",
+    "fields": {"armorTypeList": [{"modifiers": [1, 0.5]}, {"modifiers": [1, -0.5]}],
+               "damageTypeList": [{}, {}]}}]})");
+  platform::LogCapture log;
+  Vessar::InitDB();
+  DamageTable::LoadDamageTable();
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                           "Towers/Healer.json: Unit stats/1/crit/dmgMultiplier is -2: a critical hit would heal, "
+                           "so it deals no damage"));
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                           "DB_Vessar/DamageTableDB.json: DamageTableDB armorTypeList/1/modifiers/1 is -0.5: an "
+                           "attack would heal, so it deals no damage"));
+  EXPECT_EQ(log.lines().size(), 2u);  // nothing about the sound entries
+  DamageTable::armorTypeList.clear();
+  DamageTable::damageTypeList.clear();
 }
 
 }  // namespace

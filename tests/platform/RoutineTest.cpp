@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,7 +16,11 @@ class Runner final : public Component {
 
  public:
   int fixedSteps = 0;
-  void OnFixedStep() override { ++fixedSteps; }
+  double lastFixedTime = 0.0;  // the clock inside the latest fixed step
+  void OnFixedStep() override {
+    ++fixedSteps;
+    lastFixedTime = engine().time().time;
+  }
 
   Routine WaitGame(float seconds, int* resumed) {
     co_await Seconds(seconds);
@@ -91,6 +96,37 @@ TEST_F(RoutineTest, TimeScaleMultipliesFixedStepsPerRealSecond) {
     e.time().timeScale = c.scale;
     e.RunFor(1.0);
     EXPECT_NEAR(r->fixedSteps, c.steps, 1) << "scale " << c.scale;
+  }
+}
+
+// A frame that owes more fixed steps than it may run skips the rest instead of carrying them
+// into the next frame (which would then be slower still); the clocks stay together.
+TEST_F(RoutineTest, AFrameRunsAtMostAHundredFixedStepsAndCarriesNoDebt) {
+  struct Case {
+    const char* name;
+    float step;
+    float scale;
+    int firstFrame;  // fixed steps run by one frame of a third of a second
+  };
+  const Case cases[] = {
+      {"owed 333, capped", 0.001f, 1.0f, 100},
+      {"owed 2500 under a huge time scale, capped", 0.001f, 7.5f, 100},
+      {"owed 56 at the default step under fast-forward", 0.015f, 2.5f, 55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    auto* r = e.CreateObject("o")->Add<Runner>();
+    e.time().fixedStep = c.step;
+    e.time().timeScale = c.scale;
+    e.Frame(Time::kMaxFrameDelta);
+    EXPECT_NEAR(r->fixedSteps, c.firstFrame, 1);
+    const int afterSlowFrame = r->fixedSteps;
+    e.time().timeScale = 1.0f;
+    e.Frame(Engine::kDefaultFrameDelta);
+    // Only what this frame owes: a sixtieth of a second.
+    EXPECT_NEAR(r->fixedSteps - afterSlowFrame, std::lround(Engine::kDefaultFrameDelta / c.step), 1);
+    EXPECT_LE(e.time().time - r->lastFixedTime, c.step + 1e-6);  // the fixed clock kept up with the frames
   }
 }
 
