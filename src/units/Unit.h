@@ -6,6 +6,7 @@
 //
 // Every effective combat value is computed on demand from the active level's stat block, the
 // buffs currently applied and, for towers only, the perk manager's modifiers at that moment.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -242,6 +243,47 @@ class Unit : public platform::Component {
   float PlayAnimDestroyed();
   float PlayAnimDestination();
   float PlayAnimAttack();
+
+  // ---- Targeting and the attack loop (UnitTargeting.cpp) ----
+  // The scan routine: keeps or drops the target every 0.1 s and picks a new one when there is
+  // none. Units started together scan on different frames (ScanPhase).
+  platform::Routine ScanForTargetRoutine();
+  void ScanForTarget();
+  // The volley routine: wind-up, one processed attack shared by a shoot object per muzzle,
+  // then the cooldown.
+  platform::Routine TurretRoutine();
+  // The unit in range that the scan would pick now by targetPriority, or none. ChooseTarget
+  // walks the physics hash and keeps the best candidate as it goes; ChooseTargetFromList picks
+  // from the general range query's list. Both give the same unit.
+  Unit* ChooseTarget();
+  Unit* ChooseTargetFromList();
+  // Part of the physics step: turns turret and barrel towards the target and sets targetInLOS.
+  void AimTurret(float dt);
+  // This unit's offset into the 0.1 s scan period, from its serial.
+  float ScanPhase() const;
+  float GetSOMaxRange() const;
+  float GetSOMaxAngle() const;
+  void SpawnEffectObject();
+  void OnActivate() override;
+
+  // ---- Support and ability bonuses (UnitSupport.cpp) ----
+  // Keeps this unit's buff on every unit of maskTarget within range, every 0.1 s.
+  platform::Routine SupportRoutine();
+  // The buff as this unit grants it: identified by this unit and its level at the grant.
+  vessar::Buff GrantedBuff(int level) const;
+  // Takes this unit's buff back from every unit it buffs and forgets them. Called whenever it
+  // leaves play or changes level.
+  void WithdrawBuffs();
+  void ABBuffDamage(float value, float duration);
+  void ABBuffRange(float value, float duration);
+  void ABBuffCooldown(float value, float duration);
+  int grantedBuffLevel = -1;  // level whose buff the units in buffedUnit hold
+
+ private:
+  platform::Routine SupportPulseRoutine();
+  platform::Routine ABBuffRoutine(float* term, float value, float duration);
+  bool warnedNoShootObject_ = false;
+  bool warnedDotInterval_ = false;
 
  private:
   // P(x) of the stat formulas: the perk query for a tower, 0 for a creep.
