@@ -28,10 +28,12 @@ namespace {
 
 constexpr float kScanPeriod = 0.1f;
 
-// Whether `to` lies within `share` of the field of view around the scan direction.
+// Whether `to` lies within `share` of the field of view around the scan direction. Angles a
+// thousandth of a degree apart count as equal, so that a creep authored at the edge is at it.
 bool InField(const Quat& scanRot, const Vec3& from, const Vec3& to, float fov, float share, bool inclusive) {
+  constexpr float kSame = 1e-3f;
   const float angle = platform::Angle(scanRot, platform::FacingRotation(to - from));
-  return inclusive ? angle <= fov * share : angle < fov * share;
+  return inclusive ? angle <= fov * share + kSame : angle < fov * share - kSame;
 }
 
 // The score a priority ranks by, lower is better; +inf never wins. Toughest counts from 0, so a
