@@ -201,20 +201,22 @@ Routine ShootObject::ProjectileRoutine() {
       Hit();
       co_return;
     }
-    const Quat look = platform::FacingRotation(targetPos - p);
+    const Vec3 toTarget = targetPos - p;
+    const Quat look = platform::FacingRotation(toTarget);
+    // The fixed step, not the frame's delta: the same speed at any frame rate and time scale.
+    const float step = std::min(speed * engine().time().fixedStep, d);
     if (engine().time().time - launch < 3.5) {
       // Starts steep and flattens towards the direct line as it closes in: an arc.
       const float share = totalDist > 0.0f ? std::min(1.0f, curDist / totalDist) : 0.0f;
       const float lookPitch = PitchOf(look);
       const float pitch = LerpAngle(iniRotX, lookPitch, 1.0f - share);
       // Replacing the pitch of `look`: the yaw and roll stay.
-      t.SetRotation(look * platform::Euler(pitch - lookPitch, 0.0f, 0.0f));
+      const Quat rotation = look * platform::AngleAxis(pitch - lookPitch, platform::Right());
+      t.SetPositionAndRotation(p + rotation * platform::Forward() * step, rotation);
     } else {
-      t.SetRotation(look);  // one that cannot catch up homes in straight
+      // One that cannot catch up homes in straight.
+      t.SetPositionAndRotation(p + toTarget * (step / d), look);
     }
-    // The fixed step, not the frame's delta: the same speed at any frame rate and time scale.
-    const float step = std::min(speed * engine().time().fixedStep, d);
-    t.SetPosition(p + t.forward() * step);
     if (platform::Distance(t.position(), targetPos) < hitThreshold) {
       Hit();
       co_return;

@@ -284,6 +284,14 @@ class Unit : public platform::Component {
   platform::Routine ABBuffRoutine(float* term, float value, float duration);
   bool warnedNoShootObject_ = false;
   bool warnedDotInterval_ = false;
+  // The aiming reads the shoot object's range and angle every step: kept per template.
+  const platform::SceneObject* aimShootObject_ = nullptr;
+  float aimMaxRange_ = 1.0f;
+  float aimMaxAngle_ = 0.0f;
+  float aimToleranceSeen_ = -1.0f;  // aimTolerance as of aimCosHalf_
+  float aimCosHalf_ = 1.0f;         // cos(aimTolerance / 2): the in-line-of-fire test without acos
+  void RefreshAimShootObject();
+  bool OnLine(const platform::Quat& now, const platform::Quat& wanted);
 
  private:
   // P(x) of the stat formulas: the perk query for a tower, 0 for a creep.

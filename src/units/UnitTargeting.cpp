@@ -224,6 +224,41 @@ float Unit::GetSOMaxAngle() const {
   return s ? s->GetMaxShootAngle() : 0.0f;
 }
 
+void Unit::RefreshAimShootObject() {
+  const platform::SceneObject* so = GetShootObject();
+  if (so == aimShootObject_) return;
+  aimShootObject_ = so;
+  aimMaxRange_ = GetSOMaxRange();
+  aimMaxAngle_ = GetSOMaxAngle();
+}
+
+namespace {
+// Turns `t` towards `wanted` by r and returns its new rotation; an unchanged rotation is not
+// written, so a turret that is on target leaves its parts' cached world values alone.
+Quat TurnTowards(Transform& t, const Quat& wanted, float r) {
+  const Quat& current = t.rotation();
+  if (std::abs(glm::dot(current, wanted)) > 1.0f - 1e-7f) return current;
+  const Quat now = platform::Slerp(current, wanted, r);
+  t.SetRotation(now);
+  return now;
+}
+// The pitch of the rotation facing `d`, in degrees (positive tips the forward axis down).
+float PitchTowards(const Vec3& d) {
+  const float len = glm::length(d);
+  return len > 0.0f ? std::asin(std::clamp(-d.y / len, -1.0f, 1.0f)) * platform::kRad2Deg : 0.0f;
+}
+}  // namespace
+
+bool Unit::OnLine(const Quat& now, const Quat& wanted) {
+  if (aimTolerance != aimToleranceSeen_) {
+    aimToleranceSeen_ = aimTolerance;
+    aimCosHalf_ = std::cos(aimTolerance * 0.5f * platform::kDeg2Rad);
+  }
+  // Angle(now, wanted) < aimTolerance, as Angle measures it (nearly equal rotations are 0 apart).
+  const float d = std::min(std::abs(glm::dot(now, wanted)), 1.0f);
+  return d > 1.0f - 1e-6f ? aimTolerance > 0.0f : d > aimCosHalf_;
+}
+
 void Unit::AimTurret(float dt) {
   Unit* tgt = target.get();
   Transform* turret = turretObject.get();
@@ -239,32 +274,29 @@ void Unit::AimTurret(float dt) {
     targetInLOS = true;
     return;
   }
+  RefreshAimShootObject();
   const Vec3 aim = tgt->GetTargetT()->position();
   const Vec3 turretPos = turret->position();
   Transform* barrel = barrelObject.get();
   // The muzzle is raised so that lobbed shots reach distant targets; none for beams.
   auto elevation = [&](const Vec3& point) {
-    const float maxRange = GetSOMaxRange();
-    const float share = maxRange > 0.0f ? std::min(1.0f, platform::Distance(turretPos, point) / maxRange) : 1.0f;
-    return share * GetSOMaxAngle();
+    const float share = aimMaxRange_ > 0.0f ? std::min(1.0f, platform::Distance(turretPos, point) / aimMaxRange_) : 1.0f;
+    return share * aimMaxAngle_;
   };
   if (barrel && rotateTurretAimInXAxis) {
     const Quat yaw = platform::FacingRotation(Vec3(aim.x, turretPos.y, aim.z) - turretPos);
-    turret->SetRotation(platform::Slerp(turret->rotation(), yaw, r));
-    const Quat look = platform::FacingRotation(aim - barrel->position());
-    const float pitch = platform::EulerDegreesOf(look).x;
-    const Quat wanted = turret->rotation() * platform::Euler(pitch - elevation(aim), 0.0f, 0.0f);
-    const Quat now = platform::Slerp(barrel->rotation(), wanted, r);
-    barrel->SetRotation(now);
-    targetInLOS = platform::Angle(now, wanted) < aimTolerance;
+    const Quat turretNow = TurnTowards(*turret, yaw, r);
+    const float pitch = PitchTowards(aim - barrel->position());
+    const Quat wanted = turretNow * platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    const Quat now = TurnTowards(*barrel, wanted, r);
+    targetInLOS = OnLine(now, wanted);
     return;
   }
   const Vec3 point = rotateTurretAimInXAxis ? aim : Vec3(aim.x, turretPos.y, aim.z);
   Quat wanted = platform::FacingRotation(point - turretPos);
-  if (rotateTurretAimInXAxis) wanted = wanted * platform::Euler(-elevation(point), 0.0f, 0.0f);
-  const Quat now = platform::Slerp(turret->rotation(), wanted, r);
-  turret->SetRotation(now);
-  targetInLOS = platform::Angle(now, wanted) < aimTolerance;
+  if (rotateTurretAimInXAxis) wanted = wanted * platform::AngleAxis(-elevation(point), platform::Right());
+  const Quat now = TurnTowards(*turret, wanted, r);
+  targetInLOS = OnLine(now, wanted);
 }
 
 // ---------------------------------------------------------------------------------------------
