@@ -14,7 +14,17 @@ struct Buff {
   float dodgeBuff = 0.0f;     // added to the dodge chance
   float regenHP = 0.0f;       // hit points restored per second
 
+  // Set at run time by the granting unit, never authored: a granted buff is identified by who
+  // granted it and at which level, so two support units of equal numbers are two entries.
+  const void* grantor = nullptr;
+  int grantLevel = 0;
+
   Buff Clone() const { return *this; }
+  // Whether `other` is the same grant (or, for buffs no unit granted, the same values).
+  bool SameGrant(const Buff& other) const {
+    if (grantor || other.grantor) return grantor == other.grantor && grantLevel == other.grantLevel;
+    return *this == other;
+  }
 
   friend bool operator==(const Buff&, const Buff&) = default;
 

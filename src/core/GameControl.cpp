@@ -7,6 +7,8 @@
 
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
+#include "paths/BuildManager.h"
+#include "paths/IndicatorControl.h"
 #include "paths/PathTD.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
@@ -16,6 +18,8 @@
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "presentation/ObjectPoolManager.h"
+#include "platform/Camera.h"
+#include "units/UnitTower.h"
 #include "waves/UnitCreep.h"
 
 namespace vessar {
@@ -76,11 +80,14 @@ void GameControl::OnCreate() {
   Vessar::InitDB();
 
   if (auto* rsc = e.First<ResourceManager>(kIncludeInactive)) rsc->Init();
+  if (auto* build = e.First<BuildManager>(kIncludeInactive)) build->Init();
 
   e.time().timeScale = 1.0f;
 }
 
 void GameControl::OnFirstTick() {
+  for (UnitTower* tower : engine().All<UnitTower>())
+    if (!tower->IsSampleTower()) BuildManager::PreBuildTower(tower);
   const int shootLayer = Vessar::GetLayerShootObject();
   engine().physics().SetLayersCollide(shootLayer, shootLayer, false);
   if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
@@ -158,15 +165,27 @@ void GameControl::GameOver(bool won) {
   Vessar::OnGameOver(won);
 }
 
-// Towers and their range indicator join the game later; until then no tower can be under the
-// pointer and there is no indicator to show.
-UnitTower* GameControl::Select(const platform::Vec3&) { return nullptr; }
+UnitTower* GameControl::Select(const platform::Vec3& pointer) {
+  platform::Engine* e = platform::Engine::Current();
+  platform::Camera* camera = platform::Camera::main();
+  if (!e || !camera) return nullptr;
+  platform::RaycastHit hit;
+  const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
+  if (!e->physics().RayCast(camera->ScreenToRay(pointer), hit, platform::Physics::kInfinity, towers)) return nullptr;
+  return hit.collider ? hit.collider->attachedObject().Get<UnitTower>() : nullptr;
+}
 
-void GameControl::SelectTower(UnitTower*) {}
+void GameControl::SelectTower(UnitTower* tower) {
+  if (tower) {
+    IndicatorControl::ShowTowerRangeIndicator(tower);
+  } else {
+    IndicatorControl::ClearRangeIndicator();
+  }
+}
 
 void GameControl::ClearSelectedTower() { SelectTower(nullptr); }
 
-void GameControl::TowerScanAngleChanged(UnitTower*) {}
+void GameControl::TowerScanAngleChanged(UnitTower* tower) { IndicatorControl::TowerScanAngleChanged(tower); }
 
 void GameControl::Load(const std::string& levelName) {
   if (levelName.empty()) {

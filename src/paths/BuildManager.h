@@ -1,13 +1,49 @@
 #pragma once
-// The level's building rules. These class-wide operations are what paths and creeps call; with
-// no build manager in the level they answer with the defaults.
+// The level's building rules. For now: the list of tower types the level offers (from the tower
+// database), the serial counter of towers in play, and the towers placed in the scene in
+// advance. Platforms and building by the player come later. The class-wide operations answer
+// with the defaults when the level has no build manager.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
 namespace vessar {
 
-class BuildManager {
+class UnitTower;
+
+class BuildManager final : public platform::Component {
+  VESSAR_COMPONENT(BuildManager)
+
  public:
   static constexpr float kDefaultGridSize = 1.5f;
+  static constexpr float kMinGridSize = 0.25f;
+
+  float gridSize = kDefaultGridSize;
+  // prefabIDs of tower types this level leaves out.
+  std::vector<int> unavailableTowerIDList;
+  // Run time: the buildable types in database order, and the last serial handed out.
+  std::vector<platform::Ref<platform::SceneObject>> towerList;
+  int towerCount = 0;
+
+  static BuildManager* instance;
+
+  static void DescribeFields(platform::FieldList<BuildManager>& f);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  // Fills the tower list; called by the game control as the level comes up.
+  void Init();
+
   // Cell size shared by every platform grid of the level.
   static float GetGridSize();
+  static int GetTowerCount();
+  static std::vector<platform::Ref<platform::SceneObject>> GetTowerList();
+  // A tower placed in the scene enters play at once with the next serial, without cost.
+  static void PreBuildTower(UnitTower* tower);
 };
 
 }  // namespace vessar

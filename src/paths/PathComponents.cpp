@@ -1,6 +1,8 @@
 #include "paths/PathComponents.h"
 
 #include "abilities/AbilityManager.h"
+#include "paths/BuildManager.h"
+#include "paths/IndicatorControl.h"
 #include "paths/PathIndicator.h"
 #include "paths/PathLine.h"
 #include "paths/PathTD.h"
@@ -20,6 +22,8 @@ void RegisterPathComponents() {
   registry.RegisterComponent<PathIndicator>();
   registry.RegisterComponent<UnitCreep>();
   registry.RegisterComponent<AbilityManager>();
+  registry.RegisterComponent<BuildManager>();
+  registry.RegisterComponent<IndicatorControl>();
 }
 
 }  // namespace vessar

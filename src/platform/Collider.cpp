@@ -35,6 +35,12 @@ void Collider::SetTrigger(bool trigger) {
   ShapeChanged();
 }
 
+void Collider::SetOwner(Component* owner) {
+  if (owner_ == owner) return;
+  owner_ = owner;
+  ShapeChanged();
+}
+
 void Collider::ShapeChanged() {
   if (registered()) engine().physics().MarkDirty(*this);
 }

@@ -71,6 +71,12 @@ class Collider : public Component {
   // True between registration on activation and leaving on deactivation.
   bool registered() const { return body_ != kNoBody; }
 
+  // The component this collider stands for in queries (the game puts its unit here). Physics
+  // keeps it in its own entry, so a query hands it over without a lookup. None by default; a
+  // copy starts with none.
+  Component* owner() const { return owner_; }
+  void SetOwner(Component* owner);
+
   virtual ColliderShape shape() const = 0;
 
   // World values as of the last physics sync: box, and a sphere that holds the whole shape.
@@ -104,6 +110,7 @@ class Collider : public Component {
   static constexpr std::uint32_t kNoBody = std::numeric_limits<std::uint32_t>::max();
 
   bool isTrigger_ = false;
+  Component* owner_ = nullptr;
   std::uint32_t body_ = kNoBody;  // index of this collider's body in Physics while registered
 };
 

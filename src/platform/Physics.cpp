@@ -200,6 +200,7 @@ void Physics::Refresh(std::uint32_t index) {
   if (wanted == Place::Hash) {
     if (b.place == Place::Hash) {
       hash_.Move(b.handle, c.boundingCenter_, c.boundingRadius_, layerBit, b.trigger);
+      hash_.Get(b.handle).owner = c.owner_;
     } else {
       SpatialHash::Entry e;
       e.center = c.boundingCenter_;
@@ -207,6 +208,7 @@ void Physics::Refresh(std::uint32_t index) {
       e.layerBit = layerBit;
       e.serial = b.serial;
       e.collider = &c;
+      e.owner = c.owner_;
       e.sphere = c.shape() == ColliderShape::Sphere;
       e.trigger = b.trigger;
       b.handle = hash_.Insert(e);

@@ -14,6 +14,7 @@
 // overlaps one at its start, does not hit that collider. Results are deterministic: overlaps
 // come in registration order, and equal ray distances go to the earlier registration.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -78,6 +79,19 @@ class Physics {
                                        TriggerQuery triggers = TriggerQuery::Collide);
   bool AnyInSphere(const Vec3& center, float radius, std::uint32_t mask = kAllLayers,
                    TriggerQuery triggers = TriggerQuery::Collide);
+
+  // One collider whose centre lies in a sphere, as ForEachCentreInSphere hands it over.
+  struct CentreHit {
+    Collider* collider;
+    Component* owner;      // the collider's owner, none when it has none
+    Vec3 center;           // the collider's centre as of the last sync
+    std::uint32_t serial;  // registration order: the lower came first
+  };
+  // Hands f(const CentreHit&) every collider on the mask (triggers included) whose centre lies
+  // within `radius` of `center`, in no particular order. For callers that pick one result
+  // themselves: no list, no sort, and the owner comes with the hit.
+  template <class F>
+  void ForEachCentreInSphere(const Vec3& center, float radius, std::uint32_t mask, F&& f);
 
   // Turns trigger contacts between two layers on or off. Queries ignore the matrix.
   void SetLayersCollide(int layerA, int layerB, bool collide);
@@ -164,5 +178,25 @@ class Physics {
   std::vector<std::pair<std::uint32_t, RaycastHit>> allHits_;
   std::vector<Pair> contacts_, previousContacts_, begun_;
 };
+
+template <class F>
+void Physics::ForEachCentreInSphere(const Vec3& center, float radius, std::uint32_t mask, F&& f) {
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) || !(radius >= 0.0f)) return;
+  EnsureSynced();
+  const float r2 = radius * radius;
+  const Aabb box{center - Vec3(radius), center + Vec3(radius)};
+  hash_.VisitBox(box, [&](const SpatialHash::Entry& e) {
+    if (!(e.layerBit & mask) || glm::length2(e.center - center) > r2) return;
+    f(CentreHit{e.collider, e.owner, e.center, e.serial});
+  });
+  if (treeItems_.empty()) return;
+  tree_.VisitBox(box, [&](std::uint32_t i) {
+    const TreeItem& item = treeItems_[i];
+    if (!(item.layerBit & mask)) return;
+    const Vec3 c = item.collider->boundingCenter();
+    if (glm::length2(c - center) > r2) return;
+    f(CentreHit{item.collider, item.collider->owner(), c, item.serial});
+  });
+}
 
 }  // namespace vessar::platform

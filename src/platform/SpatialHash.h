@@ -20,6 +20,7 @@ class SpatialHash {
     std::uint32_t layerBit = 0;
     std::uint32_t serial = 0;  // registration order, for stable query results
     Collider* collider = nullptr;
+    Component* owner = nullptr;  // the collider's owner, copied at each refresh
     std::uint32_t handle = 0;
     bool sphere = false;  // the bounding sphere is the shape itself
     bool trigger = false;

@@ -9,7 +9,9 @@
 #include "platform/Animator.h"
 #include "platform/FieldRegistry.h"
 #include "presentation/ObjectPoolManager.h"
+#include "units/ShootObject.h"
 #include "units/Unit.h"
+#include "units/UnitTower.h"
 #include "units/UnitAnimation.h"
 
 namespace vessar {
@@ -26,6 +28,8 @@ void RegisterCombatComponents() {
   registry.RegisterComponent<FPSWeaponDB>();
   registry.RegisterComponent<PerkManager>();
   registry.RegisterComponent<FPSWeapon>();
+  registry.RegisterComponent<ShootObject>();
+  registry.RegisterComponent<UnitTower>();
 }
 
 }  // namespace vessar

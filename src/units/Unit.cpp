@@ -8,6 +8,7 @@
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
 #include "units/UnitAnimation.h"
@@ -99,20 +100,7 @@ void Unit::OnFixedStep() {
   // Not clamped: a negative value simply means no stagger.
   currentHPStagger -= dt;
   currentShieldStagger -= dt;
-}
-
-void Unit::IterateTargetPriority(int i) {
-  int next = static_cast<int>(targetPriority) + i;
-  if (next < 0) next = static_cast<int>(_TargetPriority::Random);
-  if (next > static_cast<int>(_TargetPriority::Random)) next = static_cast<int>(_TargetPriority::Nearest);
-  targetPriority = static_cast<_TargetPriority>(next);
-}
-
-void Unit::ChangeScanAngle(int angle) {
-  dirScanAngle = static_cast<float>(angle);
-  const Quat yaw = platform::Euler(0.0f, dirScanAngle, 0.0f);
-  dirScanRot = transform().rotation() * yaw;
-  if (turretObject && !target) turretObject->SetLocalRotation(yaw);
+  AimTurret(dt);
 }
 
 // ---------------------------------------------------------------------------------------------

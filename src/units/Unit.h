@@ -7,7 +7,9 @@
 // Every effective combat value is computed on demand from the active level's stat block, the
 // buffs currently applied and, for towers only, the perk manager's modifiers at that moment.
 // The code is split by concern: life, damage and animation in Unit.cpp, the effective stats in
-// UnitStats.cpp, status effects and buffs in UnitStatus.cpp.
+// UnitStats.cpp, status effects and buffs in UnitStatus.cpp, targeting and the attack loop in
+// UnitTargeting.cpp, support and ability bonuses in UnitSupport.cpp.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -243,6 +245,55 @@ class Unit : public platform::Component {
   float PlayAnimDestroyed();
   float PlayAnimDestination();
   float PlayAnimAttack();
+
+  // ---- Targeting and the attack loop (UnitTargeting.cpp) ----
+  // The scan routine: keeps or drops the target every 0.1 s and picks a new one when there is
+  // none. Units started together scan on different frames (ScanPhase).
+  platform::Routine ScanForTargetRoutine();
+  void ScanForTarget();
+  // The volley routine: wind-up, one processed attack shared by a shoot object per muzzle,
+  // then the cooldown.
+  platform::Routine TurretRoutine();
+  // The unit in range that the scan would pick now by targetPriority, or none. ChooseTarget
+  // walks the physics hash and keeps the best candidate as it goes; ChooseTargetFromList picks
+  // from the general range query's list. Both give the same unit.
+  Unit* ChooseTarget();
+  Unit* ChooseTargetFromList();
+  // Part of the physics step: turns turret and barrel towards the target and sets targetInLOS.
+  void AimTurret(float dt);
+  // This unit's offset into the 0.1 s scan period, from its serial.
+  float ScanPhase() const;
+  float GetSOMaxRange() const;
+  float GetSOMaxAngle() const;
+  void SpawnEffectObject();
+  void OnActivate() override;
+
+  // ---- Support and ability bonuses (UnitSupport.cpp) ----
+  // Keeps this unit's buff on every unit of maskTarget within range, every 0.1 s.
+  platform::Routine SupportRoutine();
+  // The buff as this unit grants it: identified by this unit and its level at the grant.
+  vessar::Buff GrantedBuff(int level) const;
+  // Takes this unit's buff back from every unit it buffs and forgets them. Called whenever it
+  // leaves play or changes level.
+  void WithdrawBuffs();
+  void ABBuffDamage(float value, float duration);
+  void ABBuffRange(float value, float duration);
+  void ABBuffCooldown(float value, float duration);
+  int grantedBuffLevel = -1;  // level whose buff the units in buffedUnit hold
+
+ private:
+  platform::Routine SupportPulseRoutine();
+  platform::Routine ABBuffRoutine(float* term, float value, float duration);
+  bool warnedNoShootObject_ = false;
+  bool warnedDotInterval_ = false;
+  // The aiming reads the shoot object's range and angle every step: kept per template.
+  const platform::SceneObject* aimShootObject_ = nullptr;
+  float aimMaxRange_ = 1.0f;
+  float aimMaxAngle_ = 0.0f;
+  float aimToleranceSeen_ = -1.0f;  // aimTolerance as of aimCosHalf_
+  float aimCosHalf_ = 1.0f;         // cos(aimTolerance / 2): the in-line-of-fire test without acos
+  void RefreshAimShootObject();
+  bool OnLine(const platform::Quat& now, const platform::Quat& wanted);
 
  private:
   void ShowText(float value, const platform::Color& color) const;

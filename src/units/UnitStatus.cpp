@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "units/Unit.h"
 
 namespace vessar {
@@ -55,11 +58,21 @@ void Unit::ResetSlow() {
   ResetSlowMultiplier();
 }
 
-void Unit::ApplyDot(Dot dot) { StartRoutine(DotRoutine(dot)); }
+void Unit::ApplyDot(Dot dot) {
+  // An interval of 0 or less would tick every frame for ever: not a damage over time.
+  if (!(dot.interval > 0.0f)) {
+    if (!warnedDotInterval_) {
+      warnedDotInterval_ = true;
+      platform::Log::Warning(fmt::format("Damage over time on '{}' has interval {}, which must be above 0: ignored",
+                                         unitName, dot.interval));
+    }
+    return;
+  }
+  StartRoutine(DotRoutine(dot));
+}
 
 Routine Unit::DotRoutine(Dot dot) {
-  // An interval of 0 gives an unbounded count, one tick a frame.
-  const float count = dot.interval > 0.0f ? std::floor(dot.duration / dot.interval) : INFINITY;
+  const float count = std::floor(dot.duration / dot.interval);
   for (float tick = 0.0f; tick < count; tick += 1.0f) {
     co_await Seconds(dot.interval);
     if (destroyed) co_return;
@@ -89,24 +102,26 @@ void Unit::ClearBuffStats() {
   regenHPBuff = 0.0f;
 }
 
+namespace {
+auto FindGrant(std::vector<vessar::Buff>& list, const vessar::Buff& buff) {
+  return std::find_if(list.begin(), list.end(), [&](const vessar::Buff& b) { return b.SameGrant(buff); });
+}
+}  // namespace
+
 void Unit::Buff(const vessar::Buff& buff) {
-  if (std::find(activeBuffList.begin(), activeBuffList.end(), buff) != activeBuffList.end()) return;
+  if (FindGrant(activeBuffList, buff) != activeBuffList.end()) return;
   activeBuffList.push_back(buff);
   UpdateBuffStat();
 }
 
 void Unit::UnBuff(const vessar::Buff& buff) {
-  auto it = std::find(activeBuffList.begin(), activeBuffList.end(), buff);
+  auto it = FindGrant(activeBuffList, buff);
   if (it == activeBuffList.end()) return;
   activeBuffList.erase(it);
   UpdateBuffStat();
 }
 
-void Unit::UnbuffAll() {
-  const vessar::Buff& buff = GetBuff();
-  for (const Ref<Unit>& unit : buffedUnit)
-    if (Unit* u = unit.get()) u->UnBuff(buff);
-}
+void Unit::UnbuffAll() { WithdrawBuffs(); }
 
 void Unit::UpdateBuffStat() {
   ClearBuffStats();

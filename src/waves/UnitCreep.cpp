@@ -94,8 +94,11 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
 
   if (type == _CreepType::Offense) {
     maskTarget = 1u << Vessar::GetLayerTower();
+    StartRoutine(ScanForTargetRoutine());
+    StartRoutine(TurretRoutine());
   } else if (type == _CreepType::Support) {
     maskTarget = (1u << Vessar::GetLayerCreep()) | (1u << Vessar::GetLayerCreepF());
+    StartRoutine(SupportRoutine());
   }
 
   // A kill pays one value per resource kind, whatever the template was authored with.
@@ -237,6 +240,8 @@ void UnitCreep::ReachDestination() {
   }
 
   destroyed = true;
+  // Out of play: no creep keeps this one's buff.
+  if (supportRoutineRunning) WithdrawBuffs();
   StartRoutine(ReturnToPoolRoutine(PlayAnimDestination()));
 }
 

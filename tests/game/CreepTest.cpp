@@ -13,6 +13,7 @@
 #include "paths/PathTD.h"
 #include "paths/SubPath.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
@@ -275,6 +276,8 @@ class CreepLevelTest : public CreepTest {
   void SetUp() override {
     CreepTest::SetUp();
     platform::Resources::SetRoot(VESSAR_ASSETS);
+    // The real databases load with the level; their templates use the engine's components.
+    platform::RegisterEngineComponents();
     platform::SceneObject* managers = engine.CreateObject("Managers");
     // The game control first: it brings up the level, then the test sets the managers' state.
     game = managers->Add<GameControl>();

@@ -77,6 +77,8 @@ class LevelFixture : public ::testing::Test {
     RegisterPathComponents();
     RegisterWaveComponents();
     platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", kResourceDB);
+    // The game's own towers stay out of these small levels.
+    platform::Resources::SetMemoryFile("DB_Vessar/TowerDB", R"({"name": "TowerDB", "components": [{"type": "TowerDB"}]})");
     platform::Random::Seed(3);
     ResourceManager::lastLevelValueList.clear();
     ResourceManager::initialValueList.clear();

@@ -32,7 +32,7 @@ SimOutput Play(const std::string& arguments) {
 }
 
 TEST(LevelSimTest, TheDemoLevelWithoutTowersIsLostAndTheRunEndsThere) {
-  const SimOutput run = Play("--scene Vessar_Demo_FixedPath --seed 1 --report json");
+  const SimOutput run = Play("--scene Vessar_Demo_FixedPath_NoTowers --seed 1 --report json");
   ASSERT_EQ(run.status, 0);
   const nlohmann::json report = nlohmann::json::parse(run.out);
   const nlohmann::json& summary = report["summary"];
@@ -59,12 +59,26 @@ TEST(LevelSimTest, TheDemoLevelWithoutTowersIsLostAndTheRunEndsThere) {
   EXPECT_NEAR(summary["gameSeconds"].get<double>(), resultTime, 0.05);
 }
 
+TEST(LevelSimTest, TheDemoLevelWithItsTowersIsWonWithLifeLeft) {
+  const SimOutput run = Play("--scene Vessar_Demo_FixedPath --seed 1 --report json");
+  ASSERT_EQ(run.status, 0);
+  const nlohmann::json summary = nlohmann::json::parse(run.out)["summary"];
+  EXPECT_EQ(summary["result"], "Level Cleared!");
+  EXPECT_EQ(summary["wavesCleared"], 10);
+  EXPECT_GT(summary["life"].get<int>(), 0);
+  EXPECT_EQ(summary["logLines"]["error"], 0);
+}
+
 TEST(LevelSimTest, TheSameSeedGivesTheSameReport) {
-  const SimOutput first = Play("--scene Vessar_Demo_FixedPath --seed 7");
-  const SimOutput second = Play("--scene Vessar_Demo_FixedPath --seed 7");
-  ASSERT_EQ(first.status, 0);
-  EXPECT_EQ(first.out, second.out);
-  EXPECT_NE(first.out.find("Level Lost"), std::string::npos);
+  for (const char* scene : {"Vessar_Demo_FixedPath", "Vessar_Demo_FixedPath_NoTowers"}) {
+    SCOPED_TRACE(scene);
+    const std::string arguments = std::string("--scene ") + scene + " --seed 7";
+    const SimOutput first = Play(arguments);
+    const SimOutput second = Play(arguments);
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, second.out);
+  }
+  EXPECT_NE(Play("--scene Vessar_Demo_FixedPath_NoTowers --seed 7").out.find("Level Lost"), std::string::npos);
   const SimOutput endless = Play("--scene Infinite --seed 7 --report json");
   ASSERT_EQ(endless.status, 0);
   EXPECT_EQ(endless.out, Play("--scene Infinite --seed 7 --report json").out);

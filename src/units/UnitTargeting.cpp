@@ -1,0 +1,359 @@
+// Unit: how a unit that attacks finds, keeps, aims at and shoots a target.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "core/GameControl.h"
+#include "core/Vessar.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "presentation/ObjectPoolManager.h"
+#include "units/AttackInstance.h"
+#include "units/ShootObject.h"
+#include "units/Unit.h"
+
+namespace vessar {
+
+using platform::Quat;
+using platform::Routine;
+using platform::Transform;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kScanPeriod = 0.1f;
+
+// Whether `to` lies within `share` of the field of view around the scan direction. Angles a
+// thousandth of a degree apart count as equal, so that a creep authored at the edge is at it.
+bool InField(const Quat& scanRot, const Vec3& from, const Vec3& to, float fov, float share, bool inclusive) {
+  constexpr float kSame = 1e-3f;
+  const float angle = platform::Angle(scanRot, platform::FacingRotation(to - from));
+  return inclusive ? angle <= fov * share + kSame : angle < fov * share - kSame;
+}
+
+// The score a priority ranks by, lower is better; +inf never wins. Toughest counts from 0, so a
+// unit without hit points is never the toughest.
+float Score(_TargetPriority priority, Unit& candidate, float distance) {
+  switch (priority) {
+    case _TargetPriority::Nearest: return distance;
+    case _TargetPriority::Weakest: return candidate.HP;
+    case _TargetPriority::Toughest: return candidate.HP > 0.0f ? -candidate.HP : std::numeric_limits<float>::infinity();
+    case _TargetPriority::First: return candidate.GetDistFromDestination();
+    case _TargetPriority::Random: break;
+  }
+  return 0.0f;
+}
+
+// Candidates of a Random pick by registration order; kept so that scans do not allocate.
+struct Candidate {
+  std::uint32_t serial;
+  Unit* unit;
+};
+std::vector<Candidate>& RandomScratch() {
+  static auto* list = new std::vector<Candidate>();
+  return *list;
+}
+std::vector<Unit*>& ListScratch() {
+  static auto* list = new std::vector<Unit*>();
+  return *list;
+}
+
+}  // namespace
+
+void Unit::OnActivate() {
+  // Physics hands the unit over with each hit of its colliders: no lookup in the scans.
+  static thread_local std::vector<platform::Collider*> colliders;
+  colliders.clear();
+  object().GetAll<platform::Collider>(colliders);
+  for (platform::Collider* c : colliders) c->SetOwner(this);
+}
+
+void Unit::IterateTargetPriority(int i) {
+  int next = static_cast<int>(targetPriority) + i;
+  if (next < 0) next = static_cast<int>(_TargetPriority::Random);
+  if (next > static_cast<int>(_TargetPriority::Random)) next = static_cast<int>(_TargetPriority::Nearest);
+  targetPriority = static_cast<_TargetPriority>(next);
+}
+
+void Unit::ChangeScanAngle(int angle) {
+  dirScanAngle = static_cast<float>(angle);
+  const Quat yaw = platform::Euler(0.0f, dirScanAngle, 0.0f);
+  dirScanRot = transform().rotation() * yaw;
+  if (turretObject && !target) turretObject->SetLocalRotation(yaw);
+}
+
+float Unit::ScanPhase() const {
+  // Golden-ratio steps spread consecutive serials evenly over the period.
+  const double x = static_cast<double>(instanceID < 0 ? 0 : instanceID) * 0.6180339887498949;
+  return static_cast<float>((x - std::floor(x)) * kScanPeriod);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scanning
+
+Routine Unit::ScanForTargetRoutine() {
+  bool first = true;
+  while (true) {
+    ScanForTarget();
+    co_await platform::Seconds(first ? kScanPeriod + ScanPhase() : kScanPeriod);
+    first = false;
+    // With reset-after-shot a unit does not scan during its volley and picks afresh as it ends.
+    if (GameControl::ResetTargetAfterShoot() && turretOnCooldown)
+      while (turretOnCooldown) co_await platform::NextFrame();
+  }
+}
+
+void Unit::ScanForTarget() {
+  if (destroyed || IsInConstruction() || stunned) return;
+  if (directionalTargeting) {
+    dirScanRot = isTower ? thisT->rotation() * platform::Euler(0.0f, dirScanAngle, 0.0f) : thisT->rotation();
+    if (Transform* marker = scanDirT.get()) marker->SetRotation(dirScanRot);
+  }
+  Unit* current = target.get();
+  if (!current) {
+    target = ChooseTarget();
+    targetInLOS = false;
+    return;
+  }
+  const Vec3 own = thisT->position();
+  const Vec3 theirs = current->transform().position();
+  // Acquired within half the field of view, lost only beyond 0.6 of it.
+  if (current->destroyed || platform::Distance(own, theirs) > GetRange() ||
+      (directionalTargeting && !InField(dirScanRot, own, theirs, dirScanFOV, 0.6f, false))) {
+    target = nullptr;
+  }
+}
+
+Unit* Unit::ChooseTarget() {
+  const Vec3 pos = thisT->position();
+  const float range = GetRange();
+  const float minRange = GetRangeMin();
+  const _TargetPriority priority = targetPriority;
+  const bool directional = directionalTargeting;
+  const Quat scanRot = dirScanRot;
+  const float fov = dirScanFOV;
+
+  // The same tests as the general range query, on the centres physics already holds.
+  auto accept = [&](const platform::Physics::CentreHit& hit, float& distance) -> Unit* {
+    distance = platform::Distance(pos, hit.center);
+    if (!(distance <= range) || (minRange > 0.0f && distance <= minRange)) return nullptr;
+    Unit* unit = hit.owner ? static_cast<Unit*>(hit.owner) : hit.collider->attachedObject().Get<Unit>();
+    if (!unit || unit->destroyed) return nullptr;
+    if (directional && !InField(scanRot, pos, hit.center, fov, 0.5f, true)) return nullptr;
+    return unit;
+  };
+
+  platform::Physics& physics = engine().physics();
+  if (priority == _TargetPriority::Random) {
+    std::vector<Candidate>& found = RandomScratch();
+    found.clear();
+    physics.ForEachCentreInSphere(pos, range, maskTarget, [&](const platform::Physics::CentreHit& hit) {
+      float distance;
+      if (Unit* unit = accept(hit, distance)) found.push_back({hit.serial, unit});
+    });
+    if (found.empty()) return nullptr;
+    const int n = static_cast<int>(found.size());
+    const int k = platform::Random::Global().Range(0, n);
+    // The k-th in registration order, as the list query would hand it.
+    std::nth_element(found.begin(), found.begin() + k, found.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.serial < b.serial; });
+    return found[static_cast<std::size_t>(k)].unit;
+  }
+
+  Unit* best = nullptr;
+  float bestScore = priority == _TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
+  std::uint32_t bestSerial = std::numeric_limits<std::uint32_t>::max();
+  physics.ForEachCentreInSphere(pos, range, maskTarget, [&](const platform::Physics::CentreHit& hit) {
+    float distance;
+    Unit* unit = accept(hit, distance);
+    if (!unit) return;
+    const float score = Score(priority, *unit, distance);
+    // Ties go to the earliest registered, as they would walking the list in order.
+    if (score < bestScore || (best && score == bestScore && hit.serial < bestSerial)) {
+      best = unit;
+      bestScore = score;
+      bestSerial = hit.serial;
+    }
+  });
+  return best;
+}
+
+Unit* Unit::ChooseTargetFromList() {
+  const Vec3 pos = thisT->position();
+  std::vector<Unit*>& candidates = ListScratch();
+  Vessar::GetUnitInRange(pos, GetRange(), GetRangeMin(), maskTarget, candidates);
+  if (directionalTargeting) {
+    std::erase_if(candidates, [&](Unit* u) {
+      return !InField(dirScanRot, pos, u->transform().position(), dirScanFOV, 0.5f, true);
+    });
+  }
+  if (candidates.empty()) return nullptr;
+  if (targetPriority == _TargetPriority::Random) {
+    const int k = platform::Random::Global().Range(0, static_cast<int>(candidates.size()));
+    return candidates[static_cast<std::size_t>(k)];
+  }
+  Unit* best = nullptr;
+  float bestScore = targetPriority == _TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
+  for (Unit* u : candidates) {
+    const float score = Score(targetPriority, *u, platform::Distance(pos, u->transform().position()));
+    if (score < bestScore) {
+      best = u;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Aiming
+
+float Unit::GetSOMaxRange() const {
+  const platform::SceneObject* so = GetShootObject();
+  const ShootObject* s = so ? so->Get<ShootObject>() : nullptr;
+  return s ? s->GetMaxShootRange() : 1.0f;
+}
+
+float Unit::GetSOMaxAngle() const {
+  const platform::SceneObject* so = GetShootObject();
+  const ShootObject* s = so ? so->Get<ShootObject>() : nullptr;
+  return s ? s->GetMaxShootAngle() : 0.0f;
+}
+
+void Unit::RefreshAimShootObject() {
+  const platform::SceneObject* so = GetShootObject();
+  if (so == aimShootObject_) return;
+  aimShootObject_ = so;
+  aimMaxRange_ = GetSOMaxRange();
+  aimMaxAngle_ = GetSOMaxAngle();
+}
+
+namespace {
+// Turns `t` towards `wanted` by r and returns its new rotation; an unchanged rotation is not
+// written, so a turret that is on target leaves its parts' cached world values alone.
+Quat TurnTowards(Transform& t, const Quat& wanted, float r) {
+  const Quat& current = t.rotation();
+  if (std::abs(glm::dot(current, wanted)) > 1.0f - 1e-7f) return current;
+  const Quat now = platform::Slerp(current, wanted, r);
+  t.SetRotation(now);
+  return now;
+}
+// The pitch of the rotation facing `d`, in degrees (positive tips the forward axis down).
+float PitchTowards(const Vec3& d) {
+  const float len = glm::length(d);
+  return len > 0.0f ? std::asin(std::clamp(-d.y / len, -1.0f, 1.0f)) * platform::kRad2Deg : 0.0f;
+}
+}  // namespace
+
+bool Unit::OnLine(const Quat& now, const Quat& wanted) {
+  if (aimTolerance != aimToleranceSeen_) {
+    aimToleranceSeen_ = aimTolerance;
+    aimCosHalf_ = std::cos(aimTolerance * 0.5f * platform::kDeg2Rad);
+  }
+  // Angle(now, wanted) < aimTolerance, as Angle measures it (nearly equal rotations are 0 apart).
+  const float d = std::min(std::abs(glm::dot(now, wanted)), 1.0f);
+  return d > 1.0f - 1e-6f ? aimTolerance > 0.0f : d > aimCosHalf_;
+}
+
+void Unit::AimTurret(float dt) {
+  Unit* tgt = target.get();
+  Transform* turret = turretObject.get();
+  const float r = turretRotateSpeed * dt;
+  if (!tgt || stunned) {
+    // An attacking creep with nothing to shoot turns its turret back to rest.
+    if (isCreep && !tgt && !stunned && turret)
+      turret->SetLocalRotation(platform::Slerp(turret->localRotation(), platform::Identity(), r * 0.25f));
+    return;
+  }
+  if (IsInConstruction()) return;
+  if (!turret) {
+    targetInLOS = true;
+    return;
+  }
+  RefreshAimShootObject();
+  const Vec3 aim = tgt->GetTargetT()->position();
+  const Vec3 turretPos = turret->position();
+  Transform* barrel = barrelObject.get();
+  // The muzzle is raised so that lobbed shots reach distant targets; none for beams.
+  auto elevation = [&](const Vec3& point) {
+    const float share = aimMaxRange_ > 0.0f ? std::min(1.0f, platform::Distance(turretPos, point) / aimMaxRange_) : 1.0f;
+    return share * aimMaxAngle_;
+  };
+  if (barrel && rotateTurretAimInXAxis) {
+    const Quat yaw = platform::FacingRotation(Vec3(aim.x, turretPos.y, aim.z) - turretPos);
+    const Quat turretNow = TurnTowards(*turret, yaw, r);
+    const float pitch = PitchTowards(aim - barrel->position());
+    const Quat wanted = turretNow * platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    const Quat now = TurnTowards(*barrel, wanted, r);
+    targetInLOS = OnLine(now, wanted);
+    return;
+  }
+  const Vec3 point = rotateTurretAimInXAxis ? aim : Vec3(aim.x, turretPos.y, aim.z);
+  Quat wanted = platform::FacingRotation(point - turretPos);
+  if (rotateTurretAimInXAxis) wanted = wanted * platform::AngleAxis(-elevation(point), platform::Right());
+  const Quat now = TurnTowards(*turret, wanted, r);
+  targetInLOS = OnLine(now, wanted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Volleys
+
+Routine Unit::TurretRoutine() {
+  std::erase_if(shootPoints, [](const platform::Ref<Transform>& sp) { return !sp; });
+  if (shootPoints.empty()) {
+    platform::Log::Warning(fmt::format("ShootPoint not assigned for unit - {}, auto assigned", unitName));
+    shootPoints.emplace_back(thisT);
+  }
+  for (const UnitStat& stat : stats)
+    if (platform::SceneObject* so = stat.shootObject.get()) ObjectPoolManager::New(so, 3);
+  co_await platform::NextFrame();
+
+  while (true) {
+    if (!target || stunned || IsInConstruction() || !targetInLOS) {
+      co_await platform::NextFrame();
+      continue;
+    }
+    turretOnCooldown = true;
+    const platform::Ref<Unit> victim = target;
+    const float delay = PlayAnimAttack();
+    if (delay > 0.0f) co_await platform::Seconds(delay);
+
+    platform::SceneObject* so = GetShootObject();
+    if (!so || !so->Get<ShootObject>()) {
+      // Nothing to fire with: say so once, and let the cooldown run as if it had fired.
+      if (!warnedNoShootObject_) {
+        warnedNoShootObject_ = true;
+        platform::Log::Warning(fmt::format("Unit '{}' has no shoot object to fire", unitName));
+      }
+    } else if (Unit* victimNow = victim.get()) {
+      // Decided now, for the whole volley: each muzzle carries its share.
+      SharedAttack attack = MakeSharedAttack(this, victimNow);
+      attack->Process();
+      for (std::size_t i = 0; i < shootPoints.size(); ++i) {
+        Transform* sp = shootPoints[i].get();
+        if (sp) {
+          platform::SceneObject* shot = ObjectPoolManager::Spawn(so, sp->position(), sp->rotation());
+          if (ShootObject* s = shot ? shot->Get<ShootObject>() : nullptr) s->Shoot(attack, sp);
+        }
+        if (delayBetweenShootPoint > 0.0f) co_await platform::Seconds(delayBetweenShootPoint);
+      }
+    }
+    co_await platform::Seconds(GetCooldown() - delay -
+                               delayBetweenShootPoint * static_cast<float>(shootPoints.size()));
+    if (GameControl::ResetTargetAfterShoot()) target = nullptr;
+    turretOnCooldown = false;
+  }
+}
+
+void Unit::SpawnEffectObject() {
+  const UnitStat& stat = GetActiveStat();
+  if (platform::SceneObject* effect = stat.effectObject.get())
+    ObjectPoolManager::Spawn(effect, thisT->position(), thisT->rotation(),
+                             stat.autoDestroyEffect ? stat.effectDuration : -1.0f);
+}
+
+}  // namespace vessar

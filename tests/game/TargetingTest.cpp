@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameControl.h"
+#include "platform/Random.h"
+#include "TowerFixture.h"
+
+using namespace vessar;
+using namespace vessar::test;
+using platform::Vec3;
+
+namespace {
+
+class TargetingTest : public TowerFixture {
+ protected:
+  void SetUp() override {
+    TowerFixture::SetUp();
+    MakeLevel();
+  }
+  UnitTower* Turret(platform::SceneObject* shot = nullptr, UnitStat stat = MakeStat()) {
+    stat.shootObject = shot;
+    return Place(MakeTowerTemplate(_TowerType::Turret, stat), Vec3(0.0f));
+  }
+};
+
+TEST_F(TargetingTest, PrioritiesPickByTheirMeasureAndTiesGoToTheEarliest) {
+  struct Case {
+    _TargetPriority priority;
+    int expected;  // index into the creeps below
+  };
+  const std::vector<Case> cases = {
+      {_TargetPriority::Nearest, 1}, {_TargetPriority::Weakest, 2}, {_TargetPriority::Toughest, 0},
+      {_TargetPriority::First, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.priority));
+    platform::Engine& e = engine;
+    for (UnitCreep* old : e.All<UnitCreep>()) e.Destroy(&old->object());
+    e.Frame(platform::Engine::kDefaultFrameDelta);
+    std::vector<UnitCreep*> creeps = {StandingCreep(Vec3(5, 0, 0), 90), StandingCreep(Vec3(2, 0, 0), 50),
+                                      StandingCreep(Vec3(0, 0, 4), 20), StandingCreep(Vec3(-2, 0, 0), 50),
+                                      StandingCreep(Vec3(0, 0, -2), 50), StandingCreep(Vec3(0, 0, 8), 20)};
+    for (std::size_t i = 0; i < creeps.size(); ++i) creeps[i]->distFromDestination = 10.0f + static_cast<float>(i);
+    creeps[3]->distFromDestination = 1.0f;
+    UnitTower* tower = Turret();
+    tower->targetPriority = c.priority;
+    // Ties: creeps 1, 3 and 4 are all 2 away (Nearest); creeps 2 and 5 both have 20 HP (Weakest).
+    EXPECT_EQ(tower->ChooseTarget(), creeps[static_cast<std::size_t>(c.expected)]);
+    EXPECT_EQ(tower->ChooseTargetFromList(), tower->ChooseTarget());
+    e.Destroy(&tower->object());
+  }
+}
+
+TEST_F(TargetingTest, ToughestAmongUnitsWithoutHitPointsChoosesNone) {
+  StandingCreep(Vec3(2, 0, 0))->HP = 0.0f;
+  UnitTower* tower = Turret();
+  tower->targetPriority = _TargetPriority::Toughest;
+  EXPECT_EQ(tower->ChooseTarget(), nullptr);
+  EXPECT_EQ(tower->ChooseTargetFromList(), nullptr);
+}
+
+TEST_F(TargetingTest, TheHashWalkChoosesAsTheListQueryOnRandomFields) {
+  platform::Random field(11);
+  const std::vector<_TargetPriority> priorities = {_TargetPriority::Nearest, _TargetPriority::Weakest,
+                                                   _TargetPriority::Toughest, _TargetPriority::First,
+                                                   _TargetPriority::Random};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 60; ++i) {
+      UnitCreep* c = StandingCreep(Vec3(field.Range(-15.0f, 15.0f), 0.0f, field.Range(-15.0f, 15.0f)),
+                                   static_cast<float>(field.Range(1, 6) * 10));
+      c->distFromDestination = static_cast<float>(field.Range(0, 8));
+      if (field.Range(0, 10) == 0) c->destroyed = true;
+    }
+    UnitStat stat = MakeStat(5.0f, 1.0f, field.Range(3.0f, 12.0f));
+    stat.minRange = field.Range(0, 3) == 0 ? 2.0f : 0.0f;
+    UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret, stat),
+                             Vec3(field.Range(-5.0f, 5.0f), 0.0f, field.Range(-5.0f, 5.0f)));
+    tower->directionalTargeting = round % 3 == 0;
+    tower->dirScanRot = platform::Euler(0.0f, field.Range(0.0f, 360.0f), 0.0f);
+    for (_TargetPriority p : priorities) {
+      tower->targetPriority = p;
+      const std::uint64_t seed = static_cast<std::uint64_t>(round * 10 + static_cast<int>(p));
+      platform::Random::Seed(seed);
+      Unit* fromList = tower->ChooseTargetFromList();
+      platform::Random::Seed(seed);
+      EXPECT_EQ(tower->ChooseTarget(), fromList) << "priority " << static_cast<int>(p);
+    }
+    engine.Frame(platform::Engine::kDefaultFrameDelta);
+  }
+}
+
+TEST_F(TargetingTest, DirectionalTargetingAcquiresWithinHalfTheFieldAndLosesBeyondSixTenths) {
+  UnitTower* tower = Turret();
+  tower->directionalTargeting = true;
+  tower->dirScanFOV = 60.0f;
+  auto at = [](float degrees) {
+    return Vec3(std::sin(degrees * platform::kDeg2Rad), 0.0f, std::cos(degrees * platform::kDeg2Rad)) * 5.0f;
+  };
+  UnitCreep* outside = StandingCreep(at(32.0f));
+  tower->ScanForTarget();
+  EXPECT_EQ(tower->target.get(), nullptr);
+  UnitCreep* inside = StandingCreep(at(28.0f));
+  tower->ScanForTarget();
+  EXPECT_EQ(tower->target.get(), inside);
+  inside->transform().SetPosition(at(34.0f));
+  tower->ScanForTarget();
+  EXPECT_EQ(tower->target.get(), inside);
+  inside->transform().SetPosition(at(36.0f));
+  tower->ScanForTarget();
+  EXPECT_EQ(tower->target.get(), nullptr);
+  (void)outside;
+}
+
+TEST_F(TargetingTest, ScansOfTowersPlacedTogetherFallOnDifferentFrames) {
+  std::vector<float> phases;
+  for (int serial = 1; serial <= 6; ++serial) {
+    UnitTower t;
+    t.instanceID = serial;
+    phases.push_back(t.ScanPhase());
+  }
+  for (float p : phases) {
+    EXPECT_GE(p, 0.0f);
+    EXPECT_LT(p, 0.1f);
+  }
+  std::sort(phases.begin(), phases.end());
+  for (std::size_t i = 1; i < phases.size(); ++i) EXPECT_GT(phases[i] - phases[i - 1], 1.0f / 120.0f);
+}
+
+TEST_F(TargetingTest, ATurretWithoutAShootObjectWarnsOnceAndStillCoolsDown) {
+  UnitTower* tower = Turret(nullptr, MakeStat(5.0f, 0.5f));
+  UnitCreep* creep = StandingCreep(Vec3(3, 0, 0));
+  int volleys = 0;
+  bool wasOnCooldown = false;
+  for (int frame = 0; frame < 180; ++frame) {
+    engine.Frame(platform::Engine::kDefaultFrameDelta);
+    if (tower->turretOnCooldown && !wasOnCooldown) ++volleys;
+    wasOnCooldown = tower->turretOnCooldown;
+  }
+  EXPECT_EQ(creep->HP, 100.0f);
+  EXPECT_GE(volleys, 4);
+  EXPECT_LE(volleys, 6);
+  const auto count = std::count_if(warnings.begin(), warnings.end(),
+                                   [](const std::string& w) { return w.find("no shoot object") != std::string::npos; });
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(TargetingTest, VolleyTimingWithWindUpAndMuzzleDelay) {
+  // Cooldown 1, two muzzles 0.1 apart: shots at 0 and 0.1 after the volley starts, the next
+  // volley one second after the first.
+  platform::SceneObject* shot = MakeShotTemplate(_ShootObjectType::Effect);
+  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret, [&] {
+    UnitStat s = MakeStat(1.0f, 1.0f);
+    s.shootObject = shot;
+    return s;
+  }());
+  platform::SceneObject* m1 = engine.CreateTemplate("M1", &t->transform());
+  platform::SceneObject* m2 = engine.CreateTemplate("M2", &t->transform());
+  auto* tmpl = t->Get<UnitTower>();
+  tmpl->shootPoints = {&m1->transform(), &m2->transform()};
+  tmpl->delayBetweenShootPoint = 0.1f;
+  gameControl->resetTargetAfterShoot = false;
+  Place(t, Vec3(0.0f));
+  UnitCreep* creep = StandingCreep(Vec3(3, 0, 0), 1000.0f);
+  // An effect strikes 0.125 s after it is fired; each muzzle carries half the damage.
+  std::vector<double> hits;
+  float hp = creep->HP;
+  for (int frame = 0; frame < 150; ++frame) {
+    engine.Frame(platform::Engine::kDefaultFrameDelta);
+    if (creep->HP < hp) hits.push_back(engine.time().time);
+    hp = creep->HP;
+  }
+  ASSERT_GE(hits.size(), 3u);
+  EXPECT_EQ(creep->HP, 1000.0f - 0.5f * static_cast<float>(hits.size()));
+  EXPECT_NEAR(hits[1] - hits[0], 0.1, 0.02);
+  EXPECT_NEAR(hits[2] - hits[0], 1.0, 0.02);
+}
+
+TEST_F(TargetingTest, AStunnedTurretNeitherScansNorTurns) {
+  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+  platform::SceneObject* turret = engine.CreateTemplate("Turret", &t->transform());
+  t->Get<UnitTower>()->turretObject = &turret->transform();
+  UnitTower* tower = Place(t, Vec3(0.0f));
+  tower->ApplyStun(1.0f);
+  StandingCreep(Vec3(3, 0, 0));
+  RunUntil(0.5);
+  EXPECT_EQ(tower->target.get(), nullptr);
+  RunUntil(1.5);
+  EXPECT_NE(tower->target.get(), nullptr);
+  const platform::Transform* aim = tower->transform().Find("Turret");
+  EXPECT_GT(platform::Angle(aim->rotation(), platform::Identity()), 45.0f);
+}
+
+}  // namespace
