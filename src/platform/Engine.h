@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/RoutineScheduler.h"
@@ -21,6 +22,8 @@ namespace vessar::platform {
 
 class Physics;
 class Input;
+class Ui;
+class AdvertService;
 
 class Engine {
  public:
@@ -38,6 +41,12 @@ class Engine {
   Physics& physics() { return *physics_; }
   Input& input() { return *input_; }
   Screen& screen() { return screen_; }
+  // The interface model, the listener volume and the advert service (local unless a front end
+  // installs another).
+  Ui& ui() { return *ui_; }
+  Audio& audio() { return audio_; }
+  AdvertService& adverts() { return *adverts_; }
+  void SetAdverts(std::unique_ptr<AdvertService> service);
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // A template object: part of a resource, never ticked, only copied.
@@ -108,6 +117,9 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Input> input_;
   Screen screen_;
+  std::unique_ptr<Ui> ui_;
+  Audio audio_;
+  std::unique_ptr<AdvertService> adverts_;
   double fixedAccumulator_ = 0.0;
   double fixedTime_ = 0.0;
 

@@ -21,6 +21,17 @@ std::string JsonPointerAppend(const std::string& pointer, std::size_t index) {
   return pointer + "/" + std::to_string(index);
 }
 
+std::string_view OperationArgKindName(OperationArgKind kind) {
+  switch (kind) {
+    case OperationArgKind::None: return "nothing";
+    case OperationArgKind::Int: return "a whole number";
+    case OperationArgKind::Float: return "a number";
+    case OperationArgKind::Bool: return "true or false";
+    case OperationArgKind::String: return "a string";
+  }
+  return "nothing";
+}
+
 std::string JsonTypeName(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null: return "null";

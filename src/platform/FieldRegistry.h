@@ -103,6 +103,17 @@ struct HasEnumNames : std::false_type {};
 template <class T>
 struct HasEnumNames<T, std::void_t<decltype(EnumNames<T>::names)>> : std::true_type {};
 
+// A type that reads and writes itself: static void ReadJson(const Json&, T&, FieldReadContext&,
+// const std::string& pointer) and static Json WriteJson(const T&, FieldWriteContext&). For
+// values whose parts check each other (an operation name against its component type).
+template <class T, class = void>
+struct HasJsonCodec : std::false_type {};
+template <class T>
+struct HasJsonCodec<T, std::void_t<decltype(T::ReadJson(std::declval<const Json&>(), std::declval<T&>(),
+                                                        std::declval<FieldReadContext&>(),
+                                                        std::declval<const std::string&>()))>>
+    : std::true_type {};
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -124,6 +135,25 @@ struct FieldInfo {
 
 class FieldCodecs;
 
+// The argument an authored call passes to a named operation.
+enum class OperationArgKind { None, Int, Float, Bool, String };
+struct OperationArg {
+  OperationArgKind kind = OperationArgKind::None;
+  int i = 0;
+  float f = 0.0f;
+  bool b = false;
+  std::string s;
+};
+std::string_view OperationArgKindName(OperationArgKind kind);
+
+// A named operation of a component type that content may call, such as a button's click naming
+// {"component": "UITowerView", "method": "OnUpgradeButton", "arg": 1}.
+struct OperationInfo {
+  std::string name;
+  OperationArgKind arg = OperationArgKind::None;
+  std::function<void(void* object, const OperationArg& arg)> call;
+};
+
 template <class T>
 class FieldList {
  public:
@@ -134,15 +164,32 @@ class FieldList {
   template <class B>
   void AddBase(const FieldList<B>& base);
 
+  // Declares an operation that content may call by name (button clicks, slider changes).
+  template <class C>
+  void Operation(std::string name, void (C::*fn)());
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(int));
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(float));
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(bool));
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(const std::string&));
+
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const FieldInfo* Find(std::string_view name) const {
     for (const FieldInfo& f : fields_)
       if (f.name == name) return &f;
     return nullptr;
   }
+  const std::vector<OperationInfo>& operations() const { return operations_; }
 
  private:
+  template <class Call>
+  void AddOperation(std::string name, OperationArgKind arg, Call call);
+
   std::vector<FieldInfo> fields_;
+  std::vector<OperationInfo> operations_;
 };
 
 // Reads the fields of `object` from a JSON object: unknown keys and wrong types are reported,
@@ -178,6 +225,7 @@ struct FieldCodec {
     else if constexpr (std::is_same_v<M, AssetPath>) return FieldKind::Asset;
     else if constexpr (IsVector<M>::value) return FieldKind::List;
     else if constexpr (IsRef<M>::value) return FieldKind::Reference;
+    else if constexpr (HasJsonCodec<M>::value) return FieldKind::Record;
     else {
       static_assert(HasDescribeFields<M>::value, "field type has no codec: give it DescribeFields");
       return FieldKind::Record;
@@ -275,6 +323,8 @@ struct FieldCodec {
       out = std::move(list);
     } else if constexpr (IsRef<M>::value) {
       ReadRef(v, out, ctx, ptr);
+    } else if constexpr (HasJsonCodec<M>::value) {
+      M::ReadJson(v, out, ctx, ptr);
     } else {
       ReadFields(RecordFields<M>(), out, v, ctx, ptr);
     }
@@ -309,6 +359,8 @@ struct FieldCodec {
       return a;
     } else if constexpr (IsRef<M>::value) {
       return WriteRef(value, ctx);
+    } else if constexpr (HasJsonCodec<M>::value) {
+      return M::WriteJson(value, ctx);
     } else {
       return WriteFields(RecordFields<M>(), value, ctx);
     }
@@ -408,6 +460,47 @@ void FieldList<T>::Add(std::string name, M C::*member) {
 }
 
 template <class T>
+template <class Call>
+void FieldList<T>::AddOperation(std::string name, OperationArgKind arg, Call call) {
+  OperationInfo info{std::move(name), arg, [call](void* object, const OperationArg& a) {
+                       call(*static_cast<T*>(object), a);
+                     }};
+  for (OperationInfo& existing : operations_) {
+    if (existing.name == info.name) {
+      existing = std::move(info);
+      return;
+    }
+  }
+  operations_.push_back(std::move(info));
+}
+
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)()) {
+  AddOperation(std::move(name), OperationArgKind::None, [fn](T& t, const OperationArg&) { (t.*fn)(); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(int)) {
+  AddOperation(std::move(name), OperationArgKind::Int, [fn](T& t, const OperationArg& a) { (t.*fn)(a.i); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(float)) {
+  AddOperation(std::move(name), OperationArgKind::Float, [fn](T& t, const OperationArg& a) { (t.*fn)(a.f); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(bool)) {
+  AddOperation(std::move(name), OperationArgKind::Bool, [fn](T& t, const OperationArg& a) { (t.*fn)(a.b); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(const std::string&)) {
+  AddOperation(std::move(name), OperationArgKind::String, [fn](T& t, const OperationArg& a) { (t.*fn)(a.s); });
+}
+
+template <class T>
 template <class B>
 void FieldList<T>::AddBase(const FieldList<B>& base) {
   static_assert(std::is_base_of_v<B, T>, "AddBase takes the fields of a base type");
@@ -421,6 +514,13 @@ void FieldList<T>::AddBase(const FieldList<B>& base) {
       return write(static_cast<const B*>(static_cast<const T*>(object)), context);
     };
     fields_.push_back(std::move(info));
+  }
+  for (const OperationInfo& o : base.operations()) {
+    OperationInfo info = o;
+    info.call = [call = o.call](void* object, const OperationArg& a) {
+      call(static_cast<B*>(static_cast<T*>(object)), a);
+    };
+    operations_.push_back(std::move(info));
   }
 }
 
@@ -452,11 +552,17 @@ Json WriteFields(const FieldList<T>& list, const T& object, FieldWriteContext& c
 struct ComponentType {
   std::string name;
   std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;  // called on a Component*
   std::function<std::unique_ptr<Component>()> create;
 
   const FieldInfo* Find(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
       if (f.name == fieldName) return &f;
+    return nullptr;
+  }
+  const OperationInfo* FindOperation(std::string_view operationName) const {
+    for (const OperationInfo& o : operations)
+      if (o.name == operationName) return &o;
     return nullptr;
   }
 };
@@ -483,6 +589,13 @@ class FieldRegistry {
           return write(static_cast<const T*>(static_cast<const Component*>(object)), context);
         };
         type.fields.push_back(std::move(adapted));
+      }
+      for (const OperationInfo& o : list.operations()) {
+        OperationInfo adapted = o;
+        adapted.call = [call = o.call](void* object, const OperationArg& a) {
+          call(static_cast<T*>(static_cast<Component*>(object)), a);
+        };
+        type.operations.push_back(std::move(adapted));
       }
     }
     type.create = [] { return std::make_unique<T>(); };
