@@ -95,14 +95,14 @@ TEST_F(AdvertTest, EveryFailureHasItsRealMessage) {
   const Case cases[] = {
       {"not initialised", false, true, "unit", true, "the advert service is not initialised"},
       {"empty unit id", true, true, "", true, "the advert unit id is empty"},
-      {"no creative", true, true, "unit", false, "no usable house advert creative 'Adverts/HouseInterstitial' in the assets"},
+      {"no creative", true, true, "unit", false, "no usable house advert creative 'Adverts/NoSuchCreative' in the assets"},
       {"turned off", true, false, "unit", true, "adverts are turned off in the settings"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine e;
-    if (!c.creative) Resources::ClearMemoryFiles();
     auto& local = static_cast<LocalAdverts&>(e.adverts());
+    if (!c.creative) local.settings().interstitialCreative = "Adverts/NoSuchCreative";
     local.settings().enabled = c.enabled;
     if (c.initialise) local.Initialize([] {});
     auto ad = local.CreateInterstitial(c.unit);
@@ -117,7 +117,6 @@ TEST_F(AdvertTest, EveryFailureHasItsRealMessage) {
     ad->Show();
     EXPECT_FALSE(ad->IsShowing()) << "an advert that failed to load shows nothing";
     EXPECT_EQ(local.requests().size(), 1u) << "recorded all the same";
-    SetUp();
   }
 }
 

@@ -295,3 +295,25 @@ TEST_F(UiEventTest, AnUnknownNameInACallIsALoadFaultWithItsPointer) {
 
 }  // namespace
 }  // namespace vessar::platform::ui_test
+
+namespace vessar::platform::ui_test {
+namespace {
+
+TEST_F(UiEventTest, ACloneOfAHoveredWidgetIsLaidOutAndHitOnItsOwn) {
+  SceneObject* canvas = MakeCanvas();
+  SceneObject* o = MakePanel(canvas, "Button");
+  auto* button = o->Add<Button>();
+  MouseTo({640, 360});
+  ASSERT_EQ(button->state(), ButtonState::Hover);
+  SceneObject* copy = engine.Instantiate(*o, &canvas->transform());
+  copy->transform().SetLocalPosition({300, 0, 0});
+  auto* copied = copy->Get<Button>();
+  EXPECT_EQ(copied->state(), ButtonState::Normal) << "no pointer is over the clone";
+  engine.Frame(1.0f / 60.0f);
+  ExpectRect(ScreenOf(copy), {{890, 310}, {990, 410}});
+  EXPECT_EQ(engine.ui().HitTest({940, 360}), copy);
+  EXPECT_EQ(engine.ui().HitTest({640, 360}), o);
+}
+
+}  // namespace
+}  // namespace vessar::platform::ui_test

@@ -34,6 +34,18 @@ class Button final : public Widget, public PointerListener {
   VESSAR_COMPONENT(Button)
 
  public:
+  Button() = default;
+  // A clone starts with no pointer over it or on it.
+  Button(const Button& other)
+      : Widget(other),
+        PointerListener(other),
+        interactable(other.interactable),
+        normalColor(other.normalColor),
+        hoverColor(other.hoverColor),
+        pressedColor(other.pressedColor),
+        disabledColor(other.disabledColor),
+        onClick(other.onClick) {}
+
   static void DescribeFields(FieldList<Button>& f);
 
   bool interactable = true;

@@ -27,6 +27,15 @@ class RectTransform final : public Component {
   VESSAR_COMPONENT(RectTransform)
 
  public:
+  RectTransform() = default;
+  // A copy (a cloned widget) keeps the authored values only; its layout and parts are its own.
+  RectTransform(const RectTransform& other)
+      : Component(other),
+        anchorMin_(other.anchorMin_),
+        anchorMax_(other.anchorMax_),
+        pivot_(other.pivot_),
+        size_(other.size_) {}
+
   static void DescribeFields(FieldList<RectTransform>& f);
 
   const Vec2& anchorMin() const { return anchorMin_; }
