@@ -7,6 +7,7 @@
 #include "LevelReporter.h"
 #include "core/GameComponents.h"
 #include "platform/Engine.h"
+#include "platform/Console.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -74,6 +75,14 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   RegisterGameComponents();
   platform::Random::Seed(options.seed);
   platform::SimControl::Reset();
+
+  // The game's own console lines would break the report on stdout.
+  struct ConsoleToErr {
+    platform::Console::Sink previous;
+    explicit ConsoleToErr(std::ostream& err)
+        : previous(platform::Console::SetSink([&err](std::string_view text) { err << text << '\n'; })) {}
+    ~ConsoleToErr() { platform::Console::SetSink(std::move(previous)); }
+  } consoleToErr(err);
 
   SimReport report;
   Engine engine;

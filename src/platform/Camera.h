@@ -21,6 +21,8 @@ class Camera final : public Component {
     f.Add("farClip", &Camera::farClip);
     f.Add("isMain", &Camera::isMain);
     f.Add("audioListener", &Camera::audioListener);
+    f.Add("backgroundColor", &Camera::backgroundColor);
+    f.Add("stars", &Camera::stars);
   }
 
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -30,6 +32,9 @@ class Camera final : public Component {
   bool isMain = false;
   // The listener the audio mix is heard from (see Listener()).
   bool audioListener = false;
+  // What the front end clears the picture to, and whether it draws a star field behind it.
+  Color backgroundColor{0.05f, 0.07f, 0.12f, 1.0f};
+  bool stars = false;
 
   // The first camera, in creation order, that is active, enabled and marked isMain; null when
   // there is none. The one-argument form looks in a given engine, the other in Engine::Current().

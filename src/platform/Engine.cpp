@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/Input.h"
+#include "platform/LocalAdverts.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/ui/Ui.h"
 
 namespace vessar::platform {
 namespace {
@@ -22,7 +24,11 @@ Engine*& CurrentEngine() {
 }  // namespace
 
 Engine::Engine()
-    : routines_(time_), physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()) {
+    : routines_(time_),
+      physics_(std::make_unique<Physics>(*this)),
+      input_(std::make_unique<Input>()),
+      ui_(std::make_unique<Ui>(*this)),
+      adverts_(std::make_unique<LocalAdverts>(*this)) {
   CurrentEngine() = this;
 }
 
@@ -37,6 +43,10 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return CurrentEngine(); }
+
+void Engine::SetAdverts(std::unique_ptr<AdvertService> service) {
+  if (service) adverts_ = std::move(service);
+}
 
 SceneObject* Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
@@ -241,6 +251,7 @@ void Engine::Frame(float realDelta) {
 
   if (backend_) backend_->PollInput(*input_);      // 3
   input_->BeginFrame();
+  ui_->InputPhase();                               //   pointer hits and events, once
   RunFirstTicks();                                 // 4
   RunPhase(frameList_, &Component::OnFrame);       // 5
   routines_.ResumeFramePhase();                    // 6

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/LiveList.h"
 #include "platform/Math.h"
@@ -25,6 +26,8 @@ namespace vessar::platform {
 
 class Physics;
 class Input;
+class Ui;
+class AdvertService;
 
 class Engine {
  public:
@@ -42,6 +45,12 @@ class Engine {
   Physics& physics() { return *physics_; }
   Input& input() { return *input_; }
   Screen& screen() { return screen_; }
+  // The interface model, the listener volume and the advert service (local unless a front end
+  // installs another).
+  Ui& ui() { return *ui_; }
+  Audio& audio() { return audio_; }
+  AdvertService& adverts() { return *adverts_; }
+  void SetAdverts(std::unique_ptr<AdvertService> service);
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // A template object: part of a resource, never ticked, only copied.
@@ -126,6 +135,9 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Input> input_;
   Screen screen_;
+  std::unique_ptr<Ui> ui_;
+  Audio audio_;
+  std::unique_ptr<AdvertService> adverts_;
   double fixedAccumulator_ = 0.0;
   double fixedTime_ = 0.0;
 

@@ -1,6 +1,7 @@
 #include "platform/EngineComponents.h"
 
 #include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/FieldRegistry.h"
@@ -8,8 +9,20 @@
 #include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Renderer.h"
+#include "platform/ScreenBlur.h"
 #include "platform/SphereCollider.h"
 #include "platform/TerrainCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GridLayout.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace vessar::platform {
 
@@ -24,6 +37,19 @@ void RegisterEngineComponents() {
   registry.RegisterComponent<Animator>();
   registry.RegisterComponent<MeshFilter>();
   registry.RegisterComponent<Renderer>();
+  registry.RegisterComponent<AudioSource>();
+  registry.RegisterComponent<ScreenBlur>();
+  registry.RegisterComponent<RectTransform>();
+  registry.RegisterComponent<Canvas>();
+  registry.RegisterComponent<CanvasScaler>();
+  registry.RegisterComponent<OpacityGroup>();
+  registry.RegisterComponent<Image>();
+  registry.RegisterComponent<Text>();
+  registry.RegisterComponent<Button>();
+  registry.RegisterComponent<Slider>();
+  registry.RegisterComponent<HorizontalLayout>();
+  registry.RegisterComponent<GridLayout>();
+  registry.RegisterComponent<ScrollView>();
 }
 
 }  // namespace vessar::platform

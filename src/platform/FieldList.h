@@ -38,12 +38,16 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/AssetPath.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 
 namespace vessar::platform {
+
+using Json = nlohmann::json;
 
 // Names of an enumeration's values 0, 1, 2, ... in order: VESSAR_ENUM_NAMES(_TowerType, "Turret", ...)
 template <class E>
@@ -118,6 +122,9 @@ struct ValueType {
   std::string_view targetName;
   const SceneObject* (*referred)(const void* ref) = nullptr;  // null when unset or gone
   bool (*refer)(void* ref, SceneObject* to) = nullptr;        // false: `to` has no such component
+  // A type that reads and writes itself (HasJsonCodec): used instead of the kind's own codec.
+  void (*readJson)(const Json& value, void* out, FieldReadContext& context, const std::string& pointer) = nullptr;
+  void (*writeJson)(const void* value, FieldWriteContext& context, Json& out) = nullptr;
 };
 
 // One field of a type, erased so that lists of fields of any type can be walked.
@@ -143,6 +150,36 @@ struct HasEnumNames : std::false_type {};
 template <class T>
 struct HasEnumNames<T, std::void_t<decltype(EnumNames<T>::names)>> : std::true_type {};
 
+// A type that reads and writes itself: static void ReadJson(const Json&, T&, FieldReadContext&,
+// const std::string& pointer) and static void WriteJson(const T&, FieldWriteContext&, Json& out). For
+// values whose parts check each other (an operation name against its component type).
+template <class T, class = void>
+struct HasJsonCodec : std::false_type {};
+template <class T>
+struct HasJsonCodec<T, std::void_t<decltype(T::ReadJson(std::declval<const Json&>(), std::declval<T&>(),
+                                                        std::declval<FieldReadContext&>(),
+                                                        std::declval<const std::string&>()))>>
+    : std::true_type {};
+
+// The argument an authored call passes to a named operation.
+enum class OperationArgKind { None, Int, Float, Bool, String };
+struct OperationArg {
+  OperationArgKind kind = OperationArgKind::None;
+  int i = 0;
+  float f = 0.0f;
+  bool b = false;
+  std::string s;
+};
+std::string_view OperationArgKindName(OperationArgKind kind);
+
+// A named operation of a component type that content may call, such as a button's click naming
+// {"component": "UITowerView", "method": "OnUpgradeButton", "arg": 1}.
+struct OperationInfo {
+  std::string name;
+  OperationArgKind arg = OperationArgKind::None;
+  std::function<void(void* object, const OperationArg& arg)> call;
+};
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -166,15 +203,32 @@ class FieldList {
   template <class B>
   void AddBase(const FieldList<B>& base);
 
+  // Declares an operation that content may call by name (button clicks, slider changes).
+  template <class C>
+  void Operation(std::string name, void (C::*fn)());
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(int));
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(float));
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(bool));
+  template <class C>
+  void Operation(std::string name, void (C::*fn)(const std::string&));
+
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const FieldInfo* Find(std::string_view name) const {
     for (const FieldInfo& f : fields_)
       if (f.name == name) return &f;
     return nullptr;
   }
+  const std::vector<OperationInfo>& operations() const { return operations_; }
 
  private:
+  template <class Call>
+  void AddOperation(std::string name, OperationArgKind arg, Call call);
+
   std::vector<FieldInfo> fields_;
+  std::vector<OperationInfo> operations_;
 };
 
 // The field list of a record type, built once.
@@ -200,6 +254,7 @@ constexpr FieldKind KindOf() {
   else if constexpr (std::is_same_v<M, AssetPath>) return FieldKind::Asset;
   else if constexpr (IsVector<M>::value) return FieldKind::List;
   else if constexpr (IsRef<M>::value) return FieldKind::Reference;
+  else if constexpr (HasJsonCodec<M>::value) return FieldKind::Record;
   else {
     static_assert(HasDescribeFields<M>::value, "field type has no codec: give it DescribeFields");
     return FieldKind::Record;
@@ -210,7 +265,12 @@ template <class M>
 ValueType MakeValueType() {
   ValueType t;
   t.kind = KindOf<M>();
-  if constexpr (std::is_enum_v<M>) {
+  if constexpr (HasJsonCodec<M>::value) {
+    t.readJson = [](const Json& v, void* out, FieldReadContext& c, const std::string& p) {
+      M::ReadJson(v, *static_cast<M*>(out), c, p);
+    };
+    t.writeJson = [](const void* v, FieldWriteContext& c, Json& out) { M::WriteJson(*static_cast<const M*>(v), c, out); };
+  } else if constexpr (std::is_enum_v<M>) {
     static_assert(HasEnumNames<M>::value, "enumeration field needs VESSAR_ENUM_NAMES");
     t.names = EnumNames<M>::names;
     t.nameCount = std::size(EnumNames<M>::names);
@@ -318,6 +378,54 @@ void FieldList<T>::AddBase(const FieldList<B>& base) {
     };
     fields_.push_back(std::move(info));
   }
+  for (const OperationInfo& o : base.operations()) {
+    OperationInfo info = o;
+    info.call = [call = o.call](void* object, const OperationArg& a) {
+      call(static_cast<B*>(static_cast<T*>(object)), a);
+    };
+    operations_.push_back(std::move(info));
+  }
+}
+
+template <class T>
+template <class Call>
+void FieldList<T>::AddOperation(std::string name, OperationArgKind arg, Call call) {
+  OperationInfo info{std::move(name), arg, [call](void* object, const OperationArg& a) {
+                       call(*static_cast<T*>(object), a);
+                     }};
+  for (OperationInfo& existing : operations_) {
+    if (existing.name == info.name) {
+      existing = std::move(info);
+      return;
+    }
+  }
+  operations_.push_back(std::move(info));
+}
+
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)()) {
+  AddOperation(std::move(name), OperationArgKind::None, [fn](T& t, const OperationArg&) { (t.*fn)(); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(int)) {
+  AddOperation(std::move(name), OperationArgKind::Int, [fn](T& t, const OperationArg& a) { (t.*fn)(a.i); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(float)) {
+  AddOperation(std::move(name), OperationArgKind::Float, [fn](T& t, const OperationArg& a) { (t.*fn)(a.f); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(bool)) {
+  AddOperation(std::move(name), OperationArgKind::Bool, [fn](T& t, const OperationArg& a) { (t.*fn)(a.b); });
+}
+template <class T>
+template <class C>
+void FieldList<T>::Operation(std::string name, void (C::*fn)(const std::string&)) {
+  AddOperation(std::move(name), OperationArgKind::String, [fn](T& t, const OperationArg& a) { (t.*fn)(a.s); });
 }
 
 }  // namespace vessar::platform

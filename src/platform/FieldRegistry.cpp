@@ -26,6 +26,17 @@ std::string JsonPointerAppend(const std::string& pointer, std::size_t index) {
   return pointer + "/" + std::to_string(index);
 }
 
+std::string_view OperationArgKindName(OperationArgKind kind) {
+  switch (kind) {
+    case OperationArgKind::None: return "nothing";
+    case OperationArgKind::Int: return "a whole number";
+    case OperationArgKind::Float: return "a number";
+    case OperationArgKind::Bool: return "true or false";
+    case OperationArgKind::String: return "a string";
+  }
+  return "nothing";
+}
+
 std::string JsonTypeName(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null: return "null";
@@ -175,6 +186,7 @@ Json WriteFields(const std::vector<FieldInfo>& fields, const void* object, Field
 }  // namespace
 
 void ReadValue(const ValueType& t, void* out, const Json& v, FieldReadContext& ctx, const std::string& ptr) {
+  if (t.readJson) return t.readJson(v, out, ctx, ptr);
   switch (t.kind) {
     case FieldKind::Bool:
       if (!v.is_boolean()) return ctx.Error(ptr, "expected true or false, found " + JsonTypeName(v));
@@ -254,6 +266,11 @@ void ReadValue(const ValueType& t, void* out, const Json& v, FieldReadContext& c
 }
 
 Json WriteValue(const ValueType& t, const void* value, FieldWriteContext& ctx) {
+  if (t.writeJson) {
+    Json out;
+    t.writeJson(value, ctx, out);
+    return out;
+  }
   switch (t.kind) {
     case FieldKind::Bool: return Json(*static_cast<const bool*>(value));
     case FieldKind::Enum: {

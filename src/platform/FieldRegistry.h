@@ -17,8 +17,6 @@
 
 namespace vessar::platform {
 
-using Json = nlohmann::json;
-
 // Appends one token to a JSON pointer, escaping '~' and '/'.
 std::string JsonPointerAppend(const std::string& pointer, std::string_view token);
 std::string JsonPointerAppend(const std::string& pointer, std::size_t index);
@@ -41,11 +39,17 @@ void ReadJson(const Json& value, M& out, FieldReadContext& context, const std::s
 struct ComponentType {
   std::string name;
   std::vector<FieldInfo> fields;  // their `member` takes a Component*
+  std::vector<OperationInfo> operations;  // called on a Component*
   std::function<std::unique_ptr<Component>()> create;
 
   const FieldInfo* Find(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
       if (f.name == fieldName) return &f;
+    return nullptr;
+  }
+  const OperationInfo* FindOperation(std::string_view operationName) const {
+    for (const OperationInfo& o : operations)
+      if (o.name == operationName) return &o;
     return nullptr;
   }
 };
@@ -68,6 +72,13 @@ class FieldRegistry {
           return member(static_cast<T*>(static_cast<Component*>(object)));
         };
         type.fields.push_back(std::move(adapted));
+      }
+      for (const OperationInfo& o : list.operations()) {
+        OperationInfo adapted = o;
+        adapted.call = [call = o.call](void* object, const OperationArg& a) {
+          call(static_cast<T*>(static_cast<Component*>(object)), a);
+        };
+        type.operations.push_back(std::move(adapted));
       }
     }
     type.create = [] { return std::make_unique<T>(); };

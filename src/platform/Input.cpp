@@ -80,6 +80,8 @@ const Touch& Input::GetTouch(int index) const {
 }
 
 bool Input::Apply(const Event& e) {
+  if (e.kind == EventKind::MouseMove || e.kind == EventKind::MouseButton || e.kind == EventKind::Scroll)
+    mousePresent_ = true;
   switch (e.kind) {
     case EventKind::MouseMove:
       mouse_ = e.position;

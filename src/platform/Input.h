@@ -74,6 +74,8 @@ class Input {
   // (x, y, 0) in pixels.
   Vec3 pointerPosition() const { return {mouse_.x, mouse_.y, 0.0f}; }
   Vec2 mouseDelta() const { return mouseDelta_; }
+  // Whether a mouse has reported anything yet; a touch screen has no mouse pointer.
+  bool mousePresent() const { return mousePresent_; }
   float mouseScrollDelta() const { return scroll_; }
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -128,6 +130,7 @@ class Input {
   std::vector<Vec2> touchStart_;       // each touch's position at the start of the frame
   std::vector<int> fingersWaiting_;    // fingers with an event held back to the next frame
   bool cursorVisible_ = true;
+  bool mousePresent_ = false;
   mutable std::vector<std::string> unknownAxes_;  // reported once each
 };
 

@@ -15,6 +15,8 @@ void LineRenderer::DescribeFields(FieldList<LineRenderer>& f) {
   f.Add("startColor", &LineRenderer::startColor);
   f.Add("endColor", &LineRenderer::endColor);
   f.Add("material", &LineRenderer::material);
+  f.Add("materialColor", &LineRenderer::materialColor);
+  f.Add("textureOffset", &LineRenderer::textureOffset);
 }
 
 void LineRenderer::SetPositionCount(int count) {

@@ -21,6 +21,9 @@ class LineRenderer final : public Component {
   Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
   Color endColor{1.0f, 1.0f, 1.0f, 1.0f};
   AssetPath material;
+  // The material's own tint colour and texture offset, which effects fade and scroll.
+  Color materialColor{1.0f, 1.0f, 1.0f, 1.0f};
+  Vec2 textureOffset{0.0f};
 
   static void DescribeFields(FieldList<LineRenderer>& f);
 

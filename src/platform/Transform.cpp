@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace vessar::platform {
 namespace {
@@ -17,6 +18,7 @@ Vec3 SafeDivide(const Vec3& v, const Vec3& s) {
 
 void Transform::MarkDirty() {
   ++version_;
+  if (rect_) rect_->TransformChanged();
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;
   for (Transform* child : children_) child->MarkDirty();
@@ -175,6 +177,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  if (rect_) rect_->TransformChanged();  // sibling order is draw and layout order
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -10,6 +10,8 @@
 
 namespace vessar::platform {
 
+class RectTransform;
+
 class Transform final : public Component {
   VESSAR_COMPONENT(Transform)
 
@@ -71,9 +73,14 @@ class Transform final : public Component {
   // Grows whenever the world values of this transform may have changed.
   std::uint32_t version() const { return version_; }
 
+  // The object's interface rectangle, if it has one; told of every change, so the interface
+  // lays itself out only when something moved.
+  RectTransform* rect() const { return rect_; }
+
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class RectTransform;
   void MarkDirty();
   void Refresh() const;
   void DetachFromParent();
@@ -84,6 +91,7 @@ class Transform final : public Component {
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  RectTransform* rect_ = nullptr;
 
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_ = Identity();

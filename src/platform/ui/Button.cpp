@@ -1,0 +1,60 @@
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+
+#include "platform/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace vessar::platform {
+
+void Button::DescribeFields(FieldList<Button>& f) {
+  f.Add("interactable", &Button::interactable);
+  f.Add("normalColor", &Button::normalColor);
+  f.Add("hoverColor", &Button::hoverColor);
+  f.Add("pressedColor", &Button::pressedColor);
+  f.Add("disabledColor", &Button::disabledColor);
+  f.Add("onClick", &Button::onClick);
+  f.Operation("Click", &Button::Click);
+}
+
+bool Button::IsInteractable() const {
+  const RectTransform* rect = transform().rect();
+  return interactable && IsActiveAndEnabled() && (!rect || rect->effectiveInteractable());
+}
+
+ButtonState Button::state() const {
+  if (!IsInteractable()) return ButtonState::Disabled;
+  if (pressing_ > 0) return ButtonState::Pressed;
+  if (hovering_ > 0) return ButtonState::Hover;
+  return ButtonState::Normal;
+}
+
+const Color& Button::tint() const {
+  switch (state()) {
+    case ButtonState::Normal: return normalColor;
+    case ButtonState::Hover: return hoverColor;
+    case ButtonState::Pressed: return pressedColor;
+    case ButtonState::Disabled: return disabledColor;
+  }
+  return normalColor;
+}
+
+void Button::Click() {
+  if (!IsInteractable()) return;
+  for (const Binding& b : onClick) b.Invoke(object().name);
+  if (clickHandler.call) clickHandler.call();
+}
+
+void Button::OnPointerEnter(const PointerEvent&) { ++hovering_; }
+void Button::OnPointerExit(const PointerEvent&) { hovering_ = std::max(0, hovering_ - 1); }
+void Button::OnPointerDown(const PointerEvent&) { ++pressing_; }
+void Button::OnPointerUp(const PointerEvent&) { pressing_ = std::max(0, pressing_ - 1); }
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void Button::OnDeactivate() {
+  Widget::OnDeactivate();
+  hovering_ = 0;
+  pressing_ = 0;
+}
+
+}  // namespace vessar::platform
