@@ -21,6 +21,38 @@ Color ShownColor(const platform::Material& material) {
   return material.GetColor("_Color") * material.GetColor("_TintColor");
 }
 
+namespace {
+
+// The drawable parts of one object. Matched by type name rather than by cast: the drawn types
+// are final, and a picture walks thousands of objects.
+struct Parts {
+  const platform::Renderer* renderer = nullptr;
+  const platform::MeshFilter* filter = nullptr;
+  const platform::TerrainCollider* terrain = nullptr;
+  const platform::LineRenderer* line = nullptr;
+  const platform::ParticleEmitter* emitter = nullptr;
+};
+
+template <class T>
+void Take(const platform::Component& c, const T*& slot) {
+  if (!slot && c.TypeName() == T::kTypeName) slot = static_cast<const T*>(&c);
+}
+
+Parts PartsOf(const platform::SceneObject& object) {
+  Parts parts;
+  for (const auto& c : object.components()) {
+    if (!c->IsAlive()) continue;
+    Take(*c, parts.renderer);
+    Take(*c, parts.filter);
+    Take(*c, parts.terrain);
+    Take(*c, parts.line);
+    Take(*c, parts.emitter);
+  }
+  return parts;
+}
+
+}  // namespace
+
 void DrawList::Build(const platform::Engine& engine, const View& view) {
   opaque.clear();
   translucent.clear();
@@ -28,38 +60,37 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
   particleQuads.clear();
   for (const auto& object : engine.objects()) {
     if (!object->IsAlive() || object->isTemplate() || !object->activeInTree()) continue;
-    AddRenderer(*object, view);
-    if (const auto* line = object->Get<platform::LineRenderer>(); line && line->enabled()) AddLine(*line, view);
-    if (const auto* emitter = object->Get<platform::ParticleEmitter>(); emitter && emitter->enabled())
-      AddParticles(*emitter, view);
+    const Parts parts = PartsOf(*object);
+    if (parts.renderer && parts.renderer->enabled()) AddRenderer(*parts.renderer, parts.filter, parts.terrain, view);
+    if (parts.line && parts.line->enabled()) AddLine(*parts.line, view);
+    if (parts.emitter && parts.emitter->enabled()) AddParticles(*parts.emitter, view);
   }
   std::sort(translucent.begin(), translucent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
-void DrawList::AddRenderer(const platform::SceneObject& object, const View& view) {
-  const auto* renderer = object.Get<platform::Renderer>();
-  if (!renderer || !renderer->enabled()) return;
+void DrawList::AddRenderer(const platform::Renderer& renderer, const platform::MeshFilter* filter,
+                           const platform::TerrainCollider* terrain, const View& view) {
   DrawItem item;
-  const platform::Transform& t = object.transform();
-  if (const auto* filter = object.Get<platform::MeshFilter>()) {
+  const platform::Transform& t = renderer.transform();
+  if (filter) {
     if (filter->primitive == platform::Primitive::None) return;  // mesh resources: none ship yet
     item.mesh.primitive = filter->primitive;
     if (filter->primitive == platform::Primitive::Ring) item.mesh.innerRadius = filter->innerRadius;
     if (filter->primitive == platform::Primitive::Sector) item.mesh.angle = filter->angle;
     item.model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
                  glm::scale(glm::mat4(1.0f), t.lossyScale());
-  } else if (const auto* terrain = object.Get<platform::TerrainCollider>()) {
+  } else if (terrain) {
     // The height field follows its transform's position only, as its collider does.
     item.mesh.terrain = terrain;
     item.model = glm::translate(glm::mat4(1.0f), t.position());
   } else {
     return;
   }
-  item.color = ShownColor(renderer->material);
-  item.unlit = renderer->material.unlit;
+  item.color = ShownColor(renderer.material);
+  item.unlit = renderer.material.unlit;
   item.distance = glm::length(t.position() - view.eye);
-  if (renderer->material.translucent || item.color.w < 0.999f) {
+  if (renderer.material.translucent || item.color.w < 0.999f) {
     translucent.push_back(item);
   } else {
     opaque.push_back(item);
@@ -94,15 +125,19 @@ void DrawList::AddLine(const platform::LineRenderer& line, const View& view) {
 }
 
 void DrawList::AddParticles(const platform::ParticleEmitter& emitter, const View& view) {
-  for (const platform::Particle& p : emitter.particles()) {
+  const std::vector<platform::Particle>& particles = emitter.particles();
+  const std::size_t first = particleQuads.size();
+  particleQuads.resize(first + 4 * particles.size());
+  EffectVertex* v = particleQuads.data() + first;
+  for (const platform::Particle& p : particles) {
     const float half = 0.5f * p.size;
     const float c = std::cos(p.rotation) * half, s = std::sin(p.rotation) * half;
     const Vec3 u = view.right * c + view.up * s;
-    const Vec3 v = view.up * c - view.right * s;
-    particleQuads.push_back({p.position - u - v, p.color, {0.0f, 0.0f}});
-    particleQuads.push_back({p.position + u - v, p.color, {1.0f, 0.0f}});
-    particleQuads.push_back({p.position + u + v, p.color, {1.0f, 1.0f}});
-    particleQuads.push_back({p.position - u + v, p.color, {0.0f, 1.0f}});
+    const Vec3 w = view.up * c - view.right * s;
+    *v++ = {p.position - u - w, p.color, {0.0f, 0.0f}};
+    *v++ = {p.position + u - w, p.color, {1.0f, 0.0f}};
+    *v++ = {p.position + u + w, p.color, {1.0f, 1.0f}};
+    *v++ = {p.position - u + w, p.color, {0.0f, 1.0f}};
   }
 }
 

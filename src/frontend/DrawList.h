@@ -17,6 +17,7 @@ class Engine;
 class LineRenderer;
 class Material;
 class ParticleEmitter;
+class Renderer;
 class SceneObject;
 class TerrainCollider;
 }  // namespace vessar::platform
@@ -57,7 +58,8 @@ class DrawList {
   std::vector<EffectVertex> particleQuads;
 
  private:
-  void AddRenderer(const platform::SceneObject& object, const View& view);
+  void AddRenderer(const platform::Renderer& renderer, const platform::MeshFilter* filter,
+                   const platform::TerrainCollider* terrain, const View& view);
   void AddLine(const platform::LineRenderer& line, const View& view);
   void AddParticles(const platform::ParticleEmitter& emitter, const View& view);
 };
