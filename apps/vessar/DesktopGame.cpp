@@ -59,6 +59,7 @@ class DesktopGame {
  private:
   void AttachRenderHook();
   void DrawPicture();
+  void Present();
   void PollEvents();
   void FollowCursorRequest();
 
@@ -77,6 +78,7 @@ class DesktopGame {
   bool drawn_ = false;
   bool closed_ = false;
   bool cursorVisible_ = true;
+  double drawSeconds_ = 0.0;  // real time spent drawing and presenting, for the frame-rate figure
 };
 
 // The one place where the front end joins the engine's frame: the render phase of the last
@@ -90,6 +92,7 @@ void DesktopGame::AttachRenderHook() {
 }
 
 void DesktopGame::DrawPicture() {
+  const Clock::time_point start = Clock::now();
   platform::Engine& engine = session_.engine();
   const int w = window_.width(), h = window_.height();
   const float aspect = static_cast<float>(std::max(1, w)) / static_cast<float>(std::max(1, h));
@@ -110,6 +113,13 @@ void DesktopGame::DrawPicture() {
   renderer_.DrawScreenQuads(panel, true, w, h);
   atlas_.Layout(status, margin, baseline, {1.0f, 1.0f, 1.0f, 1.0f}, text_);
   renderer_.DrawScreenQuads(text_, false, w, h);
+  drawSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void DesktopGame::Present() {
+  const Clock::time_point start = Clock::now();
+  window_.Present();
+  drawSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void DesktopGame::PollEvents() {
@@ -174,12 +184,12 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
         err << "vessar: " << options_.screenshot << ": cannot write the screenshot\n";
         exitCode = sim::kExitStartupFault;
       }
-      window_.Present();
+      Present();
       ++pictures;
       session_.End("screenshot taken");
       break;
     }
-    window_.Present();
+    Present();
     ++pictures;
     if (options_.pictures > 0 && pictures >= options_.pictures) {
       session_.End("picture limit");
@@ -189,8 +199,12 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   }
   if (closed_) session_.End("window closed");
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  err << fmt::format("vessar: {} pictures in {:.1f} s of real time ({:.1f} per second), {} logic frames\n", pictures,
-                     seconds, seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, session_.frames());
+  const double perPicture = pictures > 0 ? drawSeconds_ / static_cast<double>(pictures) : 0.0;
+  err << fmt::format(
+      "vessar: {} pictures in {:.1f} s of real time ({:.1f} per second), {} logic frames; drawing takes {:.2f} ms a "
+      "picture ({:.0f} pictures per second possible)\n",
+      pictures, seconds, seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, session_.frames(),
+      perPicture * 1e3, perPicture > 0.0 ? 1.0 / perPicture : 0.0);
   const int finished = session_.Finish(out, err);
   return exitCode != sim::kExitOk ? exitCode : finished;
 }
