@@ -2,7 +2,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <regex>
+#include <charconv>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +14,17 @@
 #endif
 
 namespace {
+
+// "1280x720" into width and height; false unless both are 16 to 16384 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* end = text.data() + text.size();
+  const auto w = std::from_chars(text.data(), text.data() + x, width);
+  const auto h = std::from_chars(text.data() + x + 1, end, height);
+  return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() && h.ptr == end && width >= 16 &&
+         height >= 16 && width <= 16384 && height <= 16384;
+}
 
 std::string DefaultAssets() {
   const char* env = std::getenv("VESSAR_ASSETS");
@@ -42,7 +54,8 @@ int main(int argc, char** argv) {
   cli.add_option("--window", windowSize, "Window size WxH in pixels")
       ->check(CLI::Validator(
           [](std::string& value) {
-            return std::regex_match(value, std::regex("[1-9][0-9]{1,4}x[1-9][0-9]{1,4}")) ? "" : "expected WxH, e.g. 1280x720";
+            int w = 0, h = 0;
+            return ParseWindowSize(value, w, h) ? "" : "expected WxH of 16-16384 pixels each, e.g. 1280x720";
           },
           "WxH"))
       ->capture_default_str();
@@ -74,8 +87,6 @@ int main(int argc, char** argv) {
     const int code = cli.exit(error);
     return code == 0 ? 0 : vessar::sim::kExitStartupFault;
   }
-  const auto x = windowSize.find('x');
-  options.window.width = std::stoi(windowSize.substr(0, x));
-  options.window.height = std::stoi(windowSize.substr(x + 1));
+  ParseWindowSize(windowSize, options.window.width, options.window.height);
   return app::RunDesktop(options, std::cout, std::cerr);
 }
