@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "LevelReporter.h"
+#include "OverviewCamera.h"
 #include "core/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/Console.h"
 #include "platform/EngineComponents.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
@@ -17,7 +17,6 @@
 #include "platform/SimControl.h"
 
 namespace vessar::sim {
-namespace {
 
 using platform::Engine;
 using platform::LogLevel;
@@ -54,6 +53,8 @@ class ObjectCensus {
   long long destroyed_ = 0;
 };
 
+namespace {
+
 const char* KindOf(LogLevel level) {
   switch (level) {
     case LogLevel::Info: return "log";
@@ -69,87 +70,143 @@ constexpr int kStillFramesToEnd = 600;
 
 }  // namespace
 
-int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
-  platform::Resources::SetRoot(options.assets);
+SimSession::SimSession(SimOptions options) : options_(std::move(options)) {}
+
+SimSession::~SimSession() {
+  // The sink writes into this session: hand logging back before anything here goes. The level
+  // and the scenes go before the engine they watch.
+  if (sinkSet_) platform::Log::SetSink(std::move(previousSink_));
+  if (consoleSet_) platform::Console::SetSink(std::move(previousConsole_));
+  level_.reset();
+  scenes_.reset();
+  engine_.reset();
+}
+
+bool SimSession::Start(std::ostream& err) {
+  if (!options_.replay.empty()) {
+    std::string error;
+    if (!replayLog_.Load(options_.replay, error)) {
+      err << options_.program << ": " << error << "\n";
+      return false;
+    }
+    options_.scene = replayLog_.scene;
+    options_.seed = replayLog_.seed;
+    replay_.emplace(replayLog_);
+  }
+  recording_.scene = options_.scene;
+  recording_.seed = options_.seed;
+
+  platform::Resources::SetRoot(options_.assets);
   platform::RegisterEngineComponents();
   RegisterGameComponents();
-  platform::Random::Seed(options.seed);
+  platform::Random::Seed(options_.seed);
   platform::SimControl::Reset();
 
   // The game's own console lines would break the report on stdout.
-  struct ConsoleToErr {
-    platform::Console::Sink previous;
-    explicit ConsoleToErr(std::ostream& err)
-        : previous(platform::Console::SetSink([&err](std::string_view text) { err << text << '\n'; })) {}
-    ~ConsoleToErr() { platform::Console::SetSink(std::move(previous)); }
-  } consoleToErr(err);
-
-  SimReport report;
-  Engine engine;
-  std::vector<std::string> errors;
-  auto previousSink = platform::Log::SetSink([&](LogLevel level, std::string_view text) {
-    report.Add(engine.time().time, KindOf(level), std::string(text));
-    if (level == LogLevel::Error) errors.emplace_back(text);
+  consoleSet_ = true;
+  previousConsole_ = platform::Console::SetSink([&err](std::string_view text) { err << text << '\n'; });
+  engine_ = std::make_unique<Engine>();
+  sinkSet_ = true;
+  previousSink_ = platform::Log::SetSink([this](LogLevel level, std::string_view text) {
+    report_.Add(engine_->time().time, KindOf(level), std::string(text));
+    if (level == LogLevel::Error) errors_.emplace_back(text);
   });
-
-  LevelReporter level(engine, report);
-  platform::SceneManager scenes(engine);
-  scenes.onLoad = [&](const std::string& name, bool loaded) {
-    report.Add(engine.time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
-               Json{{"scene", name}, {"loaded", loaded}});
+  level_ = std::make_unique<LevelReporter>(*engine_, report_);
+  scenes_ = std::make_unique<platform::SceneManager>(*engine_);
+  scenes_->onLoad = [this](const std::string& name, bool loaded) {
+    report_.Add(engine_->time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
+                Json{{"scene", name}, {"loaded", loaded}});
+    if (loaded) AddOverviewCameraIfMissing(*engine_);
   };
-  if (!scenes.LoadNow(options.scene)) {
-    platform::Log::SetSink(std::move(previousSink));
-    err << "vessar-sim: scene '" << options.scene << "' could not be loaded from "
-        << platform::Resources::FileLabel(platform::SceneLoader::ResourceName(options.scene)) << ":\n";
-    for (const std::string& line : errors) err << "  " << line << "\n";
-    return kExitStartupFault;
+  if (!scenes_->LoadNow(options_.scene)) {
+    err << options_.program << ": scene '" << options_.scene << "' could not be loaded from "
+        << platform::Resources::FileLabel(platform::SceneLoader::ResourceName(options_.scene)) << ":\n";
+    for (const std::string& line : errors_) err << "  " << line << "\n";
+    return false;
+  }
+  census_ = std::make_unique<ObjectCensus>();
+  census_->Count(*engine_);
+  return true;
+}
+
+void SimSession::Queue(const platform::InputEvent& event) {
+  if (!replay_) pending_.push_back(event);
+}
+
+void SimSession::End(const std::string& reason) {
+  if (over()) return;
+  endReason_ = reason;
+  report_.Add(engine_->time().time, "end", endReason_);
+}
+
+bool SimSession::Step() {
+  if (over()) return false;
+  if (platform::SimControl::StopRequested()) {
+    End(platform::SimControl::StopReason());
+    return false;
+  }
+  if (engine_->time().time >= options_.seconds - 1e-9) {
+    End("time limit");
+    return false;
+  }
+  if (replay_ && replay_->Finished(frames_)) {
+    End("input log ended");
+    return false;
+  }
+  if (replay_) replay_->ApplyFrame(frames_, engine_->input(), engine_->screen());
+  for (const platform::InputEvent& event : pending_) {
+    ApplyInputEvent(event, engine_->input(), engine_->screen());
+    if (!options_.record.empty()) recording_.Add(frames_, event);
+  }
+  pending_.clear();
+
+  engine_->Frame(Engine::kDefaultFrameDelta);
+  ++frames_;
+  census_->Count(*engine_);
+  stillFrames_ = engine_->time().frameDelta > 0.0f ? 0 : stillFrames_ + 1;
+  if (options_.endWhenTimeStands && stillFrames_ >= kStillFramesToEnd) End("game time stopped (time scale 0)");
+  return true;
+}
+
+int SimSession::Finish(std::ostream& out, std::ostream& err) {
+  // A stop asked for in the last frame played still names the reason.
+  if (!over()) End(platform::SimControl::StopRequested() ? platform::SimControl::StopReason() : "time limit");
+  if (!options_.record.empty()) {
+    recording_.endFrame = frames_;
+    std::string error;
+    if (!recording_.Save(options_.record, error)) err << options_.program << ": " << error << "\n";
   }
 
-  ObjectCensus census;
-  census.Count(engine);
-  long long frames = 0;
-  int stillFrames = 0;
-  std::string endReason = "time limit";
-  while (engine.time().time < options.seconds - 1e-9) {
-    if (platform::SimControl::StopRequested()) {
-      endReason = platform::SimControl::StopReason();
-      break;
-    }
-    engine.Frame(Engine::kDefaultFrameDelta);
-    ++frames;
-    census.Count(engine);
-    stillFrames = engine.time().frameDelta > 0.0f ? 0 : stillFrames + 1;
-    if (stillFrames >= kStillFramesToEnd) {
-      endReason = "game time stopped (time scale 0)";
-      break;
-    }
-  }
-  if (endReason == "time limit" && platform::SimControl::StopRequested())
-    endReason = platform::SimControl::StopReason();
-  report.Add(engine.time().time, "end", endReason);
+  report_.SetSummary("scene", scenes_->loadedSceneName());
+  level_->Summarize(report_);
+  report_.SetSummary("seed", options_.seed);
+  report_.SetSummary("end", endReason_);
+  report_.SetSummary("frames", frames_);
+  report_.SetSummary("gameSeconds", std::round(engine_->time().time * 1e6) / 1e6);
+  report_.SetSummary("fixedSteps", engine_->time().fixedStepCount);
+  report_.SetSummary("objectsCreated", census_->created());
+  report_.SetSummary("objectsDestroyed", census_->destroyed());
+  report_.SetSummary("objectsAlive", census_->alive());
+  report_.SetSummary("logLines", Json{{"info", report_.Count("log")},
+                                      {"warning", report_.Count("warning")},
+                                      {"error", report_.Count("error")}});
+  platform::Log::SetSink(std::move(previousSink_));
+  sinkSet_ = false;
 
-  report.SetSummary("scene", scenes.loadedSceneName());
-  level.Summarize(report);
-  report.SetSummary("seed", options.seed);
-  report.SetSummary("end", endReason);
-  report.SetSummary("frames", frames);
-  report.SetSummary("gameSeconds", std::round(engine.time().time * 1e6) / 1e6);
-  report.SetSummary("fixedSteps", engine.time().fixedStepCount);
-  report.SetSummary("objectsCreated", census.created());
-  report.SetSummary("objectsDestroyed", census.destroyed());
-  report.SetSummary("objectsAlive", census.alive());
-  report.SetSummary("logLines", Json{{"info", report.Count("log")},
-                                     {"warning", report.Count("warning")},
-                                     {"error", report.Count("error")}});
-  platform::Log::SetSink(std::move(previousSink));
-
-  if (options.report == "json") {
-    out << report.ToJson().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-  } else {
-    out << report.Text();
+  if (options_.report == "json") {
+    out << report_.ToJson().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  } else if (options_.report == "text") {
+    out << report_.Text();
   }
   return kExitOk;
+}
+
+int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  SimSession session(options);
+  if (!session.Start(err)) return kExitStartupFault;
+  while (session.Step()) {
+  }
+  return session.Finish(out, err);
 }
 
 }  // namespace vessar::sim

@@ -1,27 +1,97 @@
 #pragma once
-// One headless run: loads a scene, plays it at full speed for a number of game seconds or until
-// the game asks to stop (platform/SimControl), and fills a report.
+// One run of a level: loads a scene, plays it in logic frames of 1/60 s for a number of game
+// seconds or until the game asks to stop (platform/SimControl), and fills a report. The headless
+// runner plays it at full speed; the desktop game steps it as real time passes. Input given by a
+// player is recorded to an input log on request, and a log can be replayed instead.
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "SimReport.h"
+#include "platform/Console.h"
+#include "platform/InputLog.h"
+#include "platform/Log.h"
+
+namespace vessar::platform {
+class Engine;
+class SceneManager;
+}  // namespace vessar::platform
 
 namespace vessar::sim {
 
+class LevelReporter;
+class ObjectCensus;
+
 struct SimOptions {
+  std::string program = "vessar-sim";  // names the program in its messages
   std::string scene;
   std::string assets;  // the resource folder
   std::uint64_t seed = 1;
   double seconds = 600.0;
   std::string report = "text";  // or "json"
+  std::string record;           // input log to write at the end; "" records nothing
+  std::string replay;           // input log to play (its scene and seed replace the options')
+  // Headless, a game whose time stands still will never go on; a window waits for its player.
+  bool endWhenTimeStands = true;
 };
 
 // Exit codes of the runner.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitStartupFault = 2;
 
-// Plays the run; the report goes to `out`, start-up faults to `err`. Returns the exit code.
+class SimSession {
+ public:
+  explicit SimSession(SimOptions options);
+  ~SimSession();
+  SimSession(const SimSession&) = delete;
+  SimSession& operator=(const SimSession&) = delete;
+
+  // Loads the scene; false on a start-up fault (bad log, scene that cannot load), written to err.
+  bool Start(std::ostream& err);
+  // Queues a player's input for the next logic frame; ignored while replaying a log.
+  void Queue(const platform::InputEvent& event);
+  // Plays one logic frame; false (and nothing played) once the run is over.
+  bool Step();
+  bool over() const { return !endReason_.empty(); }
+  // Ends the run for a reason of the front end ("window closed") unless it has ended already.
+  void End(const std::string& reason);
+  // Ends the run if need be, writes the recorded log, prints the report; returns the exit code.
+  int Finish(std::ostream& out, std::ostream& err);
+
+  platform::Engine& engine() { return *engine_; }
+  const SimOptions& options() const { return options_; }
+  std::int64_t frames() const { return frames_; }
+  const std::string& endReason() const { return endReason_; }
+
+ private:
+  SimOptions options_;
+  SimReport report_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<platform::SceneManager> scenes_;
+  std::unique_ptr<LevelReporter> level_;
+  std::unique_ptr<ObjectCensus> census_;
+  std::vector<std::string> errors_;
+  platform::Log::Sink previousSink_;
+  bool sinkSet_ = false;
+  platform::Console::Sink previousConsole_;
+  bool consoleSet_ = false;
+
+  platform::InputLog recording_;
+  platform::InputLog replayLog_;
+  std::optional<platform::InputReplay> replay_;
+  std::vector<platform::InputEvent> pending_;
+
+  std::int64_t frames_ = 0;
+  int stillFrames_ = 0;
+  std::string endReason_;
+};
+
+// The headless run: plays the session at full speed; the report goes to `out`, start-up faults
+// to `err`. Returns the exit code.
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vessar::sim

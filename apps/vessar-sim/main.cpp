@@ -52,12 +52,11 @@ int main(int argc, char** argv) {
   options.assets = DefaultAssets();
 
   CLI::App app{"vessar-sim: plays a scene headless, as fast as it can, and prints a report."};
-  app.add_option("--scene", options.scene, "Scene to play: NAME is the file <assets>/Scenes/NAME.json")
-      ->required();
+  auto* scene = app.add_option("--scene", options.scene, "Scene to play: NAME is the file <assets>/Scenes/NAME.json");
   app.add_option("--assets", options.assets,
                  "Resource folder (a modder's own); default: $VESSAR_ASSETS, else " VESSAR_DEFAULT_ASSETS)
       ->capture_default_str();
-  app.add_option("--seed", options.seed, "Seed of the game's random numbers; a seed replays a run exactly")
+  auto* seed = app.add_option("--seed", options.seed, "Seed of the game's random numbers; a seed replays a run exactly")
       ->check(kSeed)
       ->capture_default_str();
   app.add_option("--seconds", options.seconds, "Game seconds to play at most")
@@ -66,6 +65,11 @@ int main(int argc, char** argv) {
   app.add_option("--report", options.report, "Report format: text (one line per event) or json (one document)")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
+  app.add_option("--record", options.record, "Write the input given to FILE (an input log), for --replay");
+  auto* replay = app.add_option("--replay", options.replay,
+                                "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");
+  scene->excludes(replay);
+  seed->excludes(replay);
   app.footer(
       "The run advances 1/60 s per frame and ends after --seconds of game time, when the game asks to stop\n"
       "(its game over), or when game time stands still for 600 frames (time scale 0). The report lists every\n"
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+    if (options.scene.empty() && options.replay.empty()) throw CLI::RequiredError("--scene");
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error);
     return code == 0 ? 0 : kExitStartupFault;

@@ -8,7 +8,9 @@
 #include "paths/PathTD.h"
 #include "platform/FieldRegistry.h"
 #include "platform/LineRenderer.h"
+#include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
+#include "platform/Renderer.h"
 #include "waves/UnitCreep.h"
 
 namespace vessar {
@@ -17,6 +19,9 @@ void RegisterPathComponents() {
   platform::FieldRegistry& registry = platform::FieldRegistry::Global();
   registry.RegisterComponent<platform::LineRenderer>();
   registry.RegisterComponent<platform::ParticleEmitter>();
+  // Path markers and creeps are drawn from these.
+  registry.RegisterComponent<platform::MeshFilter>();
+  registry.RegisterComponent<platform::Renderer>();
   registry.RegisterComponent<PathTD>();
   registry.RegisterComponent<PathLine>();
   registry.RegisterComponent<PathIndicator>();

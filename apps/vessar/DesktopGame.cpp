@@ -1,0 +1,245 @@
+#include "DesktopGame.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/GameControl.h"
+#include "core/ResourceManager.h"
+#include "frontend/AudioOut.h"
+#include "frontend/DrawList.h"
+#include "frontend/FramePacer.h"
+#include "frontend/InputMapper.h"
+#include "frontend/Renderer.h"
+#include "frontend/Screenshot.h"
+#include "frontend/TextAtlas.h"
+#include "frontend/View.h"
+#include "platform/Backend.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "waves/SpawnManager.h"
+
+#ifndef VESSAR_FONT
+#define VESSAR_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace vessar::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The status line in the top-left corner: what the level stands at. The game's own panels come
+// with the user interface; this one is the front end's, and the window test reads it.
+std::string StatusLine() {
+  std::string text = platform::SceneManager::LoadedSceneName();
+  const int waves = SpawnManager::GetTotalWaveCount();
+  if (waves > 0) text += fmt::format("   wave {} of {}", std::max(0, SpawnManager::GetCurrentWaveID()) + 1, waves);
+  text += fmt::format("   life {}", GameControl::GetPlayerLife());
+  for (const Rsc& rsc : ResourceManager::GetResourceList()) text += fmt::format("   {} {}", rsc.name, rsc.value);
+  return text;
+}
+
+class DesktopGame {
+ public:
+  DesktopGame(const DesktopOptions& options, frontend::Window& window)
+      : options_(options),
+        window_(window),
+        atlas_(VESSAR_FONT, 20.0f),
+        renderer_(atlas_),
+        session_(options.run) {}
+
+  int Run(std::ostream& out, std::ostream& err);
+
+ private:
+  void AttachRenderHook();
+  void DrawPicture();
+  void Present();
+  void PollEvents();
+  void FollowCursorRequest();
+
+  const DesktopOptions& options_;
+  frontend::Window& window_;
+  frontend::TextAtlas atlas_;
+  frontend::Renderer renderer_;
+  frontend::AudioOut audio_;
+  frontend::DrawList drawList_;
+  frontend::InputMapper mapper_;
+  frontend::FramePacer pacer_;
+  sim::SimSession session_;
+  std::vector<platform::InputEvent> events_;
+  std::vector<frontend::ScreenQuad> text_;
+  bool drawInFrame_ = false;
+  bool drawn_ = false;
+  bool closed_ = false;
+  bool cursorVisible_ = true;
+  double drawSeconds_ = 0.0;  // real time spent drawing and presenting, for the frame-rate figure
+};
+
+namespace {
+// The engine's seam to the window: its render phase calls back into the game that owns it.
+class WindowBackend final : public platform::Backend {
+ public:
+  explicit WindowBackend(std::function<void()> render) : render_(std::move(render)) {}
+  void Render(platform::Engine&) override { render_(); }
+
+ private:
+  std::function<void()> render_;
+};
+}  // namespace
+
+// The one place where the front end joins the engine's frame: the render phase of the last
+// logic frame before a picture draws it.
+void DesktopGame::AttachRenderHook() {
+  session_.engine().SetBackend(std::make_unique<WindowBackend>([this] {
+    if (!drawInFrame_) return;
+    DrawPicture();
+    drawn_ = true;
+  }));
+}
+
+void DesktopGame::DrawPicture() {
+  const Clock::time_point start = Clock::now();
+  platform::Engine& engine = session_.engine();
+  const int w = window_.width(), h = window_.height();
+  const float aspect = static_cast<float>(std::max(1, w)) / static_cast<float>(std::max(1, h));
+  frontend::View view;
+  if (const platform::Camera* camera = platform::Camera::Main(engine)) view = frontend::ViewOf(*camera, aspect);
+  drawList_.Build(engine, view);
+  renderer_.DrawScene(drawList_, view, w, h);
+
+  text_.clear();
+  const float margin = 12.0f, baseline = static_cast<float>(h) - margin - atlas_.pixelHeight() * 0.8f;
+  const std::string status = StatusLine();
+  std::vector<frontend::ScreenQuad> panel = {
+      {{margin * 0.5f, baseline - atlas_.pixelHeight() * 0.45f},
+       {margin * 1.5f + atlas_.Width(status), baseline + atlas_.pixelHeight() * 0.95f},
+       {0.0f, 0.0f},
+       {1.0f, 1.0f},
+       {0.05f, 0.07f, 0.12f, 0.6f}}};
+  renderer_.DrawScreenQuads(panel, true, w, h);
+  atlas_.Layout(status, margin, baseline, {1.0f, 1.0f, 1.0f, 1.0f}, text_);
+  renderer_.DrawScreenQuads(text_, false, w, h);
+  drawSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void DesktopGame::Present() {
+  const Clock::time_point start = Clock::now();
+  window_.Present();
+  drawSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void DesktopGame::PollEvents() {
+  SDL_Event e;
+  events_.clear();
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) closed_ = true;
+    mapper_.Map(e, events_);
+  }
+  for (const platform::InputEvent& event : events_) session_.Queue(event);
+}
+
+void DesktopGame::FollowCursorRequest() {
+  // A hidden pointer is the first-person mode: hold it and report motion only.
+  const bool visible = session_.engine().input().cursorVisible();
+  if (visible == cursorVisible_) return;
+  cursorVisible_ = visible;
+  window_.SetPointerLock(!visible);
+  mapper_.SetPointerLocked(!visible);
+}
+
+int DesktopGame::Run(std::ostream& out, std::ostream& err) {
+  if (!audio_.open()) err << "vessar: no sound (" << audio_.fault() << "); playing silent\n";
+  if (!session_.Start(err)) return sim::kExitStartupFault;
+  AttachRenderHook();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(window_.id()), &ww, &wh);
+  mapper_.SetSize(ww, wh, window_.width(), window_.height());
+  session_.Queue(platform::InputEvent::ScreenSize(window_.width(), window_.height()));
+
+  const std::int64_t shotFrame =
+      options_.screenshot.empty() ? -1 : static_cast<std::int64_t>(std::llround(options_.after / frontend::FramePacer::kFrameLength));
+  std::int64_t pictures = 0;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  int exitCode = sim::kExitOk;
+  while (!closed_) {
+    PollEvents();
+    if (closed_) break;
+    const Clock::time_point now = Clock::now();
+    int owed = pacer_.Owed(std::chrono::duration<double>(now - last).count());
+    last = now;
+    if (shotFrame >= 0) owed = static_cast<int>(std::min<std::int64_t>(owed, shotFrame - session_.frames()));
+    if (owed <= 0 && !session_.over() && shotFrame != session_.frames()) {
+      SDL_Delay(1);
+      continue;
+    }
+    drawn_ = false;
+    for (int i = 0; i < owed; ++i) {
+      drawInFrame_ = i == owed - 1;
+      if (!session_.Step()) break;
+    }
+    drawInFrame_ = false;
+    // Nothing played (the run is over, or the shot is due now): the picture is drawn as it stands.
+    if (!drawn_) {
+      DrawPicture();
+      if (session_.over()) SDL_Delay(15);
+    }
+    FollowCursorRequest();
+    if (shotFrame >= 0 && (session_.frames() >= shotFrame || session_.over())) {
+      if (!frontend::WritePng(options_.screenshot, window_.width(), window_.height(), window_.ReadPixels())) {
+        err << "vessar: " << options_.screenshot << ": cannot write the screenshot\n";
+        exitCode = sim::kExitStartupFault;
+      }
+      Present();
+      ++pictures;
+      session_.End("screenshot taken");
+      break;
+    }
+    Present();
+    ++pictures;
+    if (options_.pictures > 0 && pictures >= options_.pictures) {
+      session_.End("picture limit");
+      break;
+    }
+    if (session_.over() && !options_.run.replay.empty()) break;  // a replay ends with its log
+  }
+  if (closed_) session_.End("window closed");
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double perPicture = pictures > 0 ? drawSeconds_ / static_cast<double>(pictures) : 0.0;
+  err << fmt::format(
+      "vessar: {} pictures in {:.1f} s of real time ({:.1f} per second), {} logic frames; drawing takes {:.2f} ms a "
+      "picture ({:.0f} pictures per second possible)\n",
+      pictures, seconds, seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, session_.frames(),
+      perPicture * 1e3, perPicture > 0.0 ? 1.0 / perPicture : 0.0);
+  const int finished = session_.Finish(out, err);
+  return exitCode != sim::kExitOk ? exitCode : finished;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<frontend::Window> window;
+  try {
+    window = std::make_unique<frontend::Window>(options.window);
+  } catch (const std::exception& fault) {
+    err << "vessar: " << fault.what() << "\n";
+    return kExitNoDisplay;
+  }
+  try {
+    DesktopGame game(options, *window);
+    return game.Run(out, err);
+  } catch (const std::exception& fault) {
+    err << "vessar: " << fault.what() << "\n";
+    return kExitNoDisplay;
+  }
+}
+
+}  // namespace vessar::app

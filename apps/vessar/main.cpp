@@ -1,0 +1,92 @@
+// vessar: the desktop game. Plays a scene in a window, with the same run and report as vessar-sim.
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <charconv>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "DesktopGame.h"
+
+#ifndef VESSAR_DEFAULT_ASSETS
+#define VESSAR_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+// "1280x720" into width and height; false unless both are 16 to 16384 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* end = text.data() + text.size();
+  const auto w = std::from_chars(text.data(), text.data() + x, width);
+  const auto h = std::from_chars(text.data() + x + 1, end, height);
+  return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() && h.ptr == end && width >= 16 &&
+         height >= 16 && width <= 16384 && height <= 16384;
+}
+
+std::string DefaultAssets() {
+  const char* env = std::getenv("VESSAR_ASSETS");
+  return env && *env ? env : VESSAR_DEFAULT_ASSETS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vessar;
+  app::DesktopOptions options;
+  options.run.program = "vessar";
+  options.run.assets = DefaultAssets();
+  options.run.scene = "Vessar_Demo_FixedPath";  // until there is a main menu
+  options.run.seconds = std::numeric_limits<double>::infinity();
+  options.run.report = "none";
+  options.run.endWhenTimeStands = false;
+  std::string windowSize = "1280x720";
+
+  CLI::App cli{"vessar: the desktop game. Plays a scene in a window."};
+  auto* scene = cli.add_option("--scene", options.run.scene, "Scene to play: NAME is the file <assets>/Scenes/NAME.json")
+                    ->capture_default_str();
+  cli.add_option("--assets", options.run.assets,
+                 "Resource folder (a modder's own); default: $VESSAR_ASSETS, else " VESSAR_DEFAULT_ASSETS)
+      ->capture_default_str();
+  auto* seed = cli.add_option("--seed", options.run.seed, "Seed of the game's random numbers")->capture_default_str();
+  cli.add_option("--window", windowSize, "Window size WxH in pixels")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            int w = 0, h = 0;
+            return ParseWindowSize(value, w, h) ? "" : "expected WxH of 16-16384 pixels each, e.g. 1280x720";
+          },
+          "WxH"))
+      ->capture_default_str();
+  cli.add_flag("--fullscreen", options.window.fullscreen, "Fill the screen");
+  auto* shot = cli.add_option("--screenshot", options.screenshot, "Write a PNG of the picture at --after, then end");
+  cli.add_option("--after", options.after, "Game seconds before the screenshot")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(shot)
+      ->capture_default_str();
+  cli.add_option("--frames", options.pictures, "End after N pictures (frames drawn)")->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", options.run.seconds, "Game seconds to play at most")->check(CLI::PositiveNumber);
+  cli.add_option("--record", options.run.record, "Write the input given to FILE (an input log), for --replay");
+  auto* replay = cli.add_option("--replay", options.run.replay,
+                                "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");
+  scene->excludes(replay);
+  seed->excludes(replay);
+  cli.add_option("--report", options.run.report,
+                 "Print the run's report at the end, as vessar-sim does: text, json, or none")
+      ->check(CLI::IsMember({"text", "json", "none"}))
+      ->capture_default_str();
+  cli.footer(
+      "The game advances in logic frames of 1/60 s, as many per picture as real time owes (at most 5), so a\n"
+      "seed and an input log (--record, --replay) play the same game here and in vessar-sim.\n"
+      "Exit status: 0 played; 2 the arguments, the scene or the input log are wrong; 3 no display or no OpenGL 3.3.");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = cli.exit(error);
+    return code == 0 ? 0 : vessar::sim::kExitStartupFault;
+  }
+  ParseWindowSize(windowSize, options.window.width, options.window.height);
+  return app::RunDesktop(options, std::cout, std::cerr);
+}

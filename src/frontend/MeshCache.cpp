@@ -1,0 +1,80 @@
+#include "frontend/MeshCache.h"
+
+#include <cstddef>
+
+#include "platform/TerrainCollider.h"
+
+namespace vessar::frontend {
+
+MeshCache::~MeshCache() {
+  for (Entry& e : entries_) Release(e.mesh);
+}
+
+GpuMesh MeshCache::Upload(const MeshData& data) {
+  GpuMesh mesh;
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindVertexArray(0);
+  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  return mesh;
+}
+
+void MeshCache::Release(GpuMesh& mesh) {
+  glDeleteBuffers(1, &mesh.vertexBuffer);
+  glDeleteBuffers(1, &mesh.indexBuffer);
+  glDeleteVertexArrays(1, &mesh.vertexArray);
+  mesh = GpuMesh();
+}
+
+bool MeshCache::Stale(const Entry& e) {
+  const platform::TerrainCollider& t = *e.key.terrain;
+  return t.samplesX() != e.samplesX || t.samplesZ() != e.samplesZ || t.cellSize() != e.cellSize ||
+         t.origin() != e.origin || t.heights() != e.heights;
+}
+
+void MeshCache::UploadTerrain(Entry& e) {
+  const platform::TerrainCollider& t = *e.key.terrain;
+  e.mesh = Upload(BuildTerrain(t));
+  e.samplesX = t.samplesX();
+  e.samplesZ = t.samplesZ();
+  e.cellSize = t.cellSize();
+  e.origin = t.origin();
+  e.heights = t.heights();
+}
+
+const GpuMesh& MeshCache::Get(const MeshKey& key) {
+  for (Entry& e : entries_) {
+    if (!(e.key == key)) continue;
+    if (key.terrain && Stale(e)) {
+      Release(e.mesh);
+      UploadTerrain(e);
+    }
+    return e.mesh;
+  }
+  Entry e;
+  e.key = key;
+  if (key.terrain) {
+    UploadTerrain(e);
+  } else {
+    e.mesh = Upload(BuildPrimitive(key.primitive, key.innerRadius, key.angle));
+  }
+  entries_.push_back(std::move(e));
+  return entries_.back().mesh;
+}
+
+}  // namespace vessar::frontend

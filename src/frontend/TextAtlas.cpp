@@ -1,0 +1,61 @@
+#include "frontend/TextAtlas.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <stb_truetype.h>
+
+namespace vessar::frontend {
+namespace {
+
+int GlyphIndex(char c) {
+  const int i = static_cast<unsigned char>(c) - TextAtlas::kFirst;
+  return i >= 0 && i < TextAtlas::kCount ? i : '?' - TextAtlas::kFirst;
+}
+
+}  // namespace
+
+TextAtlas::TextAtlas(const std::string& fontPath, float pixelHeight)
+    : bitmap_(static_cast<std::size_t>(kSize) * kSize), pixelHeight_(pixelHeight) {
+  std::ifstream in(fontPath, std::ios::binary);
+  const std::vector<unsigned char> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (font.empty()) throw std::runtime_error(fontPath + ": cannot read the font");
+  std::array<stbtt_bakedchar, kCount> baked{};
+  const int rows = stbtt_BakeFontBitmap(font.data(), 0, pixelHeight, bitmap_.data(), kSize, kSize, kFirst, kCount,
+                                        baked.data());
+  if (rows <= 0) throw std::runtime_error(fontPath + ": the font does not fit the glyph atlas");
+  for (int i = 0; i < kCount; ++i) {
+    const stbtt_bakedchar& b = baked[static_cast<std::size_t>(i)];
+    glyphs_[static_cast<std::size_t>(i)] = {b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
+  }
+}
+
+float TextAtlas::Layout(std::string_view text, float x, float baseline, const platform::Color& color,
+                        std::vector<ScreenQuad>& out) const {
+  constexpr float kTexel = 1.0f / kSize;
+  for (const char c : text) {
+    const Glyph& g = glyphs_[static_cast<std::size_t>(GlyphIndex(c))];
+    if (g.x1 > g.x0 && g.y1 > g.y0) {
+      // The atlas counts y downwards from the baseline; the screen counts it upwards.
+      const float left = x + g.xoff, top = baseline - g.yoff;
+      ScreenQuad q;
+      q.min = {left, top - static_cast<float>(g.y1 - g.y0)};
+      q.max = {left + static_cast<float>(g.x1 - g.x0), top};
+      q.uvMin = {g.x0 * kTexel, g.y1 * kTexel};
+      q.uvMax = {g.x1 * kTexel, g.y0 * kTexel};
+      q.color = color;
+      out.push_back(q);
+    }
+    x += g.xadvance;
+  }
+  return x;
+}
+
+float TextAtlas::Width(std::string_view text) const {
+  float w = 0.0f;
+  for (const char c : text) w += glyphs_[static_cast<std::size_t>(GlyphIndex(c))].xadvance;
+  return w;
+}
+
+}  // namespace vessar::frontend

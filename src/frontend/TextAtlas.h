@@ -1,0 +1,42 @@
+#pragma once
+// A glyph atlas: the printable ASCII characters of one TrueType font baked into a single-channel
+// bitmap at one pixel height (stb_truetype), and the quads that draw a string from it. CPU only;
+// the renderer uploads the bitmap.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/ScreenQuad.h"
+
+namespace vessar::frontend {
+
+class TextAtlas {
+ public:
+  static constexpr int kSize = 512;  // the bitmap is kSize × kSize
+  static constexpr int kFirst = 32;
+  static constexpr int kCount = 95;  // ' ' to '~'
+
+  // Throws std::runtime_error naming the file when the font cannot be read or baked.
+  TextAtlas(const std::string& fontPath, float pixelHeight);
+
+  const std::vector<unsigned char>& bitmap() const { return bitmap_; }
+  float pixelHeight() const { return pixelHeight_; }
+
+  // Appends one quad per visible glyph; (x, baseline) is the pen's start, origin bottom-left.
+  // Characters outside the atlas are drawn as '?'. Returns the pen's x after the text.
+  float Layout(std::string_view text, float x, float baseline, const platform::Color& color,
+               std::vector<ScreenQuad>& out) const;
+  float Width(std::string_view text) const;
+
+ private:
+  struct Glyph {
+    unsigned short x0, y0, x1, y1;  // in the bitmap
+    float xoff, yoff, xadvance;
+  };
+  std::vector<unsigned char> bitmap_;
+  std::array<Glyph, kCount> glyphs_{};
+  float pixelHeight_;
+};
+
+}  // namespace vessar::frontend

@@ -1,0 +1,208 @@
+#include "platform/InputLog.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Screen.h"
+
+namespace vessar::platform {
+namespace {
+
+constexpr const char* kMagic = "vessar-input 1";
+
+const char* TouchName(TouchEvent e) {
+  switch (e) {
+    case TouchEvent::Down: return "down";
+    case TouchEvent::Move: return "move";
+    case TouchEvent::Up: return "up";
+    case TouchEvent::Cancel: return "cancel";
+  }
+  return "down";
+}
+
+bool TouchFromName(const std::string& name, TouchEvent& out) {
+  for (TouchEvent e : {TouchEvent::Down, TouchEvent::Move, TouchEvent::Up, TouchEvent::Cancel}) {
+    if (name == TouchName(e)) {
+      out = e;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DownUp(const std::string& word, bool& down) {
+  if (word != "down" && word != "up") return false;
+  down = word == "down";
+  return true;
+}
+
+// Shortest text that reads back to the same float, so a replay sees the very same numbers.
+std::string Number(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool ReadFloat(std::istringstream& in, float& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
+  return result.ec == std::errc() && result.ptr == word.data() + word.size() && std::isfinite(out);
+}
+
+std::string EventText(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key:
+      return fmt::format("key {} {}", KeyName(static_cast<Key>(e.code)), e.down ? "down" : "up");
+    case InputEvent::Kind::MouseMove:
+      return fmt::format("mouse {} {}", Number(e.position.x), Number(e.position.y));
+    case InputEvent::Kind::MouseButton:
+      return fmt::format("button {} {}", e.code, e.down ? "down" : "up");
+    case InputEvent::Kind::Scroll:
+      return fmt::format("scroll {}", Number(e.amount));
+    case InputEvent::Kind::Touch:
+      return fmt::format("touch {} {} {} {}", e.code, TouchName(e.touch), Number(e.position.x), Number(e.position.y));
+    case InputEvent::Kind::Screen:
+      return fmt::format("screen {} {}", static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+  }
+  return "";
+}
+
+// Parses the part of an event line after "frame F"; "" when it is well formed.
+std::string ParseEvent(std::istringstream& in, InputEvent& e) {
+  std::string kind, word;
+  in >> kind;
+  if (kind == "key") {
+    if (!(in >> word)) return "a key event needs a key name";
+    const Key key = KeyFromName(word);
+    if (key == Key::None) return fmt::format("unknown key '{}'", word);
+    if (!(in >> word) || !DownUp(word, e.down)) return "a key event ends in down or up";
+    e.kind = InputEvent::Kind::Key;
+    e.code = static_cast<int>(key);
+  } else if (kind == "mouse") {
+    e.kind = InputEvent::Kind::MouseMove;
+    if (!ReadFloat(in, e.position.x) || !ReadFloat(in, e.position.y)) return "a mouse event needs x and y";
+  } else if (kind == "button") {
+    e.kind = InputEvent::Kind::MouseButton;
+    if (!(in >> e.code) || e.code < 0 || e.code >= Input::kMouseButtons)
+      return fmt::format("a button event needs a button number 0-{}", Input::kMouseButtons - 1);
+    if (!(in >> word) || !DownUp(word, e.down)) return "a button event ends in down or up";
+  } else if (kind == "scroll") {
+    e.kind = InputEvent::Kind::Scroll;
+    if (!ReadFloat(in, e.amount)) return "a scroll event needs a number of notches";
+  } else if (kind == "touch") {
+    e.kind = InputEvent::Kind::Touch;
+    if (!(in >> e.code)) return "a touch event needs a finger id";
+    if (!(in >> word) || !TouchFromName(word, e.touch)) return "a touch event needs down, move, up or cancel";
+    if (!ReadFloat(in, e.position.x) || !ReadFloat(in, e.position.y)) return "a touch event needs x and y";
+  } else if (kind == "screen") {
+    e.kind = InputEvent::Kind::Screen;
+    int w = 0, h = 0;
+    if (!(in >> w >> h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+      return "a screen event needs a width and a height of 1-16384 pixels";
+    e.position = Vec2(static_cast<float>(w), static_cast<float>(h));
+  } else {
+    return fmt::format("unknown event '{}'", kind);
+  }
+  if (in >> word) return fmt::format("unexpected '{}' at the end of the line", word);
+  return "";
+}
+
+}  // namespace
+
+void ApplyInputEvent(const InputEvent& e, Input& input, Screen& screen) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key: input.QueueKey(static_cast<Key>(e.code), e.down); break;
+    case InputEvent::Kind::MouseMove: input.QueueMouseMove(e.position); break;
+    case InputEvent::Kind::MouseButton: input.QueueMouseButton(e.code, e.down); break;
+    case InputEvent::Kind::Scroll: input.QueueScroll(e.amount); break;
+    case InputEvent::Kind::Touch: input.QueueTouch(e.code, e.touch, e.position); break;
+    case InputEvent::Kind::Screen:
+      screen.width = static_cast<int>(e.position.x);
+      screen.height = static_cast<int>(e.position.y);
+      break;
+  }
+}
+
+void InputLog::Write(std::ostream& out) const {
+  out << kMagic << "\n";
+  out << "scene " << scene << "\n";
+  out << "seed " << seed << "\n";
+  for (const LoggedInput& logged : events) out << "frame " << logged.frame << " " << EventText(logged.event) << "\n";
+  out << "end " << endFrame << "\n";
+}
+
+bool InputLog::Read(std::istream& in, const std::string& label, std::string& error) {
+  *this = InputLog();
+  std::string line;
+  int number = 0;
+  bool ended = false;
+  auto fault = [&](const std::string& what) {
+    error = fmt::format("{}:{}: {}", label, number, what);
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (number == 1) {
+      if (line != kMagic) return fault(fmt::format("not an input log (the first line must be '{}')", kMagic));
+      continue;
+    }
+    std::istringstream words(line);
+    std::string head;
+    if (!(words >> head)) continue;  // blank line
+    if (ended) return fault("nothing may follow the end line");
+    if (head == "scene") {
+      if (!(words >> scene)) return fault("the scene line needs a scene name");
+    } else if (head == "seed") {
+      if (!(words >> seed)) return fault("the seed line needs a whole number");
+    } else if (head == "frame") {
+      LoggedInput logged;
+      if (!(words >> logged.frame) || logged.frame < 0) return fault("an event line starts with 'frame F', F >= 0");
+      if (!events.empty() && logged.frame < events.back().frame) return fault("events must be in frame order");
+      const std::string what = ParseEvent(words, logged.event);
+      if (!what.empty()) return fault(what);
+      events.push_back(logged);
+    } else if (head == "end") {
+      if (!(words >> endFrame) || endFrame < 0) return fault("the end line needs a frame count");
+      if (!events.empty() && events.back().frame >= endFrame) return fault("an event lies at or after the end");
+      ended = true;
+    } else {
+      return fault(fmt::format("unknown line '{}'", head));
+    }
+  }
+  if (number == 0) return fault("the file is empty");
+  if (!ended) return fault("the log has no end line (was the recording cut short?)");
+  return true;
+}
+
+bool InputLog::Save(const std::string& path, std::string& error) const {
+  std::ofstream out(path);
+  if (out) Write(out);
+  if (!out) {
+    error = fmt::format("{}: cannot write the input log", path);
+    return false;
+  }
+  return true;
+}
+
+bool InputLog::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = fmt::format("{}: cannot read the input log", path);
+    return false;
+  }
+  return Read(in, path, error);
+}
+
+void InputReplay::ApplyFrame(std::int64_t frame, Input& input, Screen& screen) {
+  while (next_ < log_.events.size() && log_.events[next_].frame <= frame) {
+    ApplyInputEvent(log_.events[next_].event, input, screen);
+    ++next_;
+  }
+}
+
+}  // namespace vessar::platform

@@ -1,0 +1,205 @@
+// The desktop game as a player sees it: vessar under a virtual X display with Mesa's software
+// OpenGL, its screenshot probed where the camera puts the level's things, and an input log that
+// plays the same game in the window as in vessar-sim.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <stb_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include "SimRun.h"
+#include "platform/InputLog.h"
+#include "frontend/Renderer.h"
+#include "paths/PathTD.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "waves/UnitCreep.h"
+
+#if defined(VESSAR_APP) && defined(VESSAR_SIM)
+
+namespace vessar {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Vec3;
+
+const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
+
+bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+fs::path TempFile(const std::string& name) {
+  return fs::temp_directory_path() /
+         ("vessar-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a command; stdout into `out`. Returns the exit status.
+int RunCommand(const std::string& command, std::string& out) {
+  const fs::path file = TempFile("out");
+  const int raw = std::system((command + " >'" + file.string() + "'").c_str());
+  out = ReadFile(file);
+  fs::remove(file);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string InWindow(const std::string& arguments) {
+  return "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
+         arguments + " --window 1280x720";
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  // Pixel at engine screen coordinates (origin bottom-left).
+  const unsigned char* At(int x, int y) const {
+    return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
+  }
+  // Whether any pixel within `radius` of the screen point passes the test.
+  bool Near(const Vec3& screen, int radius, const std::function<bool(int, int, int)>& test) const {
+    for (int dy = -radius; dy <= radius; ++dy) {
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const int x = static_cast<int>(screen.x) + dx, y = static_cast<int>(screen.y) + dy;
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const unsigned char* p = At(x, y);
+        if (test(p[0], p[1], p[2])) return true;
+      }
+    }
+    return false;
+  }
+};
+
+Image LoadPng(const fs::path& path) {
+  Image image;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 4);
+  if (data) {
+    image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
+    stbi_image_free(data);
+  }
+  return image;
+}
+
+TEST(WindowTest, FixedPathShowsSkyGroundPathCreepsAndTheStatusText) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  const fs::path shot = TempFile("FixedPath.png");
+  std::string out;
+  ASSERT_EQ(RunCommand(InWindow("--scene Vessar_Demo_FixedPath_NoTowers --seed 1 --screenshot '" + shot.string() + "' --after 12 " + kAssets), out), 0);
+  const Image image = LoadPng(shot);
+  ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+
+  // The same seed and frames headless put every creep where the window drew it.
+  sim::SimOptions options;
+  options.scene = "Vessar_Demo_FixedPath_NoTowers";
+  options.assets = VESSAR_ASSETS;
+  options.seed = 1;
+  sim::SimSession session(options);
+  std::ostringstream err;
+  ASSERT_TRUE(session.Start(err)) << err.str();
+  for (int i = 0; i < 720; ++i) ASSERT_TRUE(session.Step());
+  const platform::Engine& engine = session.engine();
+  const platform::Camera* camera = platform::Camera::Main(engine);
+  ASSERT_NE(camera, nullptr);
+
+  // Sky above the level's far edge, right of the status panel: the clear colour.
+  const platform::Color sky = frontend::Renderer::kSky;
+  EXPECT_TRUE(image.Near({1200, 700, 0}, 0, [&](int r, int g, int b) {
+    return std::abs(r - sky.x * 255) < 3 && std::abs(g - sky.y * 255) < 3 && std::abs(b - sky.z * 255) < 3;
+  }));
+  // Ground between the paths: green.
+  EXPECT_TRUE(image.Near(camera->WorldToScreen({-12, 0, 0}), 0, [](int r, int g, int b) { return g > r + 10 && g > b + 20; }));
+
+  // Path lines: light blue halfway between waypoints.
+  const auto paths = engine.All<PathTD>();
+  ASSERT_EQ(paths.size(), 2u);
+  for (const PathTD* path : paths) {
+    for (std::size_t i = 0; i + 1 < path->wpList.size(); ++i) {
+      SCOPED_TRACE(path->object().name + " segment " + std::to_string(i));
+      const Vec3 middle = (path->wpList[i]->position() + path->wpList[i + 1]->position()) * 0.5f;
+      EXPECT_TRUE(image.Near(camera->WorldToScreen(middle), 2, [](int r, int g, int b) { return r < 120 && b > 180 && b > r + 60 && g > r; }));
+    }
+  }
+
+  // Creeps: the plain drone is orange, on the path where the game has walked it.
+  int creeps = 0;
+  for (const UnitCreep* creep : engine.All<UnitCreep>()) {
+    const platform::Renderer* body = creep->object().FindInChildren<platform::Renderer>();
+    ASSERT_NE(body, nullptr);
+    SCOPED_TRACE(creep->object().name);
+    EXPECT_TRUE(image.Near(camera->WorldToScreen(body->transform().position()), 2,
+                           [](int r, int g, int b) { return r > 120 && r > g + 40 && r > b + 60; }));
+    ++creeps;
+  }
+  EXPECT_GE(creeps, 4);
+
+  // Status text: white letters on the dark panel in the top-left corner.
+  int letters = 0, panel = 0;
+  for (int y = 690; y < 715; ++y) {
+    for (int x = 10; x < 220; ++x) {
+      const unsigned char* p = image.At(x, y);
+      letters += p[0] > 220 && p[1] > 220 && p[2] > 220;
+      panel += p[0] < 90 && p[1] < 100 && p[2] < 120;
+    }
+  }
+  EXPECT_GT(letters, 150);
+  EXPECT_GT(panel, 1000);
+  fs::remove(shot);
+}
+
+TEST(WindowTest, AnInputLogPlaysTheSameGameInTheWindowAndHeadless) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  // Through the first creeps reaching the base (about 20 s), with input along the way.
+  const fs::path log = TempFile("replay.log");
+  {
+    std::ofstream file(log);
+    file << "vessar-input 1\nscene Vessar_Demo_FixedPath_NoTowers\nseed 5\n"
+            "frame 0 screen 1280 720\n"
+            "frame 10 mouse 640.5 360.25\nframe 11 button 0 down\nframe 14 button 0 up\n"
+            "frame 300 key Space down\nframe 302 key Space up\nframe 600 scroll -1\n"
+            "frame 900 touch 0 down 100 100\nframe 905 touch 0 move 140 120\nframe 910 touch 0 up 140 120\n"
+            "end 1290\n";
+  }
+  std::string headless, windowed;
+  ASSERT_EQ(RunCommand(std::string("'") + VESSAR_SIM + "' --replay '" + log.string() + "' --report json " + kAssets, headless), 0);
+  ASSERT_EQ(RunCommand(InWindow("--replay '" + log.string() + "' --report json " + kAssets), windowed), 0);
+  EXPECT_EQ(windowed, headless);
+  const nlohmann::json report = nlohmann::json::parse(headless);
+  EXPECT_EQ(report["summary"]["frames"], 1290);
+  EXPECT_EQ(report["summary"]["end"], "input log ended");
+  EXPECT_LT(report["summary"]["life"].get<int>(), 20);  // the level was played, not just loaded
+
+  // A log recorded in the window replays headless to the frame it ended on.
+  const fs::path recorded = TempFile("recorded.log");
+  ASSERT_EQ(RunCommand(InWindow("--frames 20 --record '" + recorded.string() + "' " + kAssets), windowed), 0);
+  platform::InputLog back;
+  std::string error;
+  ASSERT_TRUE(back.Load(recorded.string(), error)) << error;
+  EXPECT_EQ(back.scene, "Vessar_Demo_FixedPath");
+  ASSERT_FALSE(back.events.empty());
+  EXPECT_EQ(back.events[0].event, platform::InputEvent::ScreenSize(1280, 720));
+  ASSERT_EQ(RunCommand(std::string("'") + VESSAR_SIM + "' --replay '" + recorded.string() + "' --report json " + kAssets, headless), 0);
+  EXPECT_EQ(nlohmann::json::parse(headless)["summary"]["frames"], back.endFrame);
+  fs::remove(log);
+  fs::remove(recorded);
+}
+
+}  // namespace
+}  // namespace vessar
+
+#endif
