@@ -3,7 +3,7 @@
 // the record type's own event, which the floating-text panel listens to.
 #include <string>
 
-#include "core/Event.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 
 namespace vessar {
@@ -16,7 +16,7 @@ struct TextOverlay {
   bool useColor = false;     // false: the panel's default colour
 
   using TextOverlayHandler = void(const TextOverlay& overlay);
-  static inline Event<TextOverlayHandler> onTextOverlayE;
+  static inline platform::Event<TextOverlayHandler> onTextOverlayE;
 
   TextOverlay(const platform::Vec3& p, std::string m, float s = 1.0f);
   TextOverlay(const platform::Vec3& p, std::string m, const platform::Color& col, float s = 1.0f);

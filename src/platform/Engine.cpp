@@ -241,6 +241,7 @@ void Engine::DestroyTree(SceneObject& root) {
       c.destroyed_ = true;
       if (c.routines_) routines_.StopAll(c);
       if (c.created_) c.OnDestroy();
+      c.StopListening();
       c.MarkDead();
     }
     o->MarkDead();
@@ -259,6 +260,7 @@ void Engine::Destroy(Component* component) {
   o.SyncComponent(*component);
   if (component->routines_) routines_.StopAll(*component);
   if (component->created_) component->OnDestroy();
+  component->StopListening();
   component->MarkDead();
   anyDestroyed_ = true;
 }

@@ -68,6 +68,7 @@ void SceneObject::SyncComponent(Component& c) {
   } else if (!wanted && c.activated_) {
     c.activated_ = false;
     c.OnDeactivate();
+    c.StopListening();
   }
   // An inactive object runs no routines.
   if (!activeInTree_ && c.routines_) engine_->routines().StopAll(c);

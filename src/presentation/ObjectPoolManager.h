@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/PointerMap.h"
+#include "platform/PointerMap.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -103,8 +103,8 @@ class ObjectPoolManager final : public platform::Component {
   Membership* FindMembership(const platform::SceneObject* obj);
   platform::Routine UnspawnRoutine(platform::Ref<platform::SceneObject> obj, float delay);
 
-  PointerMap<int> poolOfTemplate_;
-  PointerMap<Membership> membership_;
+  platform::PointerMap<int> poolOfTemplate_;
+  platform::PointerMap<Membership> membership_;
 };
 
 }  // namespace vessar

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "core/PointerMap.h"
+#include "platform/PointerMap.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "perks/PerkManager.h"
@@ -30,9 +30,9 @@ const Color kHealColor{0.0f, 1.0f, 0.4f, 1.0f};
 
 // Units by the address of their scene object, entered at creation and removed when the unit's
 // memory goes; a unit destroyed in this frame is still listed, so lookups check it is alive.
-PointerMap<Unit*>& UnitsByObject() {
+platform::PointerMap<Unit*>& UnitsByObject() {
   // Never destroyed: units may outlive static destruction (an engine torn down at exit).
-  static auto* index = new PointerMap<Unit*>();
+  static auto* index = new platform::PointerMap<Unit*>();
   return *index;
 }
 }  // namespace
@@ -47,7 +47,7 @@ Unit* Unit::Of(const platform::SceneObject& object) {
 Unit::~Unit() {
   // Copies that never ran their creation step were never entered; neither was a template.
   if (!thisObj) return;
-  PointerMap<Unit*>& index = UnitsByObject();
+  platform::PointerMap<Unit*>& index = UnitsByObject();
   if (Unit* const* entry = index.Find(thisObj); entry && *entry == this) index.Erase(thisObj);
 }
 

@@ -56,12 +56,7 @@ void UnitCreep::OnCreate() {
 
 void UnitCreep::OnActivate() {
   Unit::OnActivate();
-  SubPath::onPathChangedE.Subscribe(this, &UnitCreep::OnPathChanged);
-}
-
-void UnitCreep::OnDeactivate() {
-  SubPath::onPathChangedE.Unsubscribe(this, &UnitCreep::OnPathChanged);
-  Unit::OnDeactivate();
+  Listen(SubPath::onPathChangedE, &UnitCreep::OnPathChanged);
 }
 
 void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {

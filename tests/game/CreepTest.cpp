@@ -255,8 +255,8 @@ class CreepLevelTest : public CreepTest {
   SpawnManager* spawner = nullptr;
   std::vector<int> lifeChanges;
   std::vector<std::vector<int>> rscChanges;
-  Event<LifeHandler>::Token lifeToken = 0;
-  Event<ResourceHandler>::Token rscToken = 0;
+  platform::Event<LifeHandler>::Token lifeToken = 0;
+  platform::Event<ResourceHandler>::Token rscToken = 0;
 };
 
 TEST_F(CreepLevelTest, ArrivalCostsLifeAndEndsTheCreepWithoutReward) {
