@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "paths/PathTD.h"
@@ -43,8 +44,9 @@ void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
 
 void GameControl::OnCreate() {
   platform::Engine& e = engine();
+  // A level of another engine still runs: this one does not come up beside it.
+  if (!ManagerInstance::Register(instance, *this)) return;
   e.time().fixedStep = timeStep;
-  instance = this;
   thisT = &transform();
 
   ObjectPoolManager::Init();
@@ -68,9 +70,7 @@ void GameControl::OnFirstTick() {
   if (enableLifeGen) StartRoutine(LifeRegenRoutine());
 }
 
-void GameControl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void GameControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 bool GameControl::IsGameStarted() { return instance && instance->gameStarted; }
 _GameState GameControl::GetGameState() { return instance ? instance->gameState : _GameState::Play; }

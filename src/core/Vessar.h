@@ -145,11 +145,14 @@ class Vessar {
   static inline std::vector<platform::Ref<platform::SceneObject>> fpsWeaponDBList;
   static inline bool init = false;
 
-  // Loads towers, abilities, perks and first-person weapons in that order; later calls do nothing.
+  // Loads towers, abilities, perks and first-person weapons in that order; later calls do nothing
+  // until the engine that loaded them ends: the templates belong to it, and its end forgets the
+  // lists and every event's subscribers (ResetDB, ResetEvents).
   static void InitDB();
-  // Forgets the loaded lists so that the next InitDB loads again: for tools and tests that start
-  // a new engine within one run (the templates belong to the engine that loaded them).
+  // Forgets the loaded lists so that the next InitDB loads again.
   static void ResetDB();
+  // Drops every subscriber of the events above.
+  static void ResetEvents();
 
   // Shallow copies: the caller may add and remove without touching the hub's lists.
   static std::vector<platform::Ref<platform::SceneObject>> GetTowerDBList() { return towerDBList; }

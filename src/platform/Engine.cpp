@@ -27,8 +27,22 @@ Engine::~Engine() {
   for (const auto& o : objects_)
     if (!o->destroyed_) Destroy(o.get());
   ReleaseDestroyed();
+  // Newest first: what registered later may rest on what registered earlier. A task may add
+  // another; it runs too.
+  while (!teardown_.empty()) {
+    std::function<void()> task = std::move(teardown_.back().task);
+    teardown_.pop_back();
+    task();
+  }
   physics_.reset();
   if (CurrentEngine() == this) CurrentEngine() = nullptr;
+}
+
+void Engine::AtTeardown(std::function<void()> task, const void* key) {
+  if (key)
+    for (const TeardownTask& t : teardown_)
+      if (t.key == key) return;
+  teardown_.push_back({std::move(task), key});
 }
 
 Engine* Engine::Current() { return CurrentEngine(); }

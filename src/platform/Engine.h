@@ -62,6 +62,13 @@ class Engine {
 
   // Runs once at the end of the current frame, after destroyed objects are released.
   void AtEndOfFrame(std::function<void()> task) { endOfFrame_.push_back(std::move(task)); }
+  // Runs when this engine is destroyed, after every object's OnDestroy, the task given last
+  // first. Process-wide state that this engine filled (class-wide lists, databases, a manager's
+  // instance) registers its reset here, so that the next engine starts clean. A task given
+  // again under the same non-null key is not added a second time: a level reloaded in this
+  // engine registers again.
+  void AtTeardown(std::function<void()> task, const void* key = nullptr);
+
   // Called in the render phase; front ends draw here.
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
@@ -117,6 +124,11 @@ class Engine {
   bool anyDestroyed_ = false;
   std::vector<std::function<void()>> endOfFrame_, endOfFrameRunning_;
   std::function<void()> renderHook_;
+  struct TeardownTask {
+    std::function<void()> task;
+    const void* key;
+  };
+  std::vector<TeardownTask> teardown_;
 };
 
 }  // namespace vessar::platform

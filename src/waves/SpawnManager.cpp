@@ -2,6 +2,7 @@
 
 #include "abilities/AbilityManager.h"
 #include "core/GameControl.h"
+#include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "paths/PathTD.h"
@@ -30,11 +31,9 @@ void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
   f.Add("waveList", &SpawnManager::waveList);
 }
 
-void SpawnManager::OnCreate() { instance = this; }
+void SpawnManager::OnCreate() { ManagerInstance::Register(instance, *this); }
 
-void SpawnManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void SpawnManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void SpawnManager::OnFirstTick() {
   if (!defaultPath) {

@@ -78,8 +78,6 @@ class LevelFixture : public ::testing::Test {
     RegisterWaveComponents();
     platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", kResourceDB);
     platform::Random::Seed(3);
-    ResourceManager::lastLevelValueList.clear();
-    ResourceManager::initialValueList.clear();
   }
   void TearDown() override { platform::Resources::ClearMemoryFiles(); }
 

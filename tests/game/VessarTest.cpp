@@ -98,7 +98,6 @@ class DatabaseTest : public ::testing::Test {
  protected:
   DatabaseTest() {
     RegisterCombatComponents();
-    Vessar::ResetDB();
     auto tower = [](int id, const char* name) {
       return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Unit", "fields": {"prefabID": )" +
              std::to_string(id) + "}}]}";
@@ -114,10 +113,7 @@ class DatabaseTest : public ::testing::Test {
     platform::Resources::SetMemoryFile(
         "DB_Vessar/TowerDB", R"({"components": [{"type": "TowerDB", "fields": {"towerList": )" + list + "}}]}");
   }
-  ~DatabaseTest() override {
-    Vessar::ResetDB();
-    platform::Resources::ClearMemoryFiles();
-  }
+  ~DatabaseTest() override { platform::Resources::ClearMemoryFiles(); }
   platform::Engine engine;
 };
 
