@@ -6,6 +6,7 @@
 
 #include "LevelReporter.h"
 #include "core/GameComponents.h"
+#include "core/TextOverlay.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"
@@ -72,11 +73,11 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   platform::Resources::SetRoot(options.assets);
   platform::RegisterEngineComponents();
   RegisterGameComponents();
-  platform::Random::Seed(options.seed);
   platform::SimControl::Reset();
 
   SimReport report;
   Engine engine;
+  engine.Seed(options.seed);
   std::vector<std::string> errors;
   auto previousSink = platform::Log::SetSink([&](LogLevel level, std::string_view text) {
     report.Add(engine.time().time, KindOf(level), std::string(text));
@@ -84,6 +85,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   });
 
   LevelReporter level(engine, report);
+  long long floatingTexts = 0;
+  platform::Event<void(const TextOverlay&)>::Token panel = 0;
+  if (options.floatingTexts)
+    panel = TextOverlay::onTextOverlayE.Subscribe([&floatingTexts](const TextOverlay&) { ++floatingTexts; });
   platform::SceneManager scenes(engine);
   scenes.onLoad = [&](const std::string& name, bool loaded) {
     report.Add(engine.time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
@@ -133,6 +138,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   report.SetSummary("logLines", Json{{"info", report.Count("log")},
                                      {"warning", report.Count("warning")},
                                      {"error", report.Count("error")}});
+  if (options.floatingTexts) {
+    report.SetSummary("floatingTexts", floatingTexts);
+    TextOverlay::onTextOverlayE.Unsubscribe(panel);
+  }
   platform::Log::SetSink(std::move(previousSink));
 
   if (options.report == "json") {

@@ -15,6 +15,9 @@ struct SimOptions {
   std::uint64_t seed = 1;
   double seconds = 600.0;
   std::string report = "text";  // or "json"
+  // Listen to floating combat numbers as the desktop game's panel does, and count them in the
+  // summary; the play is the same either way.
+  bool floatingTexts = false;
 };
 
 // Exit codes of the runner.

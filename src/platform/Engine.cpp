@@ -9,6 +9,9 @@
 namespace vessar::platform {
 namespace {
 
+// Any fixed value: the two streams of one seed must not be the same sequence.
+constexpr std::uint64_t kPresentationSeedMix = 0x5EED0F5CE4E5ull;
+
 Engine*& CurrentEngine() {
   static Engine* current = nullptr;
   return current;
@@ -18,6 +21,7 @@ Engine*& CurrentEngine() {
 
 Engine::Engine()
     : routines_(time_), physics_(std::make_unique<Physics>(*this)), input_(std::make_unique<Input>()) {
+  Seed(Random::kDefaultSeed);
   CurrentEngine() = this;
 }
 
@@ -46,6 +50,11 @@ void Engine::AtTeardown(std::function<void()> task, const void* key) {
 }
 
 Engine* Engine::Current() { return CurrentEngine(); }
+
+void Engine::Seed(std::uint64_t seed) {
+  random_.Reseed(seed);
+  presentationRandom_.Reseed(seed ^ kPresentationSeedMix);
+}
 
 SceneObject* Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));

@@ -12,6 +12,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
@@ -38,6 +39,14 @@ class Engine {
   Physics& physics() { return *physics_; }
   Input& input() { return *input_; }
   Screen& screen() { return screen_; }
+
+  // The stream every draw that decides play takes from (hits, crits, waves, creep offsets), so
+  // a seed replays a run. What only looks different (floating-text scatter, effects) draws from
+  // the presentation stream instead: a front end that shows more never changes the play.
+  Random& random() { return random_; }
+  Random& presentationRandom() { return presentationRandom_; }
+  // Restarts both streams from `seed`.
+  void Seed(std::uint64_t seed);
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // A template object: part of a resource, never ticked, only copied.
@@ -115,6 +124,8 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Input> input_;
   Screen screen_;
+  Random random_;
+  Random presentationRandom_;
   double fixedAccumulator_ = 0.0;
   double fixedTime_ = 0.0;
 

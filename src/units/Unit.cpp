@@ -173,7 +173,7 @@ void Unit::ShowText(float value, const Color& color) const {
   // Whole numbers with halves away from zero, and never "-0".
   float whole = std::round(value);
   if (whole == 0.0f) whole = 0.0f;
-  TextOverlay(GetTextOverlayPos(), fmt::format("{:.0f}", whole), color, 1.0f);
+  TextOverlay(engine().presentationRandom(), GetTextOverlayPos(), fmt::format("{:.0f}", whole), color, 1.0f);
 }
 
 void Unit::ApplyEffect(const AttackInstance& attInstance) {

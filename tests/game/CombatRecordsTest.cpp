@@ -19,27 +19,26 @@ namespace {
 
 class CombatRecordsTest : public ::testing::Test {
  protected:
-  void TearDown() override { platform::Random::Global().ClearQueuedDraws(); }
-  platform::Random& random = platform::Random::Global();
+  platform::Random random;
 };
 
 TEST_F(CombatRecordsTest, StunAndInstantKillDrawOnlyWhenTheyCouldApply) {
   random.QueueDraws({0.0f});
-  EXPECT_FALSE(Stun(1.0f, 0.0f).IsApplicable());  // no duration: no draw
+  EXPECT_FALSE(Stun(1.0f, 0.0f).IsApplicable(random));  // no duration: no draw
   EXPECT_EQ(random.QueuedDraws(), 1u);
-  EXPECT_TRUE(Stun(0.5f, 2.0f).IsApplicable());
+  EXPECT_TRUE(Stun(0.5f, 2.0f).IsApplicable(random));
   EXPECT_EQ(random.QueuedDraws(), 0u);
   random.QueueDraws({0.5f});
-  EXPECT_FALSE(Stun(0.5f, 2.0f).IsApplicable());  // a draw equal to the chance fails
+  EXPECT_FALSE(Stun(0.5f, 2.0f).IsApplicable(random));  // a draw equal to the chance fails
 
   random.QueueDraws({0.99f});
-  EXPECT_TRUE(InstantKill(1.0f, 0.3f).IsApplicable(30.0f, 100.0f));
+  EXPECT_TRUE(InstantKill(1.0f, 0.3f).IsApplicable(30.0f, 100.0f, random));
   random.QueueDraws({0.0f});
-  EXPECT_FALSE(InstantKill(1.0f, 0.29f).IsApplicable(30.0f, 100.0f));
+  EXPECT_FALSE(InstantKill(1.0f, 0.29f).IsApplicable(30.0f, 100.0f, random));
   EXPECT_EQ(random.QueuedDraws(), 1u);
   random.ClearQueuedDraws();
   random.QueueDraws({1.0f});
-  EXPECT_FALSE(InstantKill(1.0f, 1.0f).IsApplicable(1.0f, 1.0f));  // chance 1 fails on a draw of exactly 1
+  EXPECT_FALSE(InstantKill(1.0f, 1.0f).IsApplicable(1.0f, 1.0f, random));  // chance 1 fails on a draw of exactly 1
 }
 
 TEST_F(CombatRecordsTest, ValidityAndTotals) {

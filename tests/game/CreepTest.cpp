@@ -31,7 +31,7 @@ namespace {
 
 class CreepTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::Random::Seed(11); }
+  void SetUp() override { engine.Seed(11); }
 
   // Creeps walk the waypoints exactly: no per-creep offset.
   PathTD* MakePath(const std::vector<Vec3>& points, bool loop = false, int loopPoint = 0) {

@@ -77,7 +77,7 @@ class LevelFixture : public ::testing::Test {
     RegisterPathComponents();
     RegisterWaveComponents();
     platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", kResourceDB);
-    platform::Random::Seed(3);
+    engine.Seed(3);
   }
   void TearDown() override { platform::Resources::ClearMemoryFiles(); }
 
