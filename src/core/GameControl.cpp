@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "core/LevelBringUp.h"
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
-#include "paths/PathTD.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneManager.h"
-#include "presentation/ObjectPoolManager.h"
 #include "waves/UnitCreep.h"
 
 namespace vessar {
@@ -48,18 +47,7 @@ void GameControl::OnCreate() {
   if (!ManagerInstance::Register(instance, *this)) return;
   e.time().fixedStep = timeStep;
   thisT = &transform();
-
-  ObjectPoolManager::Init();
-
-  // Managers of the scene that are not active yet count as present: the scene activates its
-  // objects one after the other, and this one may come first.
-  constexpr bool kIncludeInactive = true;
-  for (PathTD* path : e.All<PathTD>(kIncludeInactive)) path->Init();
-
-  Vessar::InitDB();
-
-  if (auto* rsc = e.First<ResourceManager>(kIncludeInactive)) rsc->Init();
-
+  LevelBringUp::Run(e);
   e.time().timeScale = 1.0f;
 }
 

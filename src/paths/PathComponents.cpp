@@ -1,25 +1,24 @@
 #include "paths/PathComponents.h"
 
-#include "abilities/AbilityManager.h"
+#include "core/LevelBringUp.h"
 #include "paths/PathIndicator.h"
 #include "paths/PathLine.h"
 #include "paths/PathTD.h"
+#include "platform/Engine.h"
 #include "platform/FieldRegistry.h"
-#include "platform/LineRenderer.h"
-#include "platform/ParticleEmitter.h"
-#include "waves/UnitCreep.h"
 
 namespace vessar {
 
 void RegisterPathComponents() {
   platform::FieldRegistry& registry = platform::FieldRegistry::Global();
-  registry.RegisterComponent<platform::LineRenderer>();
-  registry.RegisterComponent<platform::ParticleEmitter>();
   registry.RegisterComponent<PathTD>();
   registry.RegisterComponent<PathLine>();
   registry.RegisterComponent<PathIndicator>();
-  registry.RegisterComponent<UnitCreep>();
-  registry.RegisterComponent<AbilityManager>();
+
+  // Inactive paths too: the scene may not have activated them yet.
+  LevelBringUp::Add(LevelBringUp::kPaths, "paths", [](platform::Engine& engine) {
+    for (PathTD* path : engine.All<PathTD>(/*includeInactive=*/true)) path->Init();
+  });
 }
 
 }  // namespace vessar

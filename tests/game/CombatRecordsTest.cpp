@@ -2,16 +2,17 @@
 
 #include "core/DamageTable.h"
 #include "core/Dot.h"
+#include "core/GameComponents.h"
 #include "core/InstantKill.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "core/UnitStat.h"
 #include "core/VessarItem.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "units/CombatComponents.h"
 
 using namespace vessar;
 
@@ -120,7 +121,8 @@ TEST_F(DamageTableTest, InfoOutsideTheListsIsReported) {
 }
 
 TEST_F(DamageTableTest, LevelComponentLoadsTheDatabase) {
-  RegisterCombatComponents();
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
   platform::Resources::SetMemoryFile("DB_Vessar/DamageTableDB", R"({
     "name": "DamageTableDB",
     "components": [{"type": "DamageTableDB", "fields": {

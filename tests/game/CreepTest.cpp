@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "abilities/AbilityManager.h"
+#include "core/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
-#include "paths/PathComponents.h"
 #include "paths/PathTD.h"
 #include "paths/SubPath.h"
-#include "platform/Engine.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -196,7 +197,8 @@ TEST_F(CreepTest, WithoutARouteACreepWaitsUntilTheRouteChanges) {
 }
 
 TEST_F(CreepTest, CreepTemplatesReadTheUnitFieldsAndTheCreepFields) {
-  RegisterPathComponents();
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
   platform::Resources::SetMemoryFile("Creeps/Runner", R"({
     "name": "Runner",
     "components": [{"type": "UnitCreep", "fields": {

@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "core/DamageTable.h"
+#include "core/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
-#include "paths/PathComponents.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "presentation/ObjectPoolManager.h"
-#include "units/CombatComponents.h"
 #include "waves/SpawnManager.h"
-#include "waves/WaveComponents.h"
 
 namespace vessar::test {
 namespace {
@@ -27,9 +26,8 @@ namespace {
 class EngineTeardownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterCombatComponents();
-    RegisterPathComponents();
-    RegisterWaveComponents();
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
     platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", R"({"components": [{"type": "ResourceDB",
       "fields": {"rscList": [{"ID": 0, "name": "Gold", "value": 5}]}}]})");
     platform::Resources::SetMemoryFile("DB_Vessar/TowerDB",

@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
-#include "paths/PathComponents.h"
 #include "paths/PathTD.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "units/CombatComponents.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
-#include "waves/WaveComponents.h"
 #include "TestPath.h"
 
 namespace vessar::test {
@@ -73,9 +72,8 @@ inline const char* kResourceDB = R"({
 class LevelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterCombatComponents();
-    RegisterPathComponents();
-    RegisterWaveComponents();
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
     platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", kResourceDB);
     engine.Seed(3);
   }

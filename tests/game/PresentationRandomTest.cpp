@@ -9,17 +9,17 @@
 
 #include <fmt/format.h>
 
+#include "core/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Resources.h"
 #include "units/AttackInstance.h"
-#include "units/CombatComponents.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
-#include "waves/WaveComponents.h"
 #include "LevelFixture.h"
 #include "TestPath.h"
 
@@ -94,8 +94,8 @@ Story Play(bool floatingTexts, std::uint64_t seed) {
 }
 
 TEST(PresentationRandomTest, TheSameSeedTellsTheSameStoryWithFloatingTextsOnAndOff) {
-  RegisterCombatComponents();
-  RegisterWaveComponents();
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
   platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", kResourceDB);
   for (std::uint64_t seed : {1u, 7u}) {
     SCOPED_TRACE(seed);

@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/SphereCollider.h"
-#include "units/CombatComponents.h"
 #include "units/Unit.h"
 
 using namespace vessar;
@@ -97,7 +98,8 @@ TEST(VessarTest, TouchesByFingerId) {
 class DatabaseTest : public ::testing::Test {
  protected:
   DatabaseTest() {
-    RegisterCombatComponents();
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
     auto tower = [](int id, const char* name) {
       return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Unit", "fields": {"prefabID": )" +
              std::to_string(id) + "}}]}";
