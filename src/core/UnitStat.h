@@ -2,6 +2,7 @@
 // One level of a unit's or first-person weapon's stats. A stat block shared by a template is
 // never changed in place: whoever needs a private or perk-modified copy clones it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Buff.h"
@@ -51,5 +52,12 @@ struct UnitStat {
 
   static void DescribeFields(platform::FieldList<UnitStat>& f);
 };
+
+// The block at `index`, the nearest block when content names a level the list lacks, and a
+// default block when the list is empty; never an access outside the list.
+const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index);
+// Brings an active-stat index that content gave into the list, with a warning naming `owner`
+// (e.g. "Unit on 'Cannon'"). Returns whether it was in the list already.
+bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner);
 
 }  // namespace vessar

@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/PointerMap.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
+#include "platform/PointerMap.h"
 #include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
 #include "units/UnitAnimation.h"
@@ -100,6 +100,7 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
 void Unit::OnCreate() {
   thisObj = &object();
   thisT = &transform();
+  ClampStatIndex(stats, currentActiveStat, fmt::format("{} on '{}'", TypeName(), object().name));
   UnitsByObject().Set(thisObj, this);
   if (shootPoints.empty()) shootPoints.emplace_back(thisT);
   ResetBuff();
