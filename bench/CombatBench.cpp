@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "core/Event.h"
+#include "platform/Event.h"
 #include "core/Vessar.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"

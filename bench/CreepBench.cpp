@@ -23,7 +23,7 @@ struct CreepField {
   std::vector<UnitCreep*> creeps;
 
   explicit CreepField(int count) {
-    platform::Random::Seed(3);
+    engine.Seed(3);
     engine.time().fixedStep = kFixedStep;
     platform::SceneObject* root = engine.CreateObject("Path");
     path = root->Add<PathTD>();

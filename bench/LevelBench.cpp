@@ -28,9 +28,9 @@ struct Level {
     platform::Resources::SetRoot(folder && *folder ? folder : VESSAR_ASSETS);
     platform::RegisterEngineComponents();
     RegisterGameComponents();
-    platform::Random::Seed(seed);
     previousSink = platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
     engine = std::make_unique<platform::Engine>();
+    engine->Seed(seed);
     scenes = std::make_unique<platform::SceneManager>(*engine);
     loaded = scenes->LoadNow(scene);
   }

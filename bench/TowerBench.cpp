@@ -38,10 +38,10 @@ struct Field {
   std::vector<UnitTower*> towers;
   int serial = 0;
   int killed = 0;
-  Event<void(UnitCreep*)>::Token token = 0;
+  platform::Event<void(UnitCreep*)>::Token token = 0;
 
   Field(int creepCount, float creepHP, bool walking) {
-    platform::Random::Seed(5);
+    engine.Seed(5);
     engine.time().fixedStep = kStep;
     ObjectPoolManager::Init();
     for (int k = 0; k < 50; ++k) {
@@ -101,7 +101,7 @@ struct Field {
   ~Field() { Vessar::onCreepDestroyedE.Unsubscribe(token); }
 
   void SpawnCreep() {
-    platform::Random& r = platform::Random::Global();
+    platform::Random& r = engine.random();
     PathTD* lane = lanes[static_cast<std::size_t>(r.Range(0, static_cast<int>(lanes.size())))];
     const Vec3 at(r.Range(-kHalf, kHalf), 0.0f, lane->wpList[0]->position().z);
     auto* creep = ObjectPoolManager::Spawn(creepPrefab, at, platform::Identity())->Get<UnitCreep>();

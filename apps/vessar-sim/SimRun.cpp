@@ -7,6 +7,7 @@
 #include "LevelReporter.h"
 #include "OverviewCamera.h"
 #include "core/GameComponents.h"
+#include "core/TextOverlay.h"
 #include "platform/Engine.h"
 #include "platform/Console.h"
 #include "platform/EngineComponents.h"
@@ -77,6 +78,7 @@ SimSession::~SimSession() {
   // and the scenes go before the engine they watch.
   if (sinkSet_) platform::Log::SetSink(std::move(previousSink_));
   if (consoleSet_) platform::Console::SetSink(std::move(previousConsole_));
+  if (floatingTextPanel_) TextOverlay::onTextOverlayE.Unsubscribe(floatingTextPanel_);
   level_.reset();
   scenes_.reset();
   engine_.reset();
@@ -99,19 +101,21 @@ bool SimSession::Start(std::ostream& err) {
   platform::Resources::SetRoot(options_.assets);
   platform::RegisterEngineComponents();
   RegisterGameComponents();
-  platform::Random::Seed(options_.seed);
   platform::SimControl::Reset();
 
   // The game's own console lines would break the report on stdout.
   consoleSet_ = true;
   previousConsole_ = platform::Console::SetSink([&err](std::string_view text) { err << text << '\n'; });
   engine_ = std::make_unique<Engine>();
+  engine_->Seed(options_.seed);
   sinkSet_ = true;
   previousSink_ = platform::Log::SetSink([this](LogLevel level, std::string_view text) {
     report_.Add(engine_->time().time, KindOf(level), std::string(text));
     if (level == LogLevel::Error) errors_.emplace_back(text);
   });
   level_ = std::make_unique<LevelReporter>(*engine_, report_);
+  if (options_.floatingTexts)
+    floatingTextPanel_ = TextOverlay::onTextOverlayE.Subscribe([this](const TextOverlay&) { ++floatingTexts_; });
   scenes_ = std::make_unique<platform::SceneManager>(*engine_);
   scenes_->onLoad = [this](const std::string& name, bool loaded) {
     report_.Add(engine_->time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
@@ -190,6 +194,11 @@ int SimSession::Finish(std::ostream& out, std::ostream& err) {
   report_.SetSummary("logLines", Json{{"info", report_.Count("log")},
                                       {"warning", report_.Count("warning")},
                                       {"error", report_.Count("error")}});
+  if (options_.floatingTexts) {
+    report_.SetSummary("floatingTexts", floatingTexts_);
+    TextOverlay::onTextOverlayE.Unsubscribe(floatingTextPanel_);
+    floatingTextPanel_ = 0;
+  }
   platform::Log::SetSink(std::move(previousSink_));
   sinkSet_ = false;
 

@@ -37,6 +37,9 @@ struct SimOptions {
   std::string replay;           // input log to play (its scene and seed replace the options')
   // Headless, a game whose time stands still will never go on; a window waits for its player.
   bool endWhenTimeStands = true;
+  // Listen to floating combat numbers as the desktop game's panel does, and count them in the
+  // summary; the play is the same either way.
+  bool floatingTexts = false;
 };
 
 // Exit codes of the runner.
@@ -79,6 +82,8 @@ class SimSession {
   bool sinkSet_ = false;
   platform::Console::Sink previousConsole_;
   bool consoleSet_ = false;
+  long long floatingTexts_ = 0;
+  std::uint64_t floatingTextPanel_ = 0;  // subscription token while --floating-texts counts
 
   platform::InputLog recording_;
   platform::InputLog replayLog_;

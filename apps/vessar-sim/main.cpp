@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", options.seconds, "Game seconds to play at most")
       ->check(kSeconds)
       ->capture_default_str();
+  app.add_flag("--floating-texts", options.floatingTexts,
+               "Listen to floating combat numbers as the desktop game does and count them in the summary");
   app.add_option("--report", options.report, "Report format: text (one line per event) or json (one document)")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();

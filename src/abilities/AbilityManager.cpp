@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ManagerInstance.h"
 #include "perks/PerkManager.h"
 
 namespace vessar {
@@ -16,11 +17,9 @@ void AbilityManager::DescribeFields(platform::FieldList<AbilityManager>& f) {
   f.Add("energy", &AbilityManager::energy);
 }
 
-void AbilityManager::OnCreate() { instance = this; }
+void AbilityManager::OnCreate() { ManagerInstance::Register(instance, *this); }
 
-void AbilityManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void AbilityManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 bool AbilityManager::IsSelectingTarget() { return instance && instance->isSelectingTarget; }
 

@@ -5,12 +5,21 @@
 #include <fmt/format.h>
 
 #include "core/DamageTableDB.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace vessar {
 
-void DamageTable::OnCreate() { LoadDamageTable(); }
+void DamageTable::OnCreate() {
+  LoadDamageTable();
+  engine().AtTeardown(
+      [] {
+        armorTypeList.clear();
+        damageTypeList.clear();
+      },
+      &armorTypeList);
+}
 
 void DamageTable::LoadDamageTable() {
   // Copied rather than referenced: the database object belongs to one engine, the tables to

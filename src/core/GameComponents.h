@@ -1,6 +1,7 @@
 #pragma once
 // Registers the game's component types with the field registry, so that content files can name
-// them. The front ends call it once at start-up, after RegisterEngineComponents().
+// them, and the level bring-up steps: each folder's own registration in turn. The front ends
+// call it once at start-up, after RegisterEngineComponents().
 namespace vessar {
 
 void RegisterGameComponents();

@@ -5,11 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "core/LevelBringUp.h"
+#include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
-#include "paths/PathTD.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -17,7 +18,6 @@
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
-#include "presentation/ObjectPoolManager.h"
 #include "platform/Camera.h"
 #include "units/UnitTower.h"
 #include "waves/UnitCreep.h"
@@ -56,6 +56,8 @@ void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
 
 void GameControl::OnCreate() {
   platform::Engine& e = engine();
+  // A level of another engine still runs: this one does not come up beside it.
+  if (!ManagerInstance::Register(instance, *this)) return;
   // A step of 0 or less never runs a fixed step (creeps never move) and a tiny one never ends a
   // frame: refused, with the level's author told which field.
   if (!(timeStep >= kMinTimeStep && timeStep <= kMaxTimeStep)) {
@@ -67,21 +69,9 @@ void GameControl::OnCreate() {
     timeStep = kDefaultTimeStep;
   }
   e.time().fixedStep = timeStep;
-  instance = this;
   thisT = &transform();
 
-  ObjectPoolManager::Init();
-
-  // Managers of the scene that are not active yet count as present: the scene activates its
-  // objects one after the other, and this one may come first.
-  constexpr bool kIncludeInactive = true;
-  for (PathTD* path : e.All<PathTD>(kIncludeInactive)) path->Init();
-
-  Vessar::InitDB();
-
-  if (auto* rsc = e.First<ResourceManager>(kIncludeInactive)) rsc->Init();
-  if (auto* build = e.First<BuildManager>(kIncludeInactive)) build->Init();
-
+  LevelBringUp::Run(e);
   e.time().timeScale = 1.0f;
 }
 
@@ -94,9 +84,7 @@ void GameControl::OnFirstTick() {
   if (enableLifeGen) StartRoutine(LifeRegenRoutine());
 }
 
-void GameControl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void GameControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 bool GameControl::IsGameStarted() { return instance && instance->gameStarted; }
 _GameState GameControl::GetGameState() { return instance ? instance->gameState : _GameState::Play; }

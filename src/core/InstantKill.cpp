@@ -4,9 +4,9 @@
 
 namespace vessar {
 
-bool InstantKill::IsApplicable(float HP, float fullHP) const {
+bool InstantKill::IsApplicable(float HP, float fullHP, platform::Random& random) const {
   if (!(HP / fullHP <= HPThreshold)) return false;
-  return platform::Random::Global().Value() < chance;
+  return random.Value() < chance;
 }
 
 }  // namespace vessar

@@ -2,6 +2,10 @@
 // Execution of weakened victims.
 #include "platform/FieldList.h"
 
+namespace vessar::platform {
+class Random;
+}  // namespace vessar::platform
+
 namespace vessar {
 
 struct InstantKill {
@@ -13,7 +17,7 @@ struct InstantKill {
 
   bool IsValid() const { return HPThreshold > 0.0f && chance > 0.0f; }
   // Draws only once the threshold holds.
-  bool IsApplicable(float HP, float fullHP) const;
+  bool IsApplicable(float HP, float fullHP, platform::Random& random) const;
   InstantKill Clone() const { return *this; }
 
   static void DescribeFields(platform::FieldList<InstantKill>& f) {

@@ -6,9 +6,11 @@
 #include <limits>
 #include <string>
 
+#include "core/ManagerInstance.h"
 #include "core/ResourceDB.h"
 #include "core/Vessar.h"
 #include "perks/PerkManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace vessar {
@@ -48,14 +50,21 @@ void ResourceManager::DescribeFields(platform::FieldList<ResourceManager>& f) {
   f.Add("startingValueList", &ResourceManager::startingValueList);
 }
 
-void ResourceManager::OnCreate() { instance = this; }
-
-void ResourceManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+void ResourceManager::OnCreate() {
+  ManagerInstance::Register(instance, *this);
+  // The amounts carried from level to level belong to one game: a new engine starts afresh.
+  engine().AtTeardown(
+      [] {
+        lastLevelValueList.clear();
+        initialValueList.clear();
+      },
+      &lastLevelValueList);
 }
 
+void ResourceManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+
 void ResourceManager::Init() {
-  instance = this;
+  if (!ManagerInstance::Register(instance, *this)) return;
   rscList = ResourceDB::LoadClone();
 
   if (!carryFromLastScene) {

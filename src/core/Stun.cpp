@@ -4,9 +4,9 @@
 
 namespace vessar {
 
-bool Stun::IsApplicable() const {
+bool Stun::IsApplicable(platform::Random& random) const {
   if (duration <= 0.0f) return false;
-  return platform::Random::Global().Value() < chance;
+  return random.Value() < chance;
 }
 
 }  // namespace vessar

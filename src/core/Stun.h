@@ -2,6 +2,10 @@
 // Stun that an attack may apply to its victim.
 #include "platform/FieldList.h"
 
+namespace vessar::platform {
+class Random;
+}  // namespace vessar::platform
+
 namespace vessar {
 
 struct Stun {
@@ -13,7 +17,7 @@ struct Stun {
 
   bool IsValid() const { return duration > 0.0f && chance > 0.0f; }
   // Draws only when the stun would last at all, so a zero-length stun costs no random number.
-  bool IsApplicable() const;
+  bool IsApplicable(platform::Random& random) const;
   Stun Clone() const { return *this; }
 
   static void DescribeFields(platform::FieldList<Stun>& f) {

@@ -2,13 +2,10 @@
 
 #include <utility>
 
-#include "platform/Random.h"
-
 namespace vessar {
 namespace {
 
-platform::Vec3 Scattered(const platform::Vec3& p) {
-  auto& random = platform::Random::Global();
+platform::Vec3 Scattered(platform::Random& random, const platform::Vec3& p) {
   const float x = random.Range(-TextOverlay::kScatter, TextOverlay::kScatter);
   const float y = random.Range(-TextOverlay::kScatter, TextOverlay::kScatter);
   const float z = random.Range(-TextOverlay::kScatter, TextOverlay::kScatter);
@@ -17,13 +14,18 @@ platform::Vec3 Scattered(const platform::Vec3& p) {
 
 }  // namespace
 
-TextOverlay::TextOverlay(const platform::Vec3& p, std::string m, float s)
-    : pos(Scattered(p)), msg(std::move(m)), scale(s) {
+TextOverlay::TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m, float s)
+    : pos(p), msg(std::move(m)), scale(s) {
+  if (onTextOverlayE.Empty()) return;
+  pos = Scattered(scatter, p);
   onTextOverlayE.Publish(*this);
 }
 
-TextOverlay::TextOverlay(const platform::Vec3& p, std::string m, const platform::Color& col, float s)
-    : pos(Scattered(p)), msg(std::move(m)), scale(s), color(col), useColor(true) {
+TextOverlay::TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m,
+                         const platform::Color& col, float s)
+    : pos(p), msg(std::move(m)), scale(s), color(col), useColor(true) {
+  if (onTextOverlayE.Empty()) return;
+  pos = Scattered(scatter, p);
   onTextOverlayE.Publish(*this);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // One floating combat number. Constructing a record scatters its position and publishes it on
-// the record type's own event, which the floating-text panel listens to.
+// the record type's own event, which the floating-text panel listens to. The scatter is drawn
+// from the presentation stream (Engine::presentationRandom), never from the one that decides
+// play; with nobody listening there is nothing to show and nothing is drawn.
 #include <string>
 
-#include "core/Event.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 
 namespace vessar {
 
@@ -16,10 +19,11 @@ struct TextOverlay {
   bool useColor = false;     // false: the panel's default colour
 
   using TextOverlayHandler = void(const TextOverlay& overlay);
-  static inline Event<TextOverlayHandler> onTextOverlayE;
+  static inline platform::Event<TextOverlayHandler> onTextOverlayE;
 
-  TextOverlay(const platform::Vec3& p, std::string m, float s = 1.0f);
-  TextOverlay(const platform::Vec3& p, std::string m, const platform::Color& col, float s = 1.0f);
+  TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m, float s = 1.0f);
+  TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m, const platform::Color& col,
+              float s = 1.0f);
 
   // Each component of the scatter is drawn from [-kScatter, kScatter], x then y then z.
   static constexpr float kScatter = 0.75f;

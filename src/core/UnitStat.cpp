@@ -1,11 +1,35 @@
 #include "core/UnitStat.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace vessar {
+
+const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index) {
+  static const UnitStat kDefault;
+  if (stats.empty()) return kDefault;
+  const int last = static_cast<int>(stats.size()) - 1;
+  return stats[static_cast<std::size_t>(std::clamp(index, 0, last))];
+}
+
+bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner) {
+  if (stats.empty()) {
+    platform::Log::Warning(fmt::format("{}: /stats: no stat blocks; default stats are used", owner));
+    index = 0;
+    return false;
+  }
+  const int last = static_cast<int>(stats.size()) - 1;
+  if (index >= 0 && index <= last) return true;
+  const int clamped = std::clamp(index, 0, last);
+  platform::Log::Warning(fmt::format("{}: /currentActiveStat: {} is outside the {} stat block(s); {} is used", owner,
+                                     index, stats.size(), clamped));
+  index = clamped;
+  return false;
+}
 
 void UnitStat::DescribeFields(platform::FieldList<UnitStat>& f) {
   f.Add("damageMin", &UnitStat::damageMin);

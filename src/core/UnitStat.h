@@ -59,4 +59,11 @@ struct UnitStat {
                                       std::string_view component);
 };
 
+// The block at `index`, the nearest block when content names a level the list lacks, and a
+// default block when the list is empty; never an access outside the list.
+const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index);
+// Brings an active-stat index that content gave into the list, with a warning naming `owner`
+// (e.g. "Unit on 'Cannon'"). Returns whether it was in the list already.
+bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner);
+
 }  // namespace vessar

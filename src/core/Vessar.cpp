@@ -20,7 +20,15 @@ using platform::Vec3;
 
 void Vessar::InitDB() {
   if (init) return;
+  Engine* engine = Engine::Current();
+  if (!engine) return;
   init = true;
+  engine->AtTeardown(
+      [] {
+        ResetDB();
+        ResetEvents();
+      },
+      &init);
   towerDBList = TowerDB::Load();
   // The ability and perk databases hold records that are not content yet: their lists stay
   // empty, so a level has no abilities or perks.
@@ -35,6 +43,42 @@ void Vessar::ResetDB() {
   abilityDBList.clear();
   perkDBList.clear();
   fpsWeaponDBList.clear();
+}
+
+void Vessar::ResetEvents() {
+  onGameMessageE.Clear();
+  onLifeE.Clear();
+  onFastForwardE.Clear();
+  onGameOverE.Clear();
+  onNewWaveE.Clear();
+  onWaveClearedE.Clear();
+  onEnableSpawnE.Clear();
+  onSpawnTimerE.Clear();
+  onResourceE.Clear();
+  onDragNDropE.Clear();
+  onNewBuildableTowerE.Clear();
+  onNewUnitE.Clear();
+  onUnitDamagedE.Clear();
+  onCreepDestroyedE.Clear();
+  onCreepDestinationE.Clear();
+  onTowerConstructingE.Clear();
+  onTowerConstructedE.Clear();
+  onTowerUpgradingE.Clear();
+  onTowerUpgradedE.Clear();
+  onTowerSoldE.Clear();
+  onTowerDestroyedE.Clear();
+  onNewAbilityE.Clear();
+  onAbilityActivatedE.Clear();
+  onAbilitySelectingTargetE.Clear();
+  onAbilityReadyE.Clear();
+  onEnergyFullE.Clear();
+  onFPSModeE.Clear();
+  onFPSShootE.Clear();
+  onFPSReloadE.Clear();
+  onFPSSwitchWeaponE.Clear();
+  onFPSSwitchCameraE.Clear();
+  onPerkPurchasedE.Clear();
+  onPerkPointE.Clear();
 }
 
 SceneObject* Vessar::GetDBTower(int prefabID) {

@@ -3,13 +3,13 @@
 // the interface, audio and effects react. It also holds the fixed physics layers, the four
 // shared item databases, the unit-in-range query and touch helpers by finger id.
 //
-// Subscribers subscribe on activation and unsubscribe on deactivation, so handlers of an
+// Components listen with Component::Listen, which ends at their deactivation, so handlers of an
 // unloaded scene do not stay in these process-wide lists.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/Event.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
@@ -61,71 +61,71 @@ class Vessar {
   Vessar() = delete;
 
   // --- Events, in declaration order, each with its publish operation ---
-  static inline Event<GameMessageHandler> onGameMessageE;
+  static inline platform::Event<GameMessageHandler> onGameMessageE;
   static void OnGameMessage(const std::string& msg) { onGameMessageE.Publish(msg); }
-  static inline Event<LifeHandler> onLifeE;
+  static inline platform::Event<LifeHandler> onLifeE;
   static void OnLife(int value) { onLifeE.Publish(value); }
-  static inline Event<FastForwardHandler> onFastForwardE;
+  static inline platform::Event<FastForwardHandler> onFastForwardE;
   static void OnFastForward(bool on) { onFastForwardE.Publish(on); }
-  static inline Event<GameOverHandler> onGameOverE;
+  static inline platform::Event<GameOverHandler> onGameOverE;
   static void OnGameOver(bool playerWon) { onGameOverE.Publish(playerWon); }
-  static inline Event<NewWaveHandler> onNewWaveE;
+  static inline platform::Event<NewWaveHandler> onNewWaveE;
   static void OnNewWave(int waveID) { onNewWaveE.Publish(waveID); }
-  static inline Event<WaveClearedHandler> onWaveClearedE;
+  static inline platform::Event<WaveClearedHandler> onWaveClearedE;
   static void OnWaveCleared(int waveID) { onWaveClearedE.Publish(waveID); }
-  static inline Event<EnableSpawnHandler> onEnableSpawnE;
+  static inline platform::Event<EnableSpawnHandler> onEnableSpawnE;
   static void OnEnableSpawn() { onEnableSpawnE.Publish(); }
-  static inline Event<SpawnTimerHandler> onSpawnTimerE;
+  static inline platform::Event<SpawnTimerHandler> onSpawnTimerE;
   static void OnSpawnTimer(float time) { onSpawnTimerE.Publish(time); }
-  static inline Event<ResourceHandler> onResourceE;
+  static inline platform::Event<ResourceHandler> onResourceE;
   static void OnResource(const std::vector<int>& changes) { onResourceE.Publish(changes); }
-  static inline Event<DragNDropHandler> onDragNDropE;
+  static inline platform::Event<DragNDropHandler> onDragNDropE;
   static void OnDragNDrop(bool flag) { onDragNDropE.Publish(flag); }
-  static inline Event<NewBuildableTowerHandler> onNewBuildableTowerE;
+  static inline platform::Event<NewBuildableTowerHandler> onNewBuildableTowerE;
   static void OnNewBuildableTower(UnitTower* tower) { onNewBuildableTowerE.Publish(tower); }
-  static inline Event<NewUnitHandler> onNewUnitE;
+  static inline platform::Event<NewUnitHandler> onNewUnitE;
   static void OnNewUnit(Unit* unit) { onNewUnitE.Publish(unit); }
-  static inline Event<UnitDamagedHandler> onUnitDamagedE;
+  static inline platform::Event<UnitDamagedHandler> onUnitDamagedE;
   static void OnUnitDamaged(Unit* unit) { onUnitDamagedE.Publish(unit); }
-  static inline Event<CreepDestroyedHandler> onCreepDestroyedE;
+  static inline platform::Event<CreepDestroyedHandler> onCreepDestroyedE;
   static void OnUnitCreepDestroyed(UnitCreep* creep) { onCreepDestroyedE.Publish(creep); }
-  static inline Event<CreepDestinationHandler> onCreepDestinationE;
+  static inline platform::Event<CreepDestinationHandler> onCreepDestinationE;
   static void OnCreepDestination(UnitCreep* creep) { onCreepDestinationE.Publish(creep); }
-  static inline Event<TowerConstructingHandler> onTowerConstructingE;
+  static inline platform::Event<TowerConstructingHandler> onTowerConstructingE;
   static void OnTowerConstructing(UnitTower* tower) { onTowerConstructingE.Publish(tower); }
-  static inline Event<TowerConstructedHandler> onTowerConstructedE;
+  static inline platform::Event<TowerConstructedHandler> onTowerConstructedE;
   static void OnTowerConstructed(UnitTower* tower) { onTowerConstructedE.Publish(tower); }
-  static inline Event<TowerUpgradingHandler> onTowerUpgradingE;
+  static inline platform::Event<TowerUpgradingHandler> onTowerUpgradingE;
   static void OnTowerUpgrading(UnitTower* tower) { onTowerUpgradingE.Publish(tower); }
-  static inline Event<TowerUpgradedHandler> onTowerUpgradedE;
+  static inline platform::Event<TowerUpgradedHandler> onTowerUpgradedE;
   static void OnTowerUpgraded(UnitTower* tower) { onTowerUpgradedE.Publish(tower); }
-  static inline Event<TowerSoldHandler> onTowerSoldE;
+  static inline platform::Event<TowerSoldHandler> onTowerSoldE;
   static void OnTowerSold(UnitTower* tower) { onTowerSoldE.Publish(tower); }
-  static inline Event<TowerDestroyedHandler> onTowerDestroyedE;
+  static inline platform::Event<TowerDestroyedHandler> onTowerDestroyedE;
   static void OnUnitTowerDestroyed(UnitTower* tower) { onTowerDestroyedE.Publish(tower); }
-  static inline Event<NewAbilityHandler> onNewAbilityE;
+  static inline platform::Event<NewAbilityHandler> onNewAbilityE;
   static void OnNewAbility(Ability* ability) { onNewAbilityE.Publish(ability); }
-  static inline Event<AbilityActivatedHandler> onAbilityActivatedE;
+  static inline platform::Event<AbilityActivatedHandler> onAbilityActivatedE;
   static void OnAbilityActivated(Ability* ability) { onAbilityActivatedE.Publish(ability); }
-  static inline Event<AbilityTargetSelectModeHandler> onAbilitySelectingTargetE;
+  static inline platform::Event<AbilityTargetSelectModeHandler> onAbilitySelectingTargetE;
   static void OnAbilityTargetSelectModeE(bool flag) { onAbilitySelectingTargetE.Publish(flag); }
-  static inline Event<AbilityReadyHandler> onAbilityReadyE;
+  static inline platform::Event<AbilityReadyHandler> onAbilityReadyE;
   static void OnAbilityReady(Ability* ability) { onAbilityReadyE.Publish(ability); }
-  static inline Event<EnergyFullHandler> onEnergyFullE;
+  static inline platform::Event<EnergyFullHandler> onEnergyFullE;
   static void OnEnergyFull() { onEnergyFullE.Publish(); }
-  static inline Event<FPSModeHandler> onFPSModeE;
+  static inline platform::Event<FPSModeHandler> onFPSModeE;
   static void OnFPSMode(bool flag) { onFPSModeE.Publish(flag); }
-  static inline Event<FPSShootHandler> onFPSShootE;
+  static inline platform::Event<FPSShootHandler> onFPSShootE;
   static void OnFPSShoot() { onFPSShootE.Publish(); }
-  static inline Event<FPSReloadHandler> onFPSReloadE;
+  static inline platform::Event<FPSReloadHandler> onFPSReloadE;
   static void OnFPSReload(bool flag) { onFPSReloadE.Publish(flag); }
-  static inline Event<FPSSwitchWeaponHandler> onFPSSwitchWeaponE;
+  static inline platform::Event<FPSSwitchWeaponHandler> onFPSSwitchWeaponE;
   static void OnFPSSwitchWeapon() { onFPSSwitchWeaponE.Publish(); }
-  static inline Event<OnFPSSwitchCamHandler> onFPSSwitchCameraE;
+  static inline platform::Event<OnFPSSwitchCamHandler> onFPSSwitchCameraE;
   static void OnFPSSwitchCamera() { onFPSSwitchCameraE.Publish(); }
-  static inline Event<PerkPurchasedHandler> onPerkPurchasedE;
+  static inline platform::Event<PerkPurchasedHandler> onPerkPurchasedE;
   static void OnPerkPurchased(Perk* perk) { onPerkPurchasedE.Publish(perk); }
-  static inline Event<PerkPointHandler> onPerkPointE;
+  static inline platform::Event<PerkPointHandler> onPerkPointE;
   static void OnPerkPoint() { onPerkPointE.Publish(); }
 
   // --- Fixed physics layers; the level assets are built against them ---
@@ -145,11 +145,14 @@ class Vessar {
   static inline std::vector<platform::Ref<platform::SceneObject>> fpsWeaponDBList;
   static inline bool init = false;
 
-  // Loads towers, abilities, perks and first-person weapons in that order; later calls do nothing.
+  // Loads towers, abilities, perks and first-person weapons in that order; later calls do nothing
+  // until the engine that loaded them ends: the templates belong to it, and its end forgets the
+  // lists and every event's subscribers (ResetDB, ResetEvents).
   static void InitDB();
-  // Forgets the loaded lists so that the next InitDB loads again: for tools and tests that start
-  // a new engine within one run (the templates belong to the engine that loaded them).
+  // Forgets the loaded lists so that the next InitDB loads again.
   static void ResetDB();
+  // Drops every subscriber of the events above.
+  static void ResetEvents();
 
   // Shallow copies: the caller may add and remove without touching the hub's lists.
   static std::vector<platform::Ref<platform::SceneObject>> GetTowerDBList() { return towerDBList; }

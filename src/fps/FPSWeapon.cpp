@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "perks/PerkManager.h"
+#include "platform/SceneObject.h"
 
 namespace vessar {
 
@@ -19,7 +22,10 @@ void FPSWeapon::DescribeFields(platform::FieldList<FPSWeapon>& f) {
   f.Add("desp", &FPSWeapon::desp);
 }
 
-void FPSWeapon::OnCreate() { currentAmmo = GetClipSize(); }
+void FPSWeapon::OnCreate() {
+  ClampStatIndex(stats, currentActiveStat, fmt::format("FPSWeapon on '{}'", object().name));
+  currentAmmo = GetClipSize();
+}
 
 void FPSWeapon::OnActivate() {
   reloadDuration = 0.0f;

@@ -36,7 +36,7 @@ class FPSWeapon final : public platform::Component {
   void OnCreate() override;
   void OnActivate() override;
 
-  const UnitStat& GetActiveStat() const { return stats[static_cast<std::size_t>(currentActiveStat)]; }
+  const UnitStat& GetActiveStat() const { return StatAt(stats, currentActiveStat); }
 
   float GetDamageMin() const;
   float GetDamageMax() const;

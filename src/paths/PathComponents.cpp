@@ -1,34 +1,31 @@
 #include "paths/PathComponents.h"
 
-#include "abilities/AbilityManager.h"
+#include "core/LevelBringUp.h"
 #include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
 #include "paths/PathIndicator.h"
 #include "paths/PathLine.h"
 #include "paths/PathTD.h"
+#include "platform/Engine.h"
 #include "platform/FieldRegistry.h"
-#include "platform/LineRenderer.h"
-#include "platform/MeshFilter.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/Renderer.h"
-#include "waves/UnitCreep.h"
 
 namespace vessar {
 
 void RegisterPathComponents() {
   platform::FieldRegistry& registry = platform::FieldRegistry::Global();
-  registry.RegisterComponent<platform::LineRenderer>();
-  registry.RegisterComponent<platform::ParticleEmitter>();
-  // Path markers and creeps are drawn from these.
-  registry.RegisterComponent<platform::MeshFilter>();
-  registry.RegisterComponent<platform::Renderer>();
   registry.RegisterComponent<PathTD>();
   registry.RegisterComponent<PathLine>();
   registry.RegisterComponent<PathIndicator>();
-  registry.RegisterComponent<UnitCreep>();
-  registry.RegisterComponent<AbilityManager>();
   registry.RegisterComponent<BuildManager>();
   registry.RegisterComponent<IndicatorControl>();
+
+  // Inactive paths too: the scene may not have activated them yet.
+  LevelBringUp::Add(LevelBringUp::kPaths, "paths", [](platform::Engine& engine) {
+    for (PathTD* path : engine.All<PathTD>(/*includeInactive=*/true)) path->Init();
+  });
+  LevelBringUp::Add(LevelBringUp::kBuild, "build", [](platform::Engine& engine) {
+    if (auto* build = engine.First<BuildManager>(/*includeInactive=*/true)) build->Init();
+  });
 }
 
 }  // namespace vessar

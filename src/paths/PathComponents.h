@@ -1,6 +1,6 @@
 #pragma once
-// Registers the component types of paths and creeps with the field registry, so that content
-// files can name them.
+// Registers the path components with the field registry and adds the level bring-up step that
+// initialises every path of the scene.
 namespace vessar {
 
 void RegisterPathComponents();

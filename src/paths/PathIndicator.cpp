@@ -33,13 +33,12 @@ void PathIndicator::OnFirstTick() {
 }
 
 void PathIndicator::OnActivate() {
-  SubPath::onPathChangedE.Subscribe(this, &PathIndicator::OnPathChanged);
+  Listen(SubPath::onPathChangedE, &PathIndicator::OnPathChanged);
   // Deactivation ended the routines; a reactivated indicator starts over.
   if (started_) Start();
 }
 
 void PathIndicator::OnDeactivate() {
-  SubPath::onPathChangedE.Unsubscribe(this, &PathIndicator::OnPathChanged);
   moving = false;
 }
 

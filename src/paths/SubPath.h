@@ -2,7 +2,7 @@
 // The part of a path's route that crosses one build platform. The platform owns its sub-paths
 // and decides when to search them again; creeps and path indicators crossing the platform learn
 // of a new route through the class-wide onPathChangedE.
-#include "core/Event.h"
+#include "platform/Event.h"
 #include "paths/Route.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
@@ -20,7 +20,7 @@ class SubPath {
  public:
   // Published whenever any sub-path adopts a new route; creeps and path indicators listen
   // while they are active.
-  static inline Event<PathChangedHandler> onPathChangedE;
+  static inline platform::Event<PathChangedHandler> onPathChangedE;
 
   platform::Ref<PathTD> parentPath;
   platform::Ref<PlatformTD> parentPlatform;

@@ -1,15 +1,15 @@
 #include "perks/PerkManager.h"
 
+#include "core/ManagerInstance.h"
+
 namespace vessar {
 
 PerkManager* PerkManager::instance = nullptr;
 
 void PerkManager::OnCreate() {
-  if (!instance) instance = this;
+  ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst);
 }
 
-void PerkManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PerkManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 }  // namespace vessar

@@ -5,7 +5,12 @@
 
 namespace vessar::platform {
 
-Component::~Component() = default;
+Component::~Component() { StopListening(); }
+
+void Component::StopListening() {
+  for (const Listening& l : listening_) l.stop(l.event, l.token);
+  listening_.clear();  // keeps the capacity: a pooled creep listens again on every activation
+}
 
 int NextLiveSlot() {
   static int next = 0;

@@ -16,6 +16,9 @@ namespace {
 // 2.5x fast-forward owes 56; a 1/60 s frame at the finest step a level may set (0.001 s) owes 17.
 constexpr int kMaxFixedStepsPerFrame = 100;
 
+// Any fixed value: the two streams of one seed must not be the same sequence.
+constexpr std::uint64_t kPresentationSeedMix = 0x5EED0F5CE4E5ull;
+
 Engine*& CurrentEngine() {
   static Engine* current = nullptr;
   return current;
@@ -29,6 +32,7 @@ Engine::Engine()
       input_(std::make_unique<Input>()),
       ui_(std::make_unique<Ui>(*this)),
       adverts_(std::make_unique<LocalAdverts>(*this)) {
+  Seed(Random::kDefaultSeed);
   CurrentEngine() = this;
 }
 
@@ -38,14 +42,33 @@ Engine::~Engine() {
   for (const auto& o : objects_)
     if (!o->destroyed_) Destroy(o.get());
   ReleaseDestroyed();
+  // Newest first: what registered later may rest on what registered earlier. A task may add
+  // another; it runs too.
+  while (!teardown_.empty()) {
+    std::function<void()> task = std::move(teardown_.back().task);
+    teardown_.pop_back();
+    task();
+  }
   physics_.reset();
   if (CurrentEngine() == this) CurrentEngine() = nullptr;
+}
+
+void Engine::AtTeardown(std::function<void()> task, const void* key) {
+  if (key)
+    for (const TeardownTask& t : teardown_)
+      if (t.key == key) return;
+  teardown_.push_back({std::move(task), key});
 }
 
 Engine* Engine::Current() { return CurrentEngine(); }
 
 void Engine::SetAdverts(std::unique_ptr<AdvertService> service) {
   if (service) adverts_ = std::move(service);
+}
+
+void Engine::Seed(std::uint64_t seed) {
+  random_.Reseed(seed);
+  presentationRandom_.Reseed(seed ^ kPresentationSeedMix);
 }
 
 SceneObject* Engine::NewObject(std::string name, bool isTemplate) {
@@ -301,6 +324,7 @@ void Engine::DestroyTree(SceneObject& root) {
       MarkDestroyed(c);
       if (c.routines_) routines_.StopAll(c);
       if (c.created_) c.OnDestroy();
+      c.StopListening();
       c.MarkDead();
     }
     o->MarkDead();
@@ -320,6 +344,7 @@ void Engine::Destroy(Component* component) {
   o.SyncComponent(*component);
   if (component->routines_) routines_.StopAll(*component);
   if (component->created_) component->OnDestroy();
+  component->StopListening();
   component->MarkDead();
   anyDestroyed_ = true;
 }

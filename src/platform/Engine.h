@@ -17,6 +17,7 @@
 #include "platform/Component.h"
 #include "platform/LiveList.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
@@ -51,6 +52,14 @@ class Engine {
   Audio& audio() { return audio_; }
   AdvertService& adverts() { return *adverts_; }
   void SetAdverts(std::unique_ptr<AdvertService> service);
+
+  // The stream every draw that decides play takes from (hits, crits, waves, creep offsets), so
+  // a seed replays a run. What only looks different (floating-text scatter, effects) draws from
+  // the presentation stream instead: a front end that shows more never changes the play.
+  Random& random() { return random_; }
+  Random& presentationRandom() { return presentationRandom_; }
+  // Restarts both streams from `seed`.
+  void Seed(std::uint64_t seed);
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // A template object: part of a resource, never ticked, only copied.
@@ -89,6 +98,13 @@ class Engine {
     static const LiveEntries kNone;
     return LiveList<T>(slot < live_.size() ? live_[slot] : kNone);
   }
+
+  // Runs when this engine is destroyed, after every object's OnDestroy, the task given last
+  // first. Process-wide state that this engine filled (class-wide lists, databases, a manager's
+  // instance) registers its reset here, so that the next engine starts clean. A task given
+  // again under the same non-null key is not added a second time: a level reloaded in this
+  // engine registers again.
+  void AtTeardown(std::function<void()> task, const void* key = nullptr);
 
   // Live objects in creation order.
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -138,6 +154,8 @@ class Engine {
   std::unique_ptr<Ui> ui_;
   Audio audio_;
   std::unique_ptr<AdvertService> adverts_;
+  Random random_;
+  Random presentationRandom_;
   double fixedAccumulator_ = 0.0;
   double fixedTime_ = 0.0;
 
@@ -148,6 +166,11 @@ class Engine {
   bool anyDestroyed_ = false;
   std::vector<std::function<void()>> endOfFrame_, endOfFrameRunning_;
   std::unique_ptr<Backend> backend_;
+  struct TeardownTask {
+    std::function<void()> task;
+    const void* key;
+  };
+  std::vector<TeardownTask> teardown_;
 };
 
 }  // namespace vessar::platform

@@ -110,9 +110,4 @@ int Random::Range(int a, int b) {
   return static_cast<int>(a + static_cast<std::int64_t>(product >> 32));
 }
 
-Random& Random::Global() {
-  static Random instance;
-  return instance;
-}
-
 }  // namespace vessar::platform

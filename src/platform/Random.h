@@ -8,6 +8,8 @@
 
 namespace vessar::platform {
 
+// Each engine owns two: Engine::random() decides play, Engine::presentationRandom() only looks.
+
 class Random {
  public:
   static constexpr std::uint64_t kDefaultSeed = 1;
@@ -34,11 +36,6 @@ class Random {
   // Queued values not yet taken.
   std::size_t QueuedDraws() const { return queued_.size() - nextQueued_; }
   void ClearQueuedDraws();
-
-  // The process-wide instance the game draws from. Not thread-safe: the game runs on one thread.
-  static Random& Global();
-  // Reseeds the process-wide instance.
-  static void Seed(std::uint64_t seed) { Global().Reseed(seed); }
 
   // The mappings behind the float draws, public so their extreme inputs can be checked directly.
   // Top 24 bits of raw bits -> [0, 1]: 0 maps to exactly 0 and all ones to exactly 1.

@@ -81,6 +81,7 @@ void SceneObject::SyncComponent(Component& c) {
     c.activated_ = false;
     if (c.liveSlot_ >= 0) engine_->MarkLive(c, false);
     c.OnDeactivate();
+    c.StopListening();
   }
   // An inactive object runs no routines.
   if (!activeInTree_ && c.routines_) engine_->routines().StopAll(c);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ManagerInstance.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -57,20 +58,16 @@ SceneObject* Pool::PopInactive() {
 
 void ObjectPoolManager::OnCreate() {
   // A second manager in the scene stays unregistered.
-  if (!instance) instance = this;
+  ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst);
 }
 
-void ObjectPoolManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void ObjectPoolManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void ObjectPoolManager::Init() {
-  if (instance) return;
   Engine* engine = Engine::Current();
-  if (!engine) return;
-  SceneObject* object = engine->CreateObject("ObjectPoolManager");
-  auto* manager = object->Add<ObjectPoolManager>();
-  if (!instance) instance = manager;
+  if (!engine || (instance && &instance->engine() == engine)) return;
+  // Registers itself as it comes alive (or is refused while another engine's pool is in use).
+  engine->CreateObject("ObjectPoolManager")->Add<ObjectPoolManager>();
 }
 
 ObjectPoolManager* ObjectPoolManager::GetOrCreate() {

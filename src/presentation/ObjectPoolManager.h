@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/PointerMap.h"
+#include "platform/PointerMap.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -111,8 +111,8 @@ class ObjectPoolManager final : public platform::Component {
   std::uint64_t LifeOf(const platform::SceneObject* obj);
   platform::Routine UnspawnRoutine(platform::Ref<platform::SceneObject> obj, float delay, std::uint64_t life);
 
-  PointerMap<int> poolOfTemplate_;
-  PointerMap<Membership> membership_;
+  platform::PointerMap<int> poolOfTemplate_;
+  platform::PointerMap<Membership> membership_;
 };
 
 }  // namespace vessar

@@ -4,6 +4,7 @@
 
 #include "core/DamageTable.h"
 #include "fps/FPSWeapon.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "units/Unit.h"
@@ -33,7 +34,7 @@ void AttackInstance::Process_SrcUnit() {
     platform::Log::Warning("Attacking unit (" + source->unitName + ") has default hitChance of 0%, is this intended?");
 
   const float hitChance = std::clamp(hit - victim->GetDodge(), 0.0f, 1.0f);
-  if (platform::Random::Global().Value() > hitChance) {
+  if (source->engine().random().Value() > hitChance) {
     missed = true;
     return;
   }
@@ -62,9 +63,9 @@ void AttackInstance::Process_SrcWeapon() {
 }
 
 void AttackInstance::Resolve(const AttackerStats& source, int damageType, Unit& victim) {
-  platform::Random& random = platform::Random::Global();  // every roll is a draw in [0, 1] but the damage
+  platform::Random& random = victim.engine().random();  // every roll is a draw in [0, 1] but the damage
   // Instant kill: the draw is taken only under the threshold; the shield is ignored.
-  if (source.instantKill.IsApplicable(victim.HP, victim.GetFullHP())) {
+  if (source.instantKill.IsApplicable(victim.HP, victim.GetFullHP(), random)) {
     damage = damageHP = victim.HP;
     instantKill = true;
     destroy = true;
@@ -116,7 +117,7 @@ void AttackInstance::Resolve(const AttackerStats& source, int damageType, Unit& 
   if (random.Value() < source.shieldBreak && victim.defaultShield > 0.0f) breakShield = true;
 
   const Stun& srcStun = source.stun;
-  stunned = srcStun.IsApplicable() && !victim.immuneToStun;
+  stunned = srcStun.IsApplicable(random) && !victim.immuneToStun;
 
   const Slow& srcSlow = source.slow;
   slowed = srcSlow.IsValid() && !victim.immuneToSlow;

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the combat component types (units, animation, the object pool, the damage table,
-// the perk manager, first-person weapons and the engine's animator) with the field registry.
+// Registers the unit and its animation with the field registry, so that content files can name them.
 namespace vessar {
 
 void RegisterCombatComponents();

@@ -227,7 +227,7 @@ Routine ShootObject::ProjectileRoutine() {
 
 Routine ShootObject::MissileRoutine() {
   StartRoutine(MissileSpeedRoutine());
-  platform::Random& random = platform::Random::Global();
+  platform::Random& random = engine().random();
   const float ax = random.Range(0.5f * maxShootAngle, maxShootAngle);
   float ay = random.Range(0.5f * shootAngleY, shootAngleY);
   if (random.Range(0.0f, 1.0f) > 0.5f) ay = -ay;

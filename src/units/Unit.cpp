@@ -77,6 +77,7 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
 void Unit::OnCreate() {
   thisObj = &object();
   thisT = &transform();
+  ClampStatIndex(stats, currentActiveStat, fmt::format("{} on '{}'", TypeName(), object().name));
   if (shootPoints.empty()) shootPoints.emplace_back(thisT);
   ResetBuff();
   if (!localShootObject) {
@@ -136,7 +137,7 @@ void Unit::ShowText(float value, const Color& color) const {
   // Whole numbers with halves away from zero, and never "-0".
   float whole = std::round(value);
   if (whole == 0.0f) whole = 0.0f;
-  TextOverlay(GetTextOverlayPos(), fmt::format("{:.0f}", whole), color, 1.0f);
+  TextOverlay(engine().presentationRandom(), GetTextOverlayPos(), fmt::format("{:.0f}", whole), color, 1.0f);
 }
 
 void Unit::ApplyEffect(const AttackInstance& attInstance) {

@@ -148,8 +148,8 @@ class Unit : public platform::Component {
   bool IsTower() const { return isTower; }
   bool IsDestroyed() const { return destroyed; }
   std::uint32_t GetTargetMask() const { return maskTarget; }
-  const UnitStat& GetBaseStats() const { return stats[0]; }
-  const UnitStat& GetActiveStat() const { return stats[static_cast<std::size_t>(currentActiveStat)]; }
+  const UnitStat& GetBaseStats() const { return StatAt(stats, 0); }
+  const UnitStat& GetActiveStat() const { return StatAt(stats, currentActiveStat); }
   platform::Transform* GetTargetT() const;
   platform::Vec3 GetTextOverlayPos() const;
   int GetShootPointCount() const { return static_cast<int>(shootPoints.size()); }

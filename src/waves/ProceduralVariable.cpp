@@ -4,8 +4,8 @@
 
 namespace vessar {
 
-float ProceduralVariable::GetValueAtWave(int waveID) const {
-  const float d = platform::Random::Global().Range(-devMultiplier, devMultiplier);
+float ProceduralVariable::GetValueAtWave(int waveID, platform::Random& random) const {
+  const float d = random.Range(-devMultiplier, devMultiplier);
   const float v = (startValue + incMultiplier * static_cast<float>(waveID)) * (1.0f + d);
   if (v < minValue) return minValue;
   if (v > maxValue) return maxValue;

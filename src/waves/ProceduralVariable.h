@@ -2,6 +2,10 @@
 // A generator rule that grows linearly with the wave number, with a random deviation and clamps.
 #include "platform/FieldList.h"
 
+namespace vessar::platform {
+class Random;
+}  // namespace vessar::platform
+
 namespace vessar {
 
 struct ProceduralVariable {
@@ -15,7 +19,7 @@ struct ProceduralVariable {
   ProceduralVariable(float val1, float val2) : startValue(val1), maxValue(val2) {}
 
   // (startValue + incMultiplier * waveID) * (1 + d), d drawn in [-dev, dev], then clamped.
-  float GetValueAtWave(int waveID) const;
+  float GetValueAtWave(int waveID, platform::Random& random) const;
 
   static void DescribeFields(platform::FieldList<ProceduralVariable>& f);
 };

@@ -2,6 +2,7 @@
 
 #include "abilities/AbilityManager.h"
 #include "core/GameControl.h"
+#include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "paths/PathTD.h"
@@ -30,11 +31,9 @@ void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
   f.Add("waveList", &SpawnManager::waveList);
 }
 
-void SpawnManager::OnCreate() { instance = this; }
+void SpawnManager::OnCreate() { ManagerInstance::Register(instance, *this); }
 
-void SpawnManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void SpawnManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void SpawnManager::OnFirstTick() {
   if (!defaultPath) {
@@ -48,7 +47,7 @@ void SpawnManager::OnFirstTick() {
   if (spawnLimit == _SpawnLimit::Finite && procedurallyGenerateWave) {
     for (int i = 0; i < WaveCount(); ++i) {
       // No path for the generator: the authored wave stays.
-      if (std::optional<Wave> wave = waveGenerator.Generate(i)) waveList[static_cast<std::size_t>(i)] = std::move(*wave);
+      if (std::optional<Wave> wave = waveGenerator.Generate(i, engine().random())) waveList[static_cast<std::size_t>(i)] = std::move(*wave);
     }
   } else if (spawnLimit == _SpawnLimit::Infinite) {
     waveList.clear();
@@ -146,7 +145,7 @@ float SpawnManager::SpawnWaveFinite() {
 
   Wave* wave = nullptr;
   if (spawnLimit == _SpawnLimit::Infinite) {
-    std::optional<Wave> generated = waveGenerator.Generate(currentWaveID);
+    std::optional<Wave> generated = waveGenerator.Generate(currentWaveID, engine().random());
     // No path to generate on: nothing more can spawn; `spawning` stays set like an exhausted list.
     if (!generated) return 0.0f;
     generated->waveID = currentWaveID;

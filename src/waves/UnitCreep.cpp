@@ -56,12 +56,7 @@ void UnitCreep::OnCreate() {
 
 void UnitCreep::OnActivate() {
   Unit::OnActivate();
-  SubPath::onPathChangedE.Subscribe(this, &UnitCreep::OnPathChanged);
-}
-
-void UnitCreep::OnDeactivate() {
-  SubPath::onPathChangedE.Unsubscribe(this, &UnitCreep::OnPathChanged);
-  Unit::OnDeactivate();
+  Listen(SubPath::onPathChangedE, &UnitCreep::OnPathChanged);
 }
 
 void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
@@ -71,7 +66,7 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
   waveID = wID;
 
   const float offset = p ? p->dynamicOffset : 0.0f;
-  Random& random = Random::Global();
+  Random& random = engine().random();
   const float x = random.Range(-offset, offset);
   const float z = random.Range(-offset, offset);
   pathDynamicOffset = Vec3(x, 0.0f, z);
@@ -255,7 +250,7 @@ void UnitCreep::Destroyed(float /*delay*/) {
   if (destroyed) return;
   destroyed = true;
 
-  Random& random = Random::Global();
+  Random& random = engine().random();
   std::vector<int> rewards(valueRscMin.size(), 0);
   for (std::size_t i = 0; i < rewards.size(); ++i) {
     const int max = i < valueRscMax.size() ? valueRscMax[i] : valueRscMin[i];
@@ -275,7 +270,7 @@ void UnitCreep::Destroyed(float /*delay*/) {
 void UnitCreep::SpawnSplitCreeps() {
   platform::SceneObject* prefab = spawnUponDestroyed.get();
   if (!prefab || spawnUponDestroyedCount <= 0) return;
-  Random& random = Random::Global();
+  Random& random = engine().random();
   const Vec3 origin = transform().position();
   const platform::Quat rotation = transform().rotation();
   for (int i = 0; i < spawnUponDestroyedCount; ++i) {

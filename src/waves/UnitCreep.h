@@ -55,7 +55,6 @@ class UnitCreep : public Unit {
 
   void OnCreate() override;
   void OnActivate() override;
-  void OnDeactivate() override;
   void OnFixedStep() override;
   void OnLateFrame() override;
 

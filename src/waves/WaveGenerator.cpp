@@ -20,20 +20,19 @@ void WaveGenerator::CheckPathList() {
   std::erase_if(pathList, [](const platform::Ref<PathTD>& p) { return !p; });
 }
 
-std::optional<Wave> WaveGenerator::Generate(int waveID) {
+std::optional<Wave> WaveGenerator::Generate(int waveID, platform::Random& random) {
   if (pathList.empty()) {
     platform::Log::Info("no path at all");
     return std::nullopt;
   }
-  platform::Random& random = platform::Random::Global();
   const int w = waveID + 1;
 
   Wave wave;
   wave.waveID = waveID;
   wave.subWaveList.clear();
 
-  int n = std::max(1, static_cast<int>(subWaveCount.GetValueAtWave(w)));
-  const int total = static_cast<int>(unitCount.GetValueAtWave(w));
+  int n = std::max(1, static_cast<int>(subWaveCount.GetValueAtWave(w, random)));
+  const int total = static_cast<int>(unitCount.GetValueAtWave(w, random));
   n = std::min(total, n);
 
   std::vector<const ProceduralUnitSetting*> available;
@@ -47,9 +46,9 @@ std::optional<Wave> WaveGenerator::Generate(int waveID) {
   }
 
   if (!similarSubWave) {
-    for (int k = 0; k < n; ++k) wave.subWaveList.push_back(GenerateSubWave(w, k, available));
+    for (int k = 0; k < n; ++k) wave.subWaveList.push_back(GenerateSubWave(w, k, available, random));
   } else {
-    wave.subWaveList.push_back(GenerateSubWave(w, 0, available));
+    wave.subWaveList.push_back(GenerateSubWave(w, 0, available, random));
     for (int k = 1; k < n; ++k) wave.subWaveList.push_back(wave.subWaveList.front().Clone());
   }
 
@@ -101,23 +100,23 @@ std::optional<Wave> WaveGenerator::Generate(int waveID) {
   wave.duration = wave.CalculateSpawnDuration() + longest * random.Range(0.5f, 0.8f);
 
   for (const ProceduralVariable& rsc : rscSettingList)
-    wave.rscGainList.push_back(static_cast<int>(rsc.GetValueAtWave(w)));
+    wave.rscGainList.push_back(static_cast<int>(rsc.GetValueAtWave(w, random)));
   return wave;
 }
 
 SubWave WaveGenerator::GenerateSubWave(int waveID, int subWaveID,
-                                       const std::vector<const ProceduralUnitSetting*>& availableUnitList) {
+                                       const std::vector<const ProceduralUnitSetting*>& availableUnitList,
+                                       platform::Random& random) {
   SubWave sub;
   if (availableUnitList.empty()) return sub;
-  platform::Random& random = platform::Random::Global();
   const ProceduralUnitSetting& setting =
       *availableUnitList[static_cast<std::size_t>(random.Range(0, static_cast<int>(availableUnitList.size())))];
   sub.unit = setting.unit;
   sub.unitC = setting.unitC;
-  sub.overrideHP = setting.HP.GetValueAtWave(waveID);
-  sub.overrideShield = setting.shield.GetValueAtWave(waveID);
-  sub.overrideMoveSpd = setting.speed.GetValueAtWave(waveID);
-  sub.interval = std::max(0.25f, setting.interval.GetValueAtWave(waveID));
+  sub.overrideHP = setting.HP.GetValueAtWave(waveID, random);
+  sub.overrideShield = setting.shield.GetValueAtWave(waveID, random);
+  sub.overrideMoveSpd = setting.speed.GetValueAtWave(waveID, random);
+  sub.interval = std::max(0.25f, setting.interval.GetValueAtWave(waveID, random));
   sub.delay = random.Range(1.0f, 3.0f) * static_cast<float>(subWaveID);
   return sub;
 }

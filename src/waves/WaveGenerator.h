@@ -9,6 +9,10 @@
 #include "waves/ProceduralVariable.h"
 #include "waves/Wave.h"
 
+namespace vessar::platform {
+class Random;
+}  // namespace vessar::platform
+
 namespace vessar {
 
 class PathTD;
@@ -26,10 +30,11 @@ struct WaveGenerator {
   void Init();
   void CheckPathList();
   // The wave with index waveID (0-based); none when there is no path.
-  std::optional<Wave> Generate(int waveID);
+  std::optional<Wave> Generate(int waveID, platform::Random& random);
   // One sub-wave of wave number waveID (1-based); count and path are left to Generate.
   SubWave GenerateSubWave(int waveID, int subWaveID,
-                          const std::vector<const ProceduralUnitSetting*>& availableUnitList);
+                          const std::vector<const ProceduralUnitSetting*>& availableUnitList,
+                          platform::Random& random);
 
   static void DescribeFields(platform::FieldList<WaveGenerator>& f);
 };

@@ -32,7 +32,7 @@ class AttackInstanceTest : public ::testing::Test {
     tgt->Init();
   }
   ~AttackInstanceTest() override {
-    platform::Random::Global().ClearQueuedDraws();
+    engine.random().ClearQueuedDraws();
     DamageTable::armorTypeList.clear();
     DamageTable::damageTypeList.clear();
   }
@@ -140,11 +140,11 @@ TEST_F(AttackInstanceTest, ScriptedRollsDecideTheOutcome) {
     SCOPED_TRACE(roll.name);
     MakeDuel();
     roll.setup(src->stats[0], *tgt);
-    platform::Random::Global().ClearQueuedDraws();
-    platform::Random::Global().QueueDraws(roll.draws);
+    engine.random().ClearQueuedDraws();
+    engine.random().QueueDraws(roll.draws);
     AttackInstance attack(src, tgt);
     attack.Process();
-    EXPECT_EQ(platform::Random::Global().QueuedDraws(), roll.drawsLeft);
+    EXPECT_EQ(engine.random().QueuedDraws(), roll.drawsLeft);
     roll.check(attack);
   }
 }
@@ -163,9 +163,9 @@ TEST_F(AttackInstanceTest, SharesArmourAndSecondProcess) {
   attack.Process();
   EXPECT_FLOAT_EQ(attack.damage, 5.0f);  // 30 / 3 × 0.5
 
-  platform::Random::Global().QueueDraws({0.0f, 0.0f});
+  engine.random().QueueDraws({0.0f, 0.0f});
   attack.Process();  // already decided: no draws
-  EXPECT_EQ(platform::Random::Global().QueuedDraws(), 2u);
+  EXPECT_EQ(engine.random().QueuedDraws(), 2u);
   EXPECT_FLOAT_EQ(attack.damage, 5.0f);
 }
 
@@ -245,7 +245,7 @@ TEST_F(AttackInstanceTest, ZeroHitChanceWarnsAndStillResolves) {
   src->stats[0].hit = 0.0f;
   src->unitName = "Cannon";
   platform::LogCapture log;
-  platform::Random::Global().QueueDraws({0.0f, 0.0f, 0.9f, 0.9f, 0.9f});
+  engine.random().QueueDraws({0.0f, 0.0f, 0.9f, 0.9f, 0.9f});
   AttackInstance attack(src, tgt);
   attack.Process();
   EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
@@ -258,12 +258,12 @@ TEST_F(AttackInstanceTest, WeaponAttackNeverMissesAndTakesNoHitDraw) {
   weapon->stats[0].damageMin = weapon->stats[0].damageMax = 8.0f;
   weapon->shootPoints.emplace_back(&weapon->transform());
   tgt->dodgeChance = 1.0f;
-  platform::Random::Global().QueueDraws({0.0f, 0.9f, 0.9f, 0.9f});  // damage, crit, pierce, break
+  engine.random().QueueDraws({0.0f, 0.9f, 0.9f, 0.9f});  // damage, crit, pierce, break
   AttackInstance attack;
   attack.srcWeapon = weapon;
   attack.tgtUnit = tgt;
   attack.Process();
-  EXPECT_EQ(platform::Random::Global().QueuedDraws(), 0u);
+  EXPECT_EQ(engine.random().QueuedDraws(), 0u);
   EXPECT_FALSE(attack.missed);
   EXPECT_FLOAT_EQ(attack.damageHP, 8.0f);
 }

@@ -2,16 +2,17 @@
 
 #include "core/DamageTable.h"
 #include "core/Dot.h"
+#include "core/GameComponents.h"
 #include "core/InstantKill.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "core/UnitStat.h"
 #include "core/VessarItem.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "units/CombatComponents.h"
 
 using namespace vessar;
 
@@ -19,27 +20,26 @@ namespace {
 
 class CombatRecordsTest : public ::testing::Test {
  protected:
-  void TearDown() override { platform::Random::Global().ClearQueuedDraws(); }
-  platform::Random& random = platform::Random::Global();
+  platform::Random random;
 };
 
 TEST_F(CombatRecordsTest, StunAndInstantKillDrawOnlyWhenTheyCouldApply) {
   random.QueueDraws({0.0f});
-  EXPECT_FALSE(Stun(1.0f, 0.0f).IsApplicable());  // no duration: no draw
+  EXPECT_FALSE(Stun(1.0f, 0.0f).IsApplicable(random));  // no duration: no draw
   EXPECT_EQ(random.QueuedDraws(), 1u);
-  EXPECT_TRUE(Stun(0.5f, 2.0f).IsApplicable());
+  EXPECT_TRUE(Stun(0.5f, 2.0f).IsApplicable(random));
   EXPECT_EQ(random.QueuedDraws(), 0u);
   random.QueueDraws({0.5f});
-  EXPECT_FALSE(Stun(0.5f, 2.0f).IsApplicable());  // a draw equal to the chance fails
+  EXPECT_FALSE(Stun(0.5f, 2.0f).IsApplicable(random));  // a draw equal to the chance fails
 
   random.QueueDraws({0.99f});
-  EXPECT_TRUE(InstantKill(1.0f, 0.3f).IsApplicable(30.0f, 100.0f));
+  EXPECT_TRUE(InstantKill(1.0f, 0.3f).IsApplicable(30.0f, 100.0f, random));
   random.QueueDraws({0.0f});
-  EXPECT_FALSE(InstantKill(1.0f, 0.29f).IsApplicable(30.0f, 100.0f));
+  EXPECT_FALSE(InstantKill(1.0f, 0.29f).IsApplicable(30.0f, 100.0f, random));
   EXPECT_EQ(random.QueuedDraws(), 1u);
   random.ClearQueuedDraws();
   random.QueueDraws({1.0f});
-  EXPECT_FALSE(InstantKill(1.0f, 1.0f).IsApplicable(1.0f, 1.0f));  // chance 1 fails on a draw of exactly 1
+  EXPECT_FALSE(InstantKill(1.0f, 1.0f).IsApplicable(1.0f, 1.0f, random));  // chance 1 fails on a draw of exactly 1
 }
 
 TEST_F(CombatRecordsTest, ValidityAndTotals) {
@@ -121,7 +121,8 @@ TEST_F(DamageTableTest, InfoOutsideTheListsIsReported) {
 }
 
 TEST_F(DamageTableTest, LevelComponentLoadsTheDatabase) {
-  RegisterCombatComponents();
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
   platform::Resources::SetMemoryFile("DB_Vessar/DamageTableDB", R"({
     "name": "DamageTableDB",
     "components": [{"type": "DamageTableDB", "fields": {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "abilities/AbilityManager.h"
+#include "core/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
-#include "paths/PathComponents.h"
 #include "paths/PathTD.h"
 #include "paths/SubPath.h"
-#include "platform/Engine.h"
-#include "platform/EngineComponents.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -32,7 +32,7 @@ namespace {
 
 class CreepTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::Random::Seed(11); }
+  void SetUp() override { engine.Seed(11); }
 
   // Creeps walk the waypoints exactly: no per-creep offset.
   PathTD* MakePath(const std::vector<Vec3>& points, bool loop = false, int loopPoint = 0) {
@@ -246,7 +246,8 @@ TEST_F(CreepTest, WithoutARouteACreepWaitsUntilTheRouteChanges) {
 }
 
 TEST_F(CreepTest, CreepTemplatesReadTheUnitFieldsAndTheCreepFields) {
-  RegisterPathComponents();
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
   platform::Resources::SetMemoryFile("Creeps/Runner", R"({
     "name": "Runner",
     "components": [{"type": "UnitCreep", "fields": {
@@ -307,8 +308,8 @@ class CreepLevelTest : public CreepTest {
   SpawnManager* spawner = nullptr;
   std::vector<int> lifeChanges;
   std::vector<std::vector<int>> rscChanges;
-  Event<LifeHandler>::Token lifeToken = 0;
-  Event<ResourceHandler>::Token rscToken = 0;
+  platform::Event<LifeHandler>::Token lifeToken = 0;
+  platform::Event<ResourceHandler>::Token rscToken = 0;
 };
 
 TEST_F(CreepLevelTest, ArrivalCostsLifeAndEndsTheCreepWithoutReward) {

@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
-#include "paths/PathComponents.h"
 #include "paths/PathTD.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "units/CombatComponents.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
-#include "waves/WaveComponents.h"
 #include "TestPath.h"
 
 namespace vessar::test {
@@ -73,15 +72,12 @@ inline const char* kResourceDB = R"({
 class LevelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterCombatComponents();
-    RegisterPathComponents();
-    RegisterWaveComponents();
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
     platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", kResourceDB);
     // The game's own towers stay out of these small levels.
     platform::Resources::SetMemoryFile("DB_Vessar/TowerDB", R"({"name": "TowerDB", "components": [{"type": "TowerDB"}]})");
-    platform::Random::Seed(3);
-    ResourceManager::lastLevelValueList.clear();
-    ResourceManager::initialValueList.clear();
+    engine.Seed(3);
   }
   void TearDown() override { platform::Resources::ClearMemoryFiles(); }
 

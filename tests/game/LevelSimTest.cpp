@@ -84,6 +84,23 @@ TEST(LevelSimTest, TheSameSeedGivesTheSameReport) {
   EXPECT_EQ(endless.out, Play("--scene Infinite --seed 7 --report json").out);
 }
 
+// Floating texts are drawn from the presentation stream: listening to them changes nothing else.
+TEST(LevelSimTest, FloatingTextsOnOrOffGiveTheSameReport) {
+  for (const char* scene : {"Vessar_Demo_FixedPath", "Infinite"}) {
+    SCOPED_TRACE(scene);
+    const std::string arguments = std::string("--scene ") + scene + " --seed 3 --seconds 300 --report json";
+    const SimOutput off = Play(arguments);
+    const SimOutput on = Play(arguments + " --floating-texts");
+    ASSERT_EQ(off.status, 0);
+    ASSERT_EQ(on.status, 0);
+    nlohmann::json shown = nlohmann::json::parse(on.out);
+    const nlohmann::json hidden = nlohmann::json::parse(off.out);
+    EXPECT_TRUE(shown["summary"].contains("floatingTexts"));
+    shown["summary"].erase("floatingTexts");
+    EXPECT_EQ(shown, hidden);
+  }
+}
+
 }  // namespace
 
 #endif  // VESSAR_SIM

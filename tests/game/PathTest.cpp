@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "paths/PathComponents.h"
+#include "core/GameComponents.h"
 #include "paths/PathIndicator.h"
 #include "paths/PathLine.h"
 #include "paths/PathTD.h"
 #include "paths/SubPath.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/ParticleEmitter.h"
@@ -183,7 +184,8 @@ TEST_F(PathIndicatorTest, TakesANewRouteOnlyForTheSectionItIsCrossing) {
 
 TEST(PathLineTest, MarksEveryWaypointAndJoinsNeighbours) {
   platform::Engine engine;
-  RegisterPathComponents();
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
   platform::Resources::SetRoot(VESSAR_ASSETS);
   PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {4, 0, 0}, {4, 0, 6}});
   path->createPathLine = true;

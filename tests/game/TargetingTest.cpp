@@ -82,9 +82,9 @@ TEST_F(TargetingTest, TheHashWalkChoosesAsTheListQueryOnRandomFields) {
     for (_TargetPriority p : priorities) {
       tower->targetPriority = p;
       const std::uint64_t seed = static_cast<std::uint64_t>(round * 10 + static_cast<int>(p));
-      platform::Random::Seed(seed);
+      engine.Seed(seed);
       Unit* fromList = tower->ChooseTargetFromList();
-      platform::Random::Seed(seed);
+      engine.Seed(seed);
       EXPECT_EQ(tower->ChooseTarget(), fromList) << "priority " << static_cast<int>(p);
     }
     engine.Frame(platform::Engine::kDefaultFrameDelta);

@@ -49,8 +49,8 @@ class UnitTest : public ::testing::Test {
   platform::Engine engine;
   std::vector<TextOverlay> texts;
   int damagedEvents = 0;
-  Event<void(const TextOverlay&)>::Token textToken;
-  Event<void(Unit*)>::Token damagedToken;
+  platform::Event<void(const TextOverlay&)>::Token textToken;
+  platform::Event<void(Unit*)>::Token damagedToken;
 };
 
 TEST_F(UnitTest, EffectiveStatsWithBuffTermsAndClamps) {

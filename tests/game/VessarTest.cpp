@@ -3,14 +3,15 @@
 #include <vector>
 
 #include "core/DamageTable.h"
+#include "core/GameComponents.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/SphereCollider.h"
-#include "units/CombatComponents.h"
 #include "units/Unit.h"
 
 using namespace vessar;
@@ -99,8 +100,8 @@ TEST(VessarTest, TouchesByFingerId) {
 class DatabaseTest : public ::testing::Test {
  protected:
   DatabaseTest() {
-    RegisterCombatComponents();
-    Vessar::ResetDB();
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
     auto tower = [](int id, const char* name) {
       return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Unit", "fields": {"prefabID": )" +
              std::to_string(id) + "}}]}";
@@ -116,10 +117,7 @@ class DatabaseTest : public ::testing::Test {
     platform::Resources::SetMemoryFile(
         "DB_Vessar/TowerDB", R"({"components": [{"type": "TowerDB", "fields": {"towerList": )" + list + "}}]}");
   }
-  ~DatabaseTest() override {
-    Vessar::ResetDB();
-    platform::Resources::ClearMemoryFiles();
-  }
+  ~DatabaseTest() override { platform::Resources::ClearMemoryFiles(); }
   platform::Engine engine;
 };
 

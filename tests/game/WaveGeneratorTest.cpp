@@ -37,7 +37,8 @@ TEST_P(ProceduralVariableTest, GrowsLinearlyAndClamps) {
   v.devMultiplier = c.dev;
   v.minValue = c.min;
   v.maxValue = c.max;
-  EXPECT_FLOAT_EQ(v.GetValueAtWave(c.wave), c.expected);
+  platform::Random random;
+  EXPECT_FLOAT_EQ(v.GetValueAtWave(c.wave, random), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,11 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                     VariableCase{12, 0, 0, 10, 5, 1, 5}));  // all others give max
 
 TEST(ProceduralVariableDeviationTest, StaysWithinTheDeviationAndReachesBothSides) {
-  platform::Random::Seed(5);
+  platform::Random random(5);
   const ProceduralVariable v;  // start 5, growth 1, deviation 0.2
   float low = 100.0f, high = 0.0f;
   for (int i = 0; i < 2000; ++i) {
-    const float value = v.GetValueAtWave(1);
+    const float value = v.GetValueAtWave(1, random);
     low = std::min(low, value);
     high = std::max(high, value);
   }
@@ -87,9 +88,9 @@ class WaveGeneratorTest : public LevelFixture {
 TEST_F(WaveGeneratorTest, CountsAlwaysAddUpAndEverySubWaveHasACreep) {
   generator.unitCount.devMultiplier = 0.0f;  // total = min(50, 5 + wave number)
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-    platform::Random::Seed(seed);
+    engine.Seed(seed);
     for (int waveID = 0; waveID < 60; ++waveID) {
-      const std::optional<Wave> wave = generator.Generate(waveID);
+      const std::optional<Wave> wave = generator.Generate(waveID, engine.random());
       ASSERT_TRUE(wave);
       const int total = std::min(50, 5 + waveID + 1);
       int sum = 0;
@@ -109,7 +110,7 @@ TEST_F(WaveGeneratorTest, NeverMoreSubWavesThanCreeps) {
   generator.unitCount = Fixed(3.0f);
   for (float subWaves : {1.0f, 2.0f, 3.0f, 4.0f}) {
     generator.subWaveCount = Fixed(subWaves);
-    const std::optional<Wave> wave = generator.Generate(0);
+    const std::optional<Wave> wave = generator.Generate(0, engine.random());
     ASSERT_TRUE(wave);
     EXPECT_EQ(static_cast<int>(wave->subWaveList.size()), std::min(3, static_cast<int>(subWaves)));
     for (const SubWave& sub : wave->subWaveList) EXPECT_GE(sub.count, 1);
@@ -120,7 +121,7 @@ TEST_F(WaveGeneratorTest, DelaysGrowWithTheSubWaveIndexUnlessTheSubWavesAreAlike
   generator.subWaveCount = Fixed(4.0f);
   generator.unitCount = Fixed(20.0f);
   for (int i = 0; i < 50; ++i) {
-    const Wave wave = *generator.Generate(i);
+    const Wave wave = *generator.Generate(i, engine.random());
     ASSERT_EQ(wave.subWaveList.size(), 4u);
     for (std::size_t k = 0; k < 4; ++k) {
       EXPECT_GE(wave.subWaveList[k].delay, static_cast<float>(k));
@@ -132,7 +133,7 @@ TEST_F(WaveGeneratorTest, DelaysGrowWithTheSubWaveIndexUnlessTheSubWavesAreAlike
   generator.similarSubWave = true;
   generator.subWaveCount = Fixed(3.0f);
   generator.unitCount = Fixed(10.0f);
-  const Wave alike = *generator.Generate(0);
+  const Wave alike = *generator.Generate(0, engine.random());
   ASSERT_EQ(alike.subWaveList.size(), 3u);
   for (const SubWave& sub : alike.subWaveList) {
     EXPECT_EQ(sub.count, 3);  // 10 / 3 rounded down; the remainder is not spawned
@@ -149,7 +150,7 @@ TEST_F(WaveGeneratorTest, AKindAppearsFromItsMinimumWaveUnlessNoOtherIsAvailable
   generator.subWaveCount = Fixed(4.0f);
   bool lateSeen = false;
   for (int waveID = 0; waveID < 30; ++waveID) {
-    const Wave wave = *generator.Generate(waveID);
+    const Wave wave = *generator.Generate(waveID, engine.random());
     for (const SubWave& sub : wave.subWaveList) {
       if (sub.unit.get() != late) continue;
       EXPECT_GE(waveID + 1, 5);
@@ -159,7 +160,7 @@ TEST_F(WaveGeneratorTest, AKindAppearsFromItsMinimumWaveUnlessNoOtherIsAvailable
   EXPECT_TRUE(lateSeen);
 
   generator.unitSettingList[0].enabled = false;  // only the late kind is left
-  const Wave first = *generator.Generate(0);
+  const Wave first = *generator.Generate(0, engine.random());
   for (const SubWave& sub : first.subWaveList) EXPECT_EQ(sub.unit.get(), late);
 }
 
@@ -167,8 +168,8 @@ TEST_F(WaveGeneratorTest, UtiliseAllPathSpreadsSubWavesOverThePaths) {
   generator.pathList = {pathA, pathB};
   generator.subWaveCount = Fixed(2.0f);
   for (std::uint64_t seed = 1; seed <= 50; ++seed) {
-    platform::Random::Seed(seed);
-    const Wave wave = *generator.Generate(3);
+    engine.Seed(seed);
+    const Wave wave = *generator.Generate(3, engine.random());
     ASSERT_EQ(wave.subWaveList.size(), 2u);
     EXPECT_NE(wave.subWaveList[0].path.get(), wave.subWaveList[1].path.get());
   }
@@ -181,7 +182,7 @@ TEST_F(WaveGeneratorTest, DurationCoversSpawningAndTheWalkAndRewardsAreTruncated
   generator.unitSettingList[0].interval = Fixed(1.5f);
   generator.rscSettingList = {Fixed(12.9f), Fixed(0.5f)};
   for (int i = 0; i < 50; ++i) {
-    const Wave wave = *generator.Generate(i);
+    const Wave wave = *generator.Generate(i, engine.random());
     const float spawn = 1.5f * 4.0f;  // five creeps 1.5 s apart
     EXPECT_FLOAT_EQ(wave.CalculateSpawnDuration(), spawn);
     // The 100-unit path at speed 2 takes 50 s; the wave lasts 0.5 to 0.8 of that longer.
@@ -211,16 +212,16 @@ TEST_F(WaveGeneratorTest, InitFitsTheRewardsToTheResourcesAndDropsMissingPaths) 
 TEST_F(WaveGeneratorTest, WithoutAPathThereIsNoWave) {
   generator.pathList.clear();
   platform::LogCapture log;
-  EXPECT_FALSE(generator.Generate(0));
+  EXPECT_FALSE(generator.Generate(0, engine.random()));
   EXPECT_TRUE(log.Contains("no path at all"));
 }
 
 TEST_F(WaveGeneratorTest, SameSeedSameWaves) {
   auto describe = [&](std::uint64_t seed) {
-    platform::Random::Seed(seed);
+    engine.Seed(seed);
     std::vector<float> out;
     for (int w = 0; w < 10; ++w) {
-      const Wave wave = *generator.Generate(w);
+      const Wave wave = *generator.Generate(w, engine.random());
       out.push_back(wave.duration);
       for (const SubWave& sub : wave.subWaveList) out.insert(out.end(), {float(sub.count), sub.delay, sub.overrideHP});
     }

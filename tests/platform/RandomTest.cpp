@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/Engine.h"
+
 namespace vessar::platform {
 namespace {
 
@@ -54,15 +56,26 @@ TEST(RandomTest, SameSeedSameDrawsAndReseedRestarts) {
   }
 }
 
-TEST(RandomTest, GlobalInstanceFollowsSeed) {
-  Random::Seed(99);
-  const float x = Random::Global().Value();
-  const int n = Random::Global().Range(0, 1 << 30);
-  Random::Seed(99);
-  EXPECT_EQ(Random::Global().Value(), x);
-  EXPECT_EQ(Random::Global().Range(0, 1 << 30), n);
+// An engine's two streams: seeding restarts both, and they are not the same sequence, so a
+// presentation draw never stands in for a play draw.
+TEST(RandomTest, AnEngineSeedsItsPlayAndPresentationStreams) {
+  Engine engine;
+  engine.Seed(99);
+  const float x = engine.random().Value();
+  const int n = engine.random().Range(0, 1 << 30);
+  const float shown = engine.presentationRandom().Value();
+  engine.presentationRandom().Value();  // more looks: the play stream does not move
+  engine.Seed(99);
+  EXPECT_EQ(engine.random().Value(), x);
+  EXPECT_EQ(engine.random().Range(0, 1 << 30), n);
+  EXPECT_EQ(engine.presentationRandom().Value(), shown);
   Random local(99);
   EXPECT_EQ(local.Value(), x);
+  Engine other;
+  other.Seed(99);
+  int same = 0;
+  for (int i = 0; i < 8; ++i) same += other.random().NextBits() == other.presentationRandom().NextBits();
+  EXPECT_EQ(same, 0);
 }
 
 TEST(RandomTest, UnitMappingReachesBothEnds) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace vessar {
+namespace vessar::platform {
 
 template <class V>
 class PointerMap {
@@ -102,4 +102,4 @@ class PointerMap {
   std::size_t count_ = 0;
 };
 
-}  // namespace vessar
+}  // namespace vessar::platform

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the perk manager with the field registry.
+namespace vessar {
+
+void RegisterPerkComponents();
+
+}  // namespace vessar

@@ -1,0 +1,14 @@
+#include "presentation/PresentationComponents.h"
+
+#include "core/LevelBringUp.h"
+#include "platform/FieldRegistry.h"
+#include "presentation/ObjectPoolManager.h"
+
+namespace vessar {
+
+void RegisterPresentationComponents() {
+  platform::FieldRegistry::Global().RegisterComponent<ObjectPoolManager>();
+  LevelBringUp::Add(LevelBringUp::kObjectPool, "object pool", [](platform::Engine&) { ObjectPoolManager::Init(); });
+}
+
+}  // namespace vessar

@@ -1,0 +1,125 @@
+// The game's class-wide state ends with the engine that filled it: two levels played one after
+// another in one process start alike, and a manager of a second engine that runs beside the
+// first is refused.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/DamageTable.h"
+#include "core/GameComponents.h"
+#include "core/GameControl.h"
+#include "core/ResourceManager.h"
+#include "core/Vessar.h"
+#include "perks/PerkManager.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "presentation/ObjectPoolManager.h"
+#include "waves/SpawnManager.h"
+
+namespace vessar::test {
+namespace {
+
+class EngineTeardownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
+    platform::Resources::SetMemoryFile("DB_Vessar/ResourceDB", R"({"components": [{"type": "ResourceDB",
+      "fields": {"rscList": [{"ID": 0, "name": "Gold", "value": 5}]}}]})");
+    platform::Resources::SetMemoryFile("DB_Vessar/TowerDB",
+                                       R"({"components": [{"type": "TowerDB", "fields": {"towerList": []}}]})");
+    platform::Resources::SetMemoryFile("DB_Vessar/DamageTableDB", R"({"components": [{"type": "DamageTableDB",
+      "fields": {"armorTypeList": [{"name": "Plate", "modifiers": [0.5]}], "damageTypeList": [{"name": "Fire"}]}}]})");
+    // The level carries its amounts from the last level won, and starts with 250 otherwise.
+    platform::Resources::SetMemoryFile("Scenes/Level", R"({"objects": [{"name": "Level", "components": [
+      {"type": "ResourceManager", "fields": {"carryFromLastScene": true}},
+      {"type": "DamageTable"}, {"type": "SpawnManager"}, {"type": "PerkManager"}, {"type": "GameControl"}]}]})");
+  }
+  void TearDown() override { platform::Resources::ClearMemoryFiles(); }
+};
+
+// What one level leaves behind in the class-wide state, and what it saw at its start.
+struct LevelRun {
+  int startGold = -1;
+  bool databasesLoaded = false;
+  std::size_t armorTypes = 0;
+  std::size_t lifeSubscribers = 0;
+};
+
+LevelRun PlayLevelAndWin(std::vector<int>& lifeSeen) {
+  LevelRun run;
+  platform::Engine engine;
+  platform::SceneManager scenes(engine);
+  EXPECT_TRUE(scenes.LoadNow("Level"));
+  run.startGold = ResourceManager::GetResourceList().empty() ? -1 : ResourceManager::GetResourceList()[0].value;
+  run.databasesLoaded = Vessar::init;
+  run.armorTypes = DamageTable::GetAllArmorType().size();
+  // A subscriber the level never removes, as a forgotten interface panel would be.
+  Vessar::onLifeE.Subscribe([&lifeSeen](int change) { lifeSeen.push_back(change); });
+  run.lifeSubscribers = Vessar::onLifeE.Count();
+  GameControl::GainLife(1);
+  ResourceManager::GainResource({100});
+  GameControl::GameOver(true);  // a win: its amounts are carried to the next level of this game
+  engine.RunFor(0.1);
+  return run;
+}
+
+TEST_F(EngineTeardownTest, TwoLevelsOneAfterAnotherStartAlike) {
+  std::vector<int> lifeSeen;
+  const LevelRun first = PlayLevelAndWin(lifeSeen);
+  // The engine is gone, and with it everything its level registered.
+  EXPECT_EQ(GameControl::instance, nullptr);
+  EXPECT_EQ(ResourceManager::instance, nullptr);
+  EXPECT_EQ(SpawnManager::instance, nullptr);
+  EXPECT_EQ(ObjectPoolManager::instance, nullptr);
+  EXPECT_FALSE(Vessar::init);
+  EXPECT_TRUE(Vessar::onLifeE.Empty());
+  EXPECT_TRUE(DamageTable::GetAllArmorType().empty());
+  EXPECT_TRUE(ResourceManager::lastLevelValueList.empty());
+
+  const LevelRun second = PlayLevelAndWin(lifeSeen);
+  for (const LevelRun* run : {&first, &second}) {
+    SCOPED_TRACE(run == &first ? "first" : "second");
+    EXPECT_EQ(run->startGold, 5);  // the database amount: a new game carries nothing over
+    EXPECT_TRUE(run->databasesLoaded);
+    EXPECT_EQ(run->armorTypes, 1u);
+    EXPECT_EQ(run->lifeSubscribers, 1u);  // its own subscriber only
+  }
+  EXPECT_EQ(lifeSeen, (std::vector<int>{1, 1}));
+  EXPECT_FALSE(Vessar::init);
+}
+
+TEST_F(EngineTeardownTest, AManagerOfASecondLiveEngineIsRefusedWithAnError) {
+  platform::Engine first;
+  platform::SceneManager firstScenes(first);
+  ASSERT_TRUE(firstScenes.LoadNow("Level"));
+  GameControl* running = GameControl::instance;
+  ASSERT_NE(running, nullptr);
+  {
+    platform::LogCapture log;
+    platform::Engine second;
+    platform::SceneObject* level = second.CreateObject("Other level");
+    auto* spawner = level->Add<SpawnManager>();
+    auto* perks = level->Add<PerkManager>();
+    auto* control = level->Add<GameControl>();
+    EXPECT_EQ(GameControl::instance, running);
+    EXPECT_NE(SpawnManager::instance, spawner);
+    EXPECT_NE(PerkManager::instance, perks);
+    EXPECT_NE(GameControl::instance, control);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "GameControl on 'Other level' is not registered: the GameControl of another engine "
+                             "that is still running is registered"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "SpawnManager on 'Other level' is not registered"));
+  }
+  // The second engine's end leaves the first level's managers in place.
+  EXPECT_EQ(GameControl::instance, running);
+  EXPECT_NE(SpawnManager::instance, nullptr);
+  EXPECT_EQ(&SpawnManager::instance->engine(), &first);
+}
+
+}  // namespace
+}  // namespace vessar::test

@@ -1,0 +1,52 @@
+// The level comes up through the steps each folder registered, in their order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameComponents.h"
+#include "core/GameControl.h"
+#include "core/LevelBringUp.h"
+#include "paths/PathTD.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "presentation/ObjectPoolManager.h"
+#include "TestPath.h"
+
+namespace vessar::test {
+namespace {
+
+std::vector<std::string> gRan;
+
+TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  RegisterGameComponents();  // registering again adds nothing twice
+  EXPECT_EQ(LevelBringUp::Names(), (std::vector<std::string>{"object pool", "paths", "databases", "resources", "build"}));
+
+  // A step of another folder, slotted between paths and databases: it sees the pool and the
+  // initialised paths, and runs before the databases load.
+  LevelBringUp::Add(LevelBringUp::kPaths + 1, "test probe", [](platform::Engine& engine) {
+    gRan.push_back(ObjectPoolManager::instance ? "pool" : "no pool");
+    for (PathTD* path : engine.All<PathTD>(true)) gRan.push_back(path->GetPathWPCount() == 2 ? "path" : "no path");
+  });
+  {
+    platform::Engine engine;
+    platform::SceneObject* pathObject = engine.CreateTemplate("Path");
+    auto* path = pathObject->Add<PathTD>();
+    path->createPathLine = false;
+    for (float x : {0.0f, 5.0f}) {
+      platform::SceneObject* wp = engine.CreateTemplate("WP", &pathObject->transform());
+      wp->transform().SetPosition({x, 0.0f, 0.0f});
+      path->wpList.push_back(&wp->transform());
+    }
+    engine.Instantiate(*pathObject);
+    engine.CreateObject("Level")->Add<GameControl>();
+    EXPECT_EQ(gRan, (std::vector<std::string>{"pool", "path"}));
+  }
+  LevelBringUp::Remove("test probe");
+  gRan.clear();
+}
+
+}  // namespace
+}  // namespace vessar::test
