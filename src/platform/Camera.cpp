@@ -21,11 +21,6 @@ void Camera::OnActivate() { ActiveCameras().push_back(this); }
 
 void Camera::OnDeactivate() { std::erase(ActiveCameras(), this); }
 
-Camera* Camera::main() {
-  const Engine* engine = Engine::Current();
-  return engine ? Main(*engine) : nullptr;
-}
-
 Camera* Camera::Main(const Engine& engine) {
   for (Camera* c : ActiveCameras())
     if (c->isMain && &c->engine() == &engine) return c;

@@ -30,9 +30,8 @@ class Camera final : public Component {
   // The listener the audio mix is heard from (see Listener()).
   bool audioListener = false;
 
-  // The first camera, in activation order, that is active, enabled and marked isMain; null when
-  // there is none. The one-argument form looks in a given engine, the other in Engine::Current().
-  static Camera* main();
+  // The first camera of the engine, in activation order, that is active, enabled and marked
+  // isMain; null when there is none.
   static Camera* Main(const Engine& engine);
   // The first active, enabled camera with audioListener set.
   static Camera* Listener(const Engine& engine);
