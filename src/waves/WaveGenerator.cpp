@@ -55,7 +55,7 @@ std::optional<Wave> WaveGenerator::Generate(int waveID) {
 
   // Paths: most sub-waves share one, about one in four takes the next.
   const int pathCount = static_cast<int>(pathList.size());
-  const int start = random.Range(0, pathCount);
+  const int start = random.RangeInt(0, pathCount);
   std::vector<int> used;
   for (SubWave& sub : wave.subWaveList) {
     int p = start;
@@ -84,7 +84,7 @@ std::optional<Wave> WaveGenerator::Generate(int waveID) {
           sub.count = 1;
           remaining -= 1;
         } else {
-          const int more = std::min(random.Range(0, 3), remaining);
+          const int more = std::min(random.RangeInt(0, 3), remaining);
           sub.count += more;
           remaining -= more;
         }
@@ -111,7 +111,7 @@ SubWave WaveGenerator::GenerateSubWave(int waveID, int subWaveID,
   if (availableUnitList.empty()) return sub;
   platform::Random& random = platform::Random::Global();
   const ProceduralUnitSetting& setting =
-      *availableUnitList[static_cast<std::size_t>(random.Range(0, static_cast<int>(availableUnitList.size())))];
+      *availableUnitList[static_cast<std::size_t>(random.RangeInt(0, static_cast<int>(availableUnitList.size())))];
   sub.unit = setting.unit;
   sub.unitC = setting.unitC;
   sub.overrideHP = setting.HP.GetValueAtWave(waveID);
