@@ -102,7 +102,7 @@ struct Field {
 
   void SpawnCreep() {
     platform::Random& r = engine.random();
-    PathTD* lane = lanes[static_cast<std::size_t>(r.Range(0, static_cast<int>(lanes.size())))];
+    PathTD* lane = lanes[static_cast<std::size_t>(r.RangeInt(0, static_cast<int>(lanes.size())))];
     const Vec3 at(r.Range(-kHalf, kHalf), 0.0f, lane->wpList[0]->position().z);
     auto* creep = ObjectPoolManager::Spawn(creepPrefab, at, platform::Identity())->Get<UnitCreep>();
     creep->Init(lane, serial++, 0);

@@ -154,9 +154,10 @@ void GameControl::GameOver(bool won) {
 }
 
 UnitTower* GameControl::Select(const platform::Vec3& pointer) {
-  platform::Engine* e = platform::Engine::Current();
-  platform::Camera* camera = platform::Camera::main();
-  if (!e || !camera) return nullptr;
+  if (!instance) return nullptr;
+  platform::Engine* e = &instance->engine();
+  platform::Camera* camera = platform::Camera::Main(*e);
+  if (!camera) return nullptr;
   platform::RaycastHit hit;
   const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
   if (!e->physics().RayCast(camera->ScreenToRay(pointer), hit, platform::Physics::kInfinity, towers)) return nullptr;

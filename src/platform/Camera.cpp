@@ -8,11 +8,6 @@
 
 namespace vessar::platform {
 
-Camera* Camera::main() {
-  const Engine* engine = Engine::Current();
-  return engine ? Main(*engine) : nullptr;
-}
-
 Camera* Camera::Main(const Engine& engine) {
   for (Camera* c : engine.Live<Camera>())
     if (c->isMain) return c;

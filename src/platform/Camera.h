@@ -36,9 +36,8 @@ class Camera final : public Component {
   Color backgroundColor{0.05f, 0.07f, 0.12f, 1.0f};
   bool stars = false;
 
-  // The first camera, in creation order, that is active, enabled and marked isMain; null when
-  // there is none. The one-argument form looks in a given engine, the other in Engine::Current().
-  static Camera* main();
+  // The first camera of the engine, in creation order, that is active, enabled and marked
+  // isMain; null when there is none.
   static Camera* Main(const Engine& engine);
   // The first active, enabled camera with audioListener set.
   static Camera* Listener(const Engine& engine);

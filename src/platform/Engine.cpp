@@ -244,13 +244,24 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::Frame(float realDelta) {
-  // 1. clocks
-  const float unscaled = std::clamp(realDelta, 0.0f, Time::kMaxFrameDelta);
+  // 1. clocks. A bad delta from a backend counts as no time at all: once in a clock, a NaN
+  // would stay there for good.
+  if (!std::isfinite(realDelta) || realDelta < 0.0f) {
+    Log::Warning(fmt::format("Engine.Frame: frame delta {} is not a time; this frame counts as 0", realDelta));
+    realDelta = 0.0f;
+  }
+  const float unscaled = std::min(realDelta, Time::kMaxFrameDelta);
   time_.realDelta = unscaled;
   time_.realTime += unscaled;
-  const float delta = unscaled * std::max(0.0f, time_.timeScale);
+  float delta = unscaled * std::max(0.0f, time_.timeScale);
+  if (!std::isfinite(delta)) {  // an infinite time scale would owe endless fixed steps
+    Log::Warning(fmt::format("Engine.Frame: time scale {} gives no finite frame delta; this frame counts as 0",
+                             time_.timeScale));
+    delta = 0.0f;
+  }
   time_.frameDelta = delta;
   const double frameTime = time_.time + delta;
+  routines_.BeginFrame();
 
   // 2. fixed steps owed by the scaled time
   fixedAccumulator_ += delta;

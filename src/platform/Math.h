@@ -42,23 +42,29 @@ inline float WrapDegrees360(float a) {
   return r >= 360.0f ? 0.0f : r;
 }
 
-// Inverse of Euler(): each angle in [0, 360).
+// Inverse of Euler(): each angle in [0, 360), such that Euler() of them rebuilds the rotation.
+// Worked in double: near straight up or down, yaw and roll share an axis and are told apart
+// only by components of the size of the pitch's cosine.
 inline Vec3 EulerDegreesOf(const Quat& q) {
-  const Vec3 f = q * Forward();
-  const Vec3 r = q * Right();
-  const Vec3 u = q * Up();
-  const float pitch = std::asin(glm::clamp(-f.y, -1.0f, 1.0f)) * kRad2Deg;
-  float yaw;
-  float roll;
-  if (std::abs(f.y) > 0.9999f) {
-    // Looking straight up or down: yaw and roll share an axis; put it all in yaw.
-    yaw = std::atan2(-r.z, r.x) * kRad2Deg;
-    roll = 0.0f;
+  const glm::dquat d = glm::normalize(glm::dquat(q.w, q.x, q.y, q.z));
+  const glm::dvec3 f = d * glm::dvec3(0.0, 0.0, 1.0);
+  const glm::dvec3 r = d * glm::dvec3(1.0, 0.0, 0.0);
+  const glm::dvec3 u = d * glm::dvec3(0.0, 1.0, 0.0);
+  const double flat = std::hypot(f.x, f.z);  // cosine of the pitch
+  const double pitch = std::atan2(-f.y, flat);
+  double yaw;
+  double roll;
+  if (flat > 1e-9) {
+    yaw = std::atan2(f.x, f.z);
+    roll = std::atan2(r.y, u.y);
   } else {
-    yaw = std::atan2(f.x, f.z) * kRad2Deg;
-    roll = std::atan2(r.y, u.y) * kRad2Deg;
+    // Straight up or down: put the shared turn in yaw.
+    yaw = std::atan2(-r.z, r.x);
+    roll = 0.0;
   }
-  return {WrapDegrees360(pitch), WrapDegrees360(yaw), WrapDegrees360(roll)};
+  constexpr double kToDegrees = 180.0 / 3.14159265358979323846;
+  return {WrapDegrees360(static_cast<float>(pitch * kToDegrees)), WrapDegrees360(static_cast<float>(yaw * kToDegrees)),
+          WrapDegrees360(static_cast<float>(roll * kToDegrees))};
 }
 
 // Faces `forward` with `up` as the up hint; a zero direction gives the identity.
@@ -81,10 +87,12 @@ inline Quat Slerp(const Quat& a, const Quat& b, float t) {
   return glm::normalize(glm::slerp(a, bb, t));
 }
 
-// Angle in degrees between two rotations.
+// Angle in degrees between two rotations. From the half-turn's sine and cosine rather than an
+// arc cosine, which reads every angle below about 0.1 degree as 0.
 inline float Angle(const Quat& a, const Quat& b) {
-  const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
-  return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+  const Quat delta = glm::inverse(a) * b;
+  const float s = glm::length(Vec3(delta.x, delta.y, delta.z));
+  return 2.0f * std::atan2(s, std::abs(delta.w)) * kRad2Deg;
 }
 
 // Rotates `from` towards `to` by at most maxDegrees.

@@ -9,10 +9,11 @@
 // and queries its new place within the same step calls SyncTransforms() first; new colliders
 // and shape setters need no sync, the next query sees them.
 //
-// Masks are 32-bit sets of layers (bit 1 << layer). Queries include trigger colliders unless
-// asked with TriggerQuery::Ignore. A ray starting inside a collider, or a cast sphere that
-// overlaps one at its start, does not hit that collider. Results are deterministic: overlaps
-// come in registration order, and equal ray distances go to the earlier registration.
+// Masks are 32-bit sets of layers (bit 1 << layer); every query defaults to all layers. Queries
+// include trigger colliders unless asked with TriggerQuery::Ignore. A ray starting inside a
+// collider, or a cast sphere that overlaps one at its start, does not hit that collider. Results
+// are deterministic: overlaps come in registration order, and equal ray distances go to the
+// earlier registration.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -34,10 +35,8 @@ enum class TriggerQuery { Collide, Ignore };
 
 class Physics {
  public:
+  // The default mask of every query: rays, casts and overlaps all see every layer unless told.
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
-  // Colliders on this layer are left out of the default ray-cast mask.
-  static constexpr int kIgnoreRaycastLayer = 2;
-  static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   static constexpr std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
@@ -49,23 +48,23 @@ class Physics {
   // Nearest hit along the ray within maxDistance (infinity allowed). A zero or non-finite
   // direction, or a negative distance, hits nothing.
   bool RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-               std::uint32_t mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide);
+               std::uint32_t mask = kAllLayers, TriggerQuery triggers = TriggerQuery::Collide);
   bool RayCast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-               std::uint32_t mask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::Collide) {
+               std::uint32_t mask = kAllLayers, TriggerQuery triggers = TriggerQuery::Collide) {
     return RayCast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
   }
   // Every hit along the ray, nearest first; returns their count.
   int RayHits(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
-                 float maxDistance = kInfinity, std::uint32_t mask = kDefaultRaycastLayers,
+                 float maxDistance = kInfinity, std::uint32_t mask = kAllLayers,
                  TriggerQuery triggers = TriggerQuery::Collide);
   // Sweeps a sphere of `radius` along the ray; the hit point lies on the collider.
   bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                  float maxDistance = kInfinity, std::uint32_t mask = kDefaultRaycastLayers,
+                  float maxDistance = kInfinity, std::uint32_t mask = kAllLayers,
                   TriggerQuery triggers = TriggerQuery::Collide);
   // Nearest hit on the segment from start to end.
-  bool SegmentBlocked(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask = kDefaultRaycastLayers,
+  bool SegmentBlocked(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask = kAllLayers,
                 TriggerQuery triggers = TriggerQuery::Collide);
-  bool SegmentBlocked(const Vec3& start, const Vec3& end, std::uint32_t mask = kDefaultRaycastLayers,
+  bool SegmentBlocked(const Vec3& start, const Vec3& end, std::uint32_t mask = kAllLayers,
                 TriggerQuery triggers = TriggerQuery::Collide) {
     RaycastHit hit;
     return SegmentBlocked(start, end, hit, mask, triggers);

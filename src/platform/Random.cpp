@@ -94,7 +94,7 @@ float Random::Value() {
   return UnitFromBits(NextBits());
 }
 
-int Random::Range(int a, int b) {
+int Random::RangeInt(int a, int b) {
   if (a >= b) return a;
   // Lemire's multiply-and-reject on 32 bits: unbiased, and the same on every platform.
   const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);

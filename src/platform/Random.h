@@ -4,6 +4,7 @@
 // because the standard distributions differ between standard libraries.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace vessar::platform {
@@ -21,8 +22,13 @@ class Random {
 
   // Uniform float in [a, b]; both ends can be returned. a > b is allowed and gives [b, a].
   float Range(float a, float b);
+  // Whole numbers do not pick a draw by their type: Range(1, 5) would read as seconds from 1 to
+  // 5 to one reader and as 1, 2, 3 or 4 to another. Write Range(1.0f, 5.0f) or RangeInt(1, 5).
+  template <class A, class B>
+    requires(std::is_integral_v<A> || std::is_integral_v<B>)
+  float Range(A a, B b) = delete;
   // Uniform integer in [a, b); never returns b. Returns a when a >= b.
-  int Range(int a, int b);
+  int RangeInt(int a, int b);
   // Uniform float in [0, 1], both ends included.
   float Value();
 

@@ -6,9 +6,13 @@
 //   }
 //   StartRoutine(SpinRoutine());
 //
-// A routine runs at once up to its first wait. Deactivating or destroying the owner's object ends
-// all its routines (their frames are destroyed, running destructors). Awaiting another Routine
-// runs it nested and resumes when it ends.
+// A routine runs at once up to its first wait. A wait never ends in the frame it began in: begun
+// in OnFrame, input handling or the routine phase, the earliest it resumes is the next frame's
+// routine phase (between frames: the coming frame's); NextFixedStep begun in a fixed step resumes
+// at the next step. So the press that started a routine is never seen by it again after a wait.
+// Deactivating or destroying the owner's object ends all its routines (their frames are
+// destroyed, running destructors). Awaiting another Routine runs it nested and resumes when it
+// ends.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -87,7 +91,7 @@ struct RoutineHandle {
   bool IsRunning() const;
 };
 
-// Waits for `seconds` of game time; 0 or less resumes at the next frame.
+// Waits for `seconds` of game time; 0 or less (or NaN) resumes at the next frame.
 struct Seconds {
   explicit Seconds(float s) : seconds(s) {}
   float seconds;
@@ -117,8 +121,8 @@ struct NextFixedStep {
   void await_resume() const noexcept {}
 };
 
-// Resumes in the routine phase of the first frame in which the predicate holds (checked from the
-// next frame on).
+// Resumes in the routine phase of the first frame in which the predicate holds, checked from the
+// next frame on (so a predicate that holds already still costs one frame).
 struct Until {
   explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;

@@ -103,17 +103,21 @@ void RoutineScheduler::StopAll(Component& owner) {
   }
 }
 
-void RoutineScheduler::WaitNextFrame(RoutineWait wait) { nextFrame_.push_back(wait); }
+void RoutineScheduler::WaitNextFrame(RoutineWait wait) { nextFrame_.push_back({wait, framesBegun_}); }
 
-void RoutineScheduler::WaitNextFixedStep(RoutineWait wait) { nextFixed_.push_back(wait); }
+void RoutineScheduler::WaitNextFixedStep(RoutineWait wait) {
+  // Inside a fixed step the count still names the running step.
+  const std::int64_t step = time_.fixedStepCount + (time_.inFixedStep ? 1 : 0);
+  nextFixed_.push_back({wait, step});
+}
 
 void RoutineScheduler::PushTimer(TimerList& list, double wake, RoutineWait wait) {
   if (list.timers.empty() || wake < list.earliest) list.earliest = wake;
-  list.timers.push_back({wake, wait});
+  list.timers.push_back({wake, wait, framesBegun_});
 }
 
 void RoutineScheduler::WaitGameTime(RoutineWait wait, float seconds) {
-  if (seconds <= 0.0f) {
+  if (!(seconds > 0.0f)) {  // also NaN
     WaitNextFrame(wait);
     return;
   }
@@ -121,7 +125,7 @@ void RoutineScheduler::WaitGameTime(RoutineWait wait, float seconds) {
 }
 
 void RoutineScheduler::WaitRealTime(RoutineWait wait, float seconds) {
-  if (seconds <= 0.0f) {
+  if (!(seconds > 0.0f)) {
     WaitNextFrame(wait);
     return;
   }
@@ -129,12 +133,18 @@ void RoutineScheduler::WaitRealTime(RoutineWait wait, float seconds) {
 }
 
 void RoutineScheduler::WaitUntil(RoutineWait wait, std::function<bool()> predicate) {
-  conditions_.push_back({wait, std::move(predicate)});
+  conditions_.push_back({wait, framesBegun_, std::move(predicate)});
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() {
+  // Waits begun in this step (in OnFixedStep or a trigger contact) are kept for the next one,
+  // ahead of those that wait again from here.
   nextFixedScratch_.swap(nextFixed_);
-  for (const RoutineWait& w : nextFixedScratch_) Resume(w);
+  const std::int64_t step = time_.fixedStepCount;
+  for (const StepWait& w : nextFixedScratch_)
+    if (w.firstStep > step) nextFixed_.push_back(w);
+  for (const StepWait& w : nextFixedScratch_)
+    if (w.firstStep <= step) Resume(w.wait);
   nextFixedScratch_.clear();
 }
 
@@ -146,7 +156,7 @@ void RoutineScheduler::ResumeTimers(TimerList& list, double now) {
   std::size_t kept = 0;
   double earliest = 0.0;
   for (const Timer& t : list.timers) {
-    if (t.wake <= now) {
+    if (t.wake <= now && !BegunInThisFrame(t.begun)) {
       due_.push_back(t.wait);
     } else {
       if (kept == 0 || t.wake < earliest) earliest = t.wake;
@@ -159,17 +169,23 @@ void RoutineScheduler::ResumeTimers(TimerList& list, double now) {
 }
 
 void RoutineScheduler::ResumeFramePhase() {
+  // Waits begun earlier in this frame stay for the next, ahead of those that wait again here.
   nextFrameScratch_.swap(nextFrame_);
-  for (const RoutineWait& w : nextFrameScratch_) Resume(w);
+  for (const FrameWait& w : nextFrameScratch_)
+    if (BegunInThisFrame(w.begun)) nextFrame_.push_back(w);
+  for (const FrameWait& w : nextFrameScratch_)
+    if (!BegunInThisFrame(w.begun)) Resume(w.wait);
   nextFrameScratch_.clear();
 
   ResumeTimers(gameTimers_, time_.time);
   ResumeTimers(realTimers_, time_.realTime);
 
+  // A condition is first asked in the frame after its wait began, so a loop of "next frame,
+  // then a condition that holds" runs once a frame.
   conditionsScratch_.swap(conditions_);
   for (Condition& c : conditionsScratch_) {
     if (Stale(c.wait)) continue;
-    if (c.predicate()) {
+    if (!BegunInThisFrame(c.begun) && c.predicate()) {
       Resume(c.wait);
     } else {
       conditions_.push_back(std::move(c));

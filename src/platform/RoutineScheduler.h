@@ -49,16 +49,30 @@ class RoutineScheduler {
   void WaitRealTime(RoutineWait wait, float seconds);
   void WaitUntil(RoutineWait wait, std::function<bool()> predicate);
 
-  // Engine phases.
+  // Engine phases. A wait never ends in the frame (or fixed step) in which it began: one begun
+  // in a frame's OnFrame or input handling resumes in the next frame's routine phase, one begun
+  // in a fixed step at the next fixed step. Begun between frames, it resumes in the next frame.
+  void BeginFrame() { ++framesBegun_; }
   void ResumeAfterFixedStep();
   void ResumeFramePhase();
 
   std::size_t RunningCount() const { return running_; }
 
  private:
+  // A wait with the count of frames begun when it began: due only once a later frame began.
+  struct FrameWait {
+    RoutineWait wait;
+    std::uint64_t begun;
+  };
+  // A fixed-step wait with the first fixed step it may resume in.
+  struct StepWait {
+    RoutineWait wait;
+    std::int64_t firstStep;
+  };
   struct Timer {
     double wake;
     RoutineWait wait;
+    std::uint64_t begun;
   };
   // Unsorted, scanned once a frame: cheaper than a heap for routines that wake every few
   // frames, and due routines resume in the order they started waiting.
@@ -68,6 +82,7 @@ class RoutineScheduler {
   };
   struct Condition {
     RoutineWait wait;
+    std::uint64_t begun;
     std::function<bool()> predicate;
   };
 
@@ -77,7 +92,8 @@ class RoutineScheduler {
   static bool Stale(const RoutineWait& wait) {
     return !wait.state->inUse || wait.state->generation != wait.generation;
   }
-  static void PushTimer(TimerList& list, double wake, RoutineWait wait);
+  bool BegunInThisFrame(std::uint64_t begun) const { return begun == framesBegun_; }
+  void PushTimer(TimerList& list, double wake, RoutineWait wait);
   void ResumeTimers(TimerList& list, double now);
 
   const Time& time_;
@@ -85,8 +101,9 @@ class RoutineScheduler {
   std::vector<RoutineState*> free_;
   std::size_t running_ = 0;
 
-  std::vector<RoutineWait> nextFrame_, nextFrameScratch_;
-  std::vector<RoutineWait> nextFixed_, nextFixedScratch_;
+  std::uint64_t framesBegun_ = 0;
+  std::vector<FrameWait> nextFrame_, nextFrameScratch_;
+  std::vector<StepWait> nextFixed_, nextFixedScratch_;
   TimerList gameTimers_, realTimers_;
   std::vector<RoutineWait> due_;
   std::vector<Condition> conditions_, conditionsScratch_;

@@ -6,15 +6,16 @@
 namespace vessar::platform {
 
 bool RaySphere(const Vec3& origin, const Vec3& direction, const Vec3& center, float radius, float& t) {
-  const Vec3 m = origin - center;
-  const float c = glm::dot(m, m) - radius * radius;
-  if (c <= 0.0f) return false;  // starts inside or on the surface
-  const float b = glm::dot(m, direction);
-  if (b > 0.0f) return false;  // outside and pointing away
-  const float disc = b * b - c;
-  if (disc < 0.0f) return false;
-  t = -b - std::sqrt(disc);
-  if (t < 0.0f) t = 0.0f;
+  const Vec3 m = center - origin;
+  if (glm::length2(m) <= radius * radius) return false;  // starts inside or on the surface
+  const float along = glm::dot(m, direction);
+  if (along < 0.0f) return false;  // outside and pointing away
+  // Half the chord from the centre's foot on the ray. Squaring the distance to the centre and
+  // taking the radius off (the textbook form) cancels away every digit of a small sphere far off.
+  const float aside2 = glm::length2(m - direction * along);
+  const float half2 = radius * radius - aside2;
+  if (half2 < 0.0f) return false;
+  t = std::max(0.0f, along - std::sqrt(half2));
   return true;
 }
 

@@ -26,14 +26,22 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
   if (!dirty_) return;
+  glm::mat3 local = glm::mat3_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
   if (parent_) {
     parent_->Refresh();
-    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+    worldPosition_ = parent_->worldPosition_ + parent_->worldLinear_ * localPosition_;
     worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = parent_->worldScale_ * localScale_;
+    worldLinear_ = parent_->worldLinear_ * local;
+    // Length of each of this transform's axes, signed by whether it still points its own way.
+    const glm::mat3 turn = glm::mat3_cast(worldRotation_);
+    for (int i = 0; i < 3; ++i) worldScale_[i] = glm::dot(turn[i], worldLinear_[i]);
   } else {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
+    worldLinear_ = local;
     worldScale_ = localScale_;
   }
   dirty_ = false;
@@ -90,12 +98,14 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   Refresh();
-  return worldPosition_ + worldRotation_ * (worldScale_ * local);
+  return worldPosition_ + worldLinear_ * local;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  Refresh();
-  return SafeDivide(glm::inverse(worldRotation_) * (world - worldPosition_), worldScale_);
+  // Undo each link from the root down rather than inverting the world matrix, so that a zero
+  // scale gives 0 on its axis instead of infinities.
+  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {

@@ -35,6 +35,8 @@ class Transform final : public Component {
 
   const Vec3& position() const;
   const Quat& rotation() const;
+  // Scale along this transform's own axes; exact unless a turned child sits under a stretched
+  // parent, where the world shape is skewed and no scale describes it.
   const Vec3& lossyScale() const;
   Vec3 EulerDegrees() const { return EulerDegreesOf(rotation()); }
   void SetPosition(const Vec3& p);
@@ -46,6 +48,8 @@ class Transform final : public Component {
   Vec3 right() const { return rotation() * Right(); }
   Vec3 up() const { return rotation() * Up(); }
 
+  // Local point to world and back through the whole chain of positions, rotations and scales.
+  // A zero scale axis maps back to 0 on that axis.
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
@@ -93,9 +97,13 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   RectTransform* rect_ = nullptr;
 
+  // World values follow the matrix chain: worldLinear_ is rotation and scale of every ancestor
+  // and this one, applied in order, so a turned child under a stretched parent lands where the
+  // parent's stretch puts it. Rotation and lossy scale are read off that chain.
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_ = Identity();
   mutable Vec3 worldScale_{1.0f};
+  mutable glm::mat3 worldLinear_{1.0f};
   mutable bool dirty_ = true;
   std::uint32_t version_ = 0;
 };

@@ -158,7 +158,7 @@ Unit* Unit::ChooseTarget() {
     });
     if (found.empty()) return nullptr;
     const int n = static_cast<int>(found.size());
-    const int k = engine().random().Range(0, n);
+    const int k = engine().random().RangeInt(0, n);
     // The k-th in registration order, as the list query would hand it.
     std::nth_element(found.begin(), found.begin() + k, found.end(),
                      [](const Candidate& a, const Candidate& b) { return a.serial < b.serial; });
@@ -194,7 +194,7 @@ Unit* Unit::ChooseTargetFromList() {
   }
   if (candidates.empty()) return nullptr;
   if (targetPriority == _TargetPriority::Random) {
-    const int k = engine().random().Range(0, static_cast<int>(candidates.size()));
+    const int k = engine().random().RangeInt(0, static_cast<int>(candidates.size()));
     return candidates[static_cast<std::size_t>(k)];
   }
   Unit* best = nullptr;

@@ -254,7 +254,7 @@ void UnitCreep::Destroyed(float /*delay*/) {
   std::vector<int> rewards(valueRscMin.size(), 0);
   for (std::size_t i = 0; i < rewards.size(); ++i) {
     const int max = i < valueRscMax.size() ? valueRscMax[i] : valueRscMin[i];
-    rewards[i] = random.Range(valueRscMin[i], max);
+    rewards[i] = random.RangeInt(valueRscMin[i], max);
   }
   ResourceManager::GainResource(rewards, PerkManager::GetRscCreepKilled(), true);
   AbilityManager::GainEnergy(valueEnergyGain + static_cast<int>(PerkManager::GetEnergyCreepKilledModifier()));

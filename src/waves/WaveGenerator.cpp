@@ -54,7 +54,7 @@ std::optional<Wave> WaveGenerator::Generate(int waveID, platform::Random& random
 
   // Paths: most sub-waves share one, about one in four takes the next.
   const int pathCount = static_cast<int>(pathList.size());
-  const int start = random.Range(0, pathCount);
+  const int start = random.RangeInt(0, pathCount);
   std::vector<int> used;
   for (SubWave& sub : wave.subWaveList) {
     int p = start;
@@ -83,7 +83,7 @@ std::optional<Wave> WaveGenerator::Generate(int waveID, platform::Random& random
           sub.count = 1;
           remaining -= 1;
         } else {
-          const int more = std::min(random.Range(0, 3), remaining);
+          const int more = std::min(random.RangeInt(0, 3), remaining);
           sub.count += more;
           remaining -= more;
         }
@@ -110,7 +110,7 @@ SubWave WaveGenerator::GenerateSubWave(int waveID, int subWaveID,
   SubWave sub;
   if (availableUnitList.empty()) return sub;
   const ProceduralUnitSetting& setting =
-      *availableUnitList[static_cast<std::size_t>(random.Range(0, static_cast<int>(availableUnitList.size())))];
+      *availableUnitList[static_cast<std::size_t>(random.RangeInt(0, static_cast<int>(availableUnitList.size())))];
   sub.unit = setting.unit;
   sub.unitC = setting.unitC;
   sub.overrideHP = setting.HP.GetValueAtWave(waveID, random);

@@ -69,12 +69,12 @@ TEST_F(TargetingTest, TheHashWalkChoosesAsTheListQueryOnRandomFields) {
     SCOPED_TRACE(round);
     for (int i = 0; i < 60; ++i) {
       UnitCreep* c = StandingCreep(Vec3(field.Range(-15.0f, 15.0f), 0.0f, field.Range(-15.0f, 15.0f)),
-                                   static_cast<float>(field.Range(1, 6) * 10));
-      c->distFromDestination = static_cast<float>(field.Range(0, 8));
-      if (field.Range(0, 10) == 0) c->destroyed = true;
+                                   static_cast<float>(field.RangeInt(1, 6) * 10));
+      c->distFromDestination = static_cast<float>(field.RangeInt(0, 8));
+      if (field.RangeInt(0, 10) == 0) c->destroyed = true;
     }
     UnitStat stat = MakeStat(5.0f, 1.0f, field.Range(3.0f, 12.0f));
-    stat.minRange = field.Range(0, 3) == 0 ? 2.0f : 0.0f;
+    stat.minRange = field.RangeInt(0, 3) == 0 ? 2.0f : 0.0f;
     UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret, stat),
                              Vec3(field.Range(-5.0f, 5.0f), 0.0f, field.Range(-5.0f, 5.0f)));
     tower->directionalTargeting = round % 3 == 0;

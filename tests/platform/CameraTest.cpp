@@ -85,12 +85,12 @@ TEST_F(CameraTest, RayThroughTheScreenFindsWhatIsShown) {
 }
 
 TEST_F(CameraTest, MainCameraIsTheFirstActiveOneMarkedMain) {
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::Main(engine), nullptr);
   Camera* strategic = MakeCamera({0, 0, 0}, {0, 0, 0});
   strategic->audioListener = true;
   Camera* fps = MakeCamera({0, 0, 0}, {0, 0, 0}, false);
   fps->SetEnabled(false);
-  EXPECT_EQ(Camera::main(), strategic);
+  EXPECT_EQ(Camera::Main(engine), strategic);
   EXPECT_EQ(Camera::Listener(engine), strategic);
 
   // Handing the view to the first-person camera.
@@ -99,16 +99,23 @@ TEST_F(CameraTest, MainCameraIsTheFirstActiveOneMarkedMain) {
   fps->audioListener = true;
   strategic->isMain = false;
   strategic->audioListener = false;
-  EXPECT_EQ(Camera::main(), fps);
+  EXPECT_EQ(Camera::Main(engine), fps);
   EXPECT_EQ(Camera::Listener(engine), fps);
   EXPECT_EQ(Camera::AllCameras(engine).size(), 2u);
 
   fps->object().SetActive(false);
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::Main(engine), nullptr);
   strategic->isMain = true;
-  EXPECT_EQ(Camera::main(), strategic);
+  EXPECT_EQ(Camera::Main(engine), strategic);
   engine.Destroy(&strategic->object());
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::Main(engine), nullptr);
+
+  // The main camera is asked of an engine: another engine's, made later, is not this one's.
+  Engine other;
+  Camera* elsewhere = other.CreateObject("cam")->Add<Camera>();
+  elsewhere->isMain = true;
+  EXPECT_EQ(Camera::Main(engine), nullptr);
+  EXPECT_EQ(Camera::Main(other), elsewhere);
 }
 
 TEST(CameraListTest, EachEngineSeesItsOwnCameras) {

@@ -213,12 +213,57 @@ TEST_F(PhysicsTest, TriggersAreHitUnlessIgnored) {
             std::vector<std::string>{"Creep"});
 }
 
-TEST_F(PhysicsTest, DefaultRayMaskSkipsTheIgnoreRaycastLayer) {
-  Sphere("Hidden", {0, 0, 5}, 1.0f, Physics::kIgnoreRaycastLayer);
-  RaycastHit hit;
-  EXPECT_FALSE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers));
-  EXPECT_EQ(physics().SphereOverlap({0, 0, 5}, 0.1f).size(), 1u);  // overlaps take every layer by default
+TEST_F(PhysicsTest, EveryQueryDefaultsToEveryLayer) {
+  for (int layer : {0, 2, 5, 26, 31}) {
+    SCOPED_TRACE(testing::Message() << "layer " << layer);
+    SphereCollider* ball = Sphere("Ball", {0, 0, 5}, 1.0f, layer);
+    RaycastHit hit;
+    std::vector<RaycastHit> hits;
+    EXPECT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(physics().RayHits({0, 0, 0}, {0, 0, 1}, hits), 1);
+    EXPECT_TRUE(physics().SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_TRUE(physics().SegmentBlocked({0, 0, 0}, {0, 0, 10}));
+    EXPECT_EQ(physics().SphereOverlap({0, 0, 5}, 0.1f).size(), 1u);
+    EXPECT_TRUE(physics().AnyInSphere({0, 0, 5}, 0.1f));
+    engine.Destroy(&ball->object());
+  }
+}
+
+// A small sphere far away: the hit must lie on its surface, not wherever rounding puts it.
+TEST_F(PhysicsTest, FarHitsLandOnTheSurface) {
+  SphereCollider* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+  struct Case {
+    Vec3 center;
+    Vec3 origin, direction;
+    float castRadius;  // 0: a ray
+    float distance;
+  };
+  const Case cases[] = {
+      {{0, 0, 10}, {0, 0, 0}, {0, 0, 1}, 0.0f, 9.5f},
+      {{0, 0, 990}, {0, 0, 0}, {0, 0, 1}, 0.0f, 989.5f},
+      {{0, 0, 5000}, {0, 0, 0}, {0, 0, 1}, 0.0f, 4999.5f},
+      {{3000, 0, 4000}, {0, 0, 0}, {3, 0, 4}, 0.0f, 4999.5f},
+      {{0.3f, 0, 990}, {0, 0, 0}, {0, 0, 1}, 0.0f, 990.0f - 0.4f},  // off the centre line
+      {{0, 0, 20000}, {0, 0, 0}, {0, 0, 1}, 0.0f, 19999.5f},
+      {{100, 0, 6000}, {100, 0, 1000}, {0, 0, 1}, 0.0f, 4999.5f},
+      {{0, 0, 990}, {0, 0, 0}, {0, 0, 1}, 0.25f, 989.25f},
+      {{0, 0, 5000}, {0, 0, 0}, {0, 0, 1}, 0.25f, 4999.25f},
+      {{3000, 0, 4000}, {0, 0, 0}, {3, 0, 4}, 0.25f, 4999.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "centre " << c.center.x << "," << c.center.z << " cast radius "
+                                    << c.castRadius);
+    ball->transform().SetPosition(c.center);
+    physics().SyncTransforms();
+    RaycastHit hit;
+    const bool found = c.castRadius > 0.0f ? physics().SphereCast(c.origin, c.castRadius, c.direction, hit)
+                                           : physics().RayCast(c.origin, c.direction, hit);
+    ASSERT_TRUE(found);
+    // A few steps of float rounding at this distance, no more.
+    const float tolerance = 1e-6f * c.distance + 1e-5f;
+    EXPECT_NEAR(hit.distance, c.distance, tolerance);
+    EXPECT_NEAR(glm::distance(hit.point, c.center), 0.5f, 2.0f * tolerance);
+  }
 }
 
 TEST_F(PhysicsTest, OverlapHonoursLayersShapesAndTouching) {

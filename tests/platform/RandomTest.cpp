@@ -25,7 +25,7 @@ TEST(RandomTest, SequenceIsPinnedForASeed) {
 
   Random ints(7);
   std::vector<int> drawn;
-  for (int i = 0; i < 8; ++i) drawn.push_back(ints.Range(0, 100));
+  for (int i = 0; i < 8; ++i) drawn.push_back(ints.RangeInt(0, 100));
   EXPECT_EQ(drawn, (std::vector<int>{70, 27, 83, 98, 99, 87, 6, 10}));
 
   Random floats(7);
@@ -43,16 +43,16 @@ TEST(RandomTest, SameSeedSameDrawsAndReseedRestarts) {
     const float x = a.Range(-5.0f, 5.0f);
     first.push_back(x);
     EXPECT_EQ(x, b.Range(-5.0f, 5.0f));
-    EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+    EXPECT_EQ(a.RangeInt(0, 1000), b.RangeInt(0, 1000));
     differs = differs || other.Range(-5.0f, 5.0f) != x;
-    other.Range(0, 1000);
+    other.RangeInt(0, 1000);
   }
   EXPECT_TRUE(differs);
 
   a.Reseed(123);
   for (int i = 0; i < 100; ++i) {
     EXPECT_EQ(a.Range(-5.0f, 5.0f), first[i]);
-    a.Range(0, 1000);
+    a.RangeInt(0, 1000);
   }
 }
 
@@ -62,12 +62,12 @@ TEST(RandomTest, AnEngineSeedsItsPlayAndPresentationStreams) {
   Engine engine;
   engine.Seed(99);
   const float x = engine.random().Value();
-  const int n = engine.random().Range(0, 1 << 30);
+  const int n = engine.random().RangeInt(0, 1 << 30);
   const float shown = engine.presentationRandom().Value();
   engine.presentationRandom().Value();  // more looks: the play stream does not move
   engine.Seed(99);
   EXPECT_EQ(engine.random().Value(), x);
-  EXPECT_EQ(engine.random().Range(0, 1 << 30), n);
+  EXPECT_EQ(engine.random().RangeInt(0, 1 << 30), n);
   EXPECT_EQ(engine.presentationRandom().Value(), shown);
   Random local(99);
   EXPECT_EQ(local.Value(), x);
@@ -143,7 +143,7 @@ TEST(RandomTest, IntegerDrawsNeverReturnUpperBound) {
     SCOPED_TRACE(testing::Message() << "a=" << c.a << " b=" << c.b);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-      const int v = random.Range(c.a, c.b);
+      const int v = random.RangeInt(c.a, c.b);
       ASSERT_GE(v, c.a);
       ASSERT_LT(v, c.b);
       seen.insert(v);
@@ -151,23 +151,46 @@ TEST(RandomTest, IntegerDrawsNeverReturnUpperBound) {
     EXPECT_EQ(static_cast<long long>(seen.size()), static_cast<long long>(c.b) - c.a);
   }
   for (int i = 0; i < 2000; ++i) {
-    const int v = random.Range(INT_MIN, INT_MAX);
+    const int v = random.RangeInt(INT_MIN, INT_MAX);
     ASSERT_LT(v, INT_MAX);
   }
 }
 
 TEST(RandomTest, EmptyOrReversedIntegerRangeReturnsLowerBound) {
   Random random(3);
-  EXPECT_EQ(random.Range(4, 4), 4);
-  EXPECT_EQ(random.Range(9, 2), 9);
-  EXPECT_EQ(random.Range(INT_MAX, INT_MIN), INT_MAX);
+  EXPECT_EQ(random.RangeInt(4, 4), 4);
+  EXPECT_EQ(random.RangeInt(9, 2), 9);
+  EXPECT_EQ(random.RangeInt(INT_MAX, INT_MIN), INT_MAX);
+}
+
+// Range(1, 5) reads as seconds from 1 to 5 to one caller and as 1..4 to another; it must not build.
+template <class A, class B>
+concept DrawsWith = requires(Random r, A a, B b) { r.Range(a, b); };
+
+TEST(RandomTest, IntegerAndFloatDrawsAreToldApartByName) {
+  static_assert(!DrawsWith<int, int>);
+  static_assert(!DrawsWith<int, float>);
+  static_assert(!DrawsWith<float, long>);
+  static_assert(DrawsWith<float, float>);
+  static_assert(DrawsWith<double, float>);
+  // A float draw over [1, 5] reaches past 4; an integer draw over [1, 5) never does.
+  Random floats(8);
+  Random ints(8);
+  float highest = 0.0f;
+  for (int i = 0; i < 1000; ++i) {
+    highest = std::max(highest, floats.Range(1.0f, 5.0f));
+    const int n = ints.RangeInt(1, 5);
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, 4);
+  }
+  EXPECT_GT(highest, 4.9f);
 }
 
 TEST(RandomTest, IntegerDrawsSpreadEvenly) {
   Random random(2024);
   int counts[3] = {0, 0, 0};
   const int draws = 300000;
-  for (int i = 0; i < draws; ++i) ++counts[random.Range(0, 3)];
+  for (int i = 0; i < draws; ++i) ++counts[random.RangeInt(0, 3)];
   for (int count : counts) EXPECT_NEAR(count, draws / 3, draws / 100);
 }
 

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 
 using namespace vessar::platform;
 
@@ -206,6 +209,245 @@ TEST_F(RoutineTest, AnInactiveObjectCannotStartARoutine) {
   EXPECT_FALSE(runner->StartRoutine(runner->WaitGame(0.0f, &resumed)).IsRunning());
   engine.RunFor(0.1);
   EXPECT_EQ(resumed, 0);
+}
+
+// Where a wait begins, and what it waits for.
+enum class Where { BetweenFrames, FirstTick, FrameStep, InputHandling, FixedStep, RoutinePhase, LateFrame, EndOfFrame };
+enum class Wait { NextFrame, SecondsZero, SecondsNegative, RealSecondsZero, UntilHolds, NextFixedStep };
+
+const char* Name(Where w) {
+  switch (w) {
+    case Where::BetweenFrames: return "between frames";
+    case Where::FirstTick: return "first tick";
+    case Where::FrameStep: return "frame step";
+    case Where::InputHandling: return "input handling";
+    case Where::FixedStep: return "fixed step";
+    case Where::RoutinePhase: return "routine phase";
+    case Where::LateFrame: return "late frame";
+    case Where::EndOfFrame: return "end of frame";
+  }
+  return "?";
+}
+
+const char* Name(Wait w) {
+  switch (w) {
+    case Wait::NextFrame: return "NextFrame";
+    case Wait::SecondsZero: return "Seconds(0)";
+    case Wait::SecondsNegative: return "Seconds(-1)";
+    case Wait::RealSecondsZero: return "RealSeconds(0)";
+    case Wait::UntilHolds: return "Until(true)";
+    case Wait::NextFixedStep: return "NextFixedStep";
+  }
+  return "?";
+}
+
+// Starts one waiting routine from the phase it is told, once, and notes the frame and fixed step
+// the wait began and ended in.
+class Stage final : public Component {
+  VESSAR_COMPONENT(Stage)
+
+ public:
+  Where where = Where::BetweenFrames;
+  Wait wait = Wait::NextFrame;
+  bool armed = false;
+  std::int64_t begunFrame = -1, begunStep = -1, begunInStep = 0;
+  std::int64_t endedFrame = -1, endedStep = -1;
+
+  void OnFirstTick() override { Fire(Where::FirstTick); }
+  void OnFrame() override {
+    Fire(Where::FrameStep);
+    if (engine().input().KeyPressed(Key::Space)) Fire(Where::InputHandling);
+    if (armed && where == Where::RoutinePhase) {
+      armed = false;
+      StartRoutine(Relay());
+    }
+    if (armed && where == Where::EndOfFrame) engine().AtEndOfFrame([this] { Fire(Where::EndOfFrame); });
+  }
+  void OnFixedStep() override { Fire(Where::FixedStep); }
+  void OnLateFrame() override { Fire(Where::LateFrame); }
+
+  void Fire(Where at) {
+    if (!armed || at != where) return;
+    armed = false;
+    StartRoutine(Waiter());
+  }
+
+  // Reaches the routine phase, then starts the waiter from there.
+  Routine Relay() {
+    co_await NextFrame();
+    where = Where::RoutinePhase;
+    armed = true;
+    Fire(Where::RoutinePhase);
+  }
+
+  Routine Waiter() {
+    const Time& t = engine().time();
+    begunFrame = t.frameCount;
+    begunStep = t.fixedStepCount;
+    begunInStep = t.inFixedStep;
+    switch (wait) {
+      case Wait::NextFrame: co_await NextFrame(); break;
+      case Wait::SecondsZero: co_await Seconds(0.0f); break;
+      case Wait::SecondsNegative: co_await Seconds(-1.0f); break;
+      case Wait::RealSecondsZero: co_await RealSeconds(0.0f); break;
+      case Wait::UntilHolds: co_await Until([] { return true; }); break;
+      case Wait::NextFixedStep: co_await NextFixedStep(); break;
+    }
+    endedFrame = t.frameCount;
+    endedStep = t.fixedStepCount;
+  }
+};
+
+TEST(RoutineWaitTest, AWaitEndsNoEarlierThanTheFrameOrStepAfterTheOneItBeganIn) {
+  const Where places[] = {Where::BetweenFrames, Where::FirstTick,   Where::FrameStep, Where::InputHandling,
+                          Where::FixedStep,     Where::RoutinePhase, Where::LateFrame, Where::EndOfFrame};
+  const Wait waits[] = {Wait::NextFrame,       Wait::SecondsZero, Wait::SecondsNegative,
+                        Wait::RealSecondsZero, Wait::UntilHolds,  Wait::NextFixedStep};
+  for (Where where : places) {
+    for (Wait wait : waits) {
+      SCOPED_TRACE(testing::Message() << Name(wait) << " begun in " << Name(where));
+      Engine engine;
+      engine.Frame(0.01f);  // one fixed step every other frame (0.02 s)
+      Stage* stage = engine.CreateObject("stage")->Add<Stage>();
+      stage->where = where;
+      stage->wait = wait;
+      stage->armed = true;
+      if (where == Where::BetweenFrames) stage->Fire(where);
+      if (where == Where::InputHandling) engine.input().QueueKey(Key::Space, true);
+      for (int i = 0; i < 8 && stage->endedFrame < 0; ++i) engine.Frame(0.01f);
+
+      ASSERT_GE(stage->begunFrame, 0) << "never began";
+      ASSERT_GE(stage->endedFrame, 0) << "never ended";
+      if (wait == Wait::NextFixedStep) {
+        // Begun inside step k it ends in step k + 1; begun outside, in the next step to run.
+        EXPECT_EQ(stage->endedStep, stage->begunStep + (stage->begunInStep ? 1 : 0));
+      } else {
+        // frameCount names the running frame; between frames it names the coming one.
+        EXPECT_EQ(stage->endedFrame, stage->begunFrame + (where == Where::BetweenFrames ? 0 : 1));
+      }
+    }
+  }
+}
+
+// Scripted like an ability's target selection: the press that started it must not be its pick.
+class Selector final : public Component {
+  VESSAR_COMPONENT(Selector)
+
+ public:
+  bool selecting = false;
+  std::int64_t pickedFrame = -1;
+  void OnFrame() override {
+    if (!selecting && engine().input().KeyPressed(Key::Space)) {
+      selecting = true;
+      StartRoutine(SelectTarget());
+    }
+  }
+  Routine SelectTarget() {
+    co_await NextFrame();  // the press that selected the ability is not the pick
+    while (!engine().input().KeyPressed(Key::Space)) co_await NextFrame();
+    pickedFrame = engine().time().frameCount;
+  }
+};
+
+TEST(RoutineWaitTest, ThePressThatStartsASelectionIsNotItsPick) {
+  Engine engine;
+  Selector* selector = engine.CreateObject("ui")->Add<Selector>();
+  engine.input().QueueKey(Key::Space, true);
+  engine.input().QueueKey(Key::Space, false);
+  engine.RunFor(0.2);
+  EXPECT_TRUE(selector->selecting);
+  EXPECT_EQ(selector->pickedFrame, -1);
+  engine.input().QueueKey(Key::Space, true);
+  const std::int64_t pressFrame = engine.time().frameCount;
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(selector->pickedFrame, pressFrame);
+}
+
+// A fade in real time, started from a frame step, seen by the late step of every frame.
+class Fader final : public Component {
+  VESSAR_COMPONENT(Fader)
+
+ public:
+  bool start = false;
+  float value = -1.0f;
+  std::vector<float> seen;
+  int rounds = 0;
+  void OnFrame() override {
+    if (!start) return;
+    start = false;
+    StartRoutine(Fade(0.0f, 1.0f, 1.0f));
+    StartRoutine(Poll());
+  }
+  void OnLateFrame() override {
+    if (value >= 0.0f) seen.push_back(value);
+  }
+  Routine Fade(float from, float to, float duration) {
+    float elapsed = 0.0f;
+    value = from;
+    while (elapsed < duration) {
+      co_await NextFrame();
+      elapsed += engine().time().realDelta;
+      value = Lerp(from, to, elapsed / duration);
+    }
+  }
+  // "Next frame, then a condition that already holds": one round per frame.
+  Routine Poll() {
+    while (true) {
+      ++rounds;
+      co_await NextFrame();
+      co_await Until([] { return true; });
+    }
+  }
+};
+
+TEST(RoutineWaitTest, AFadesFirstFrameShowsItsStartAndItEndsOnTime) {
+  Engine engine;
+  Fader* fader = engine.CreateObject("fade")->Add<Fader>();
+  engine.Frame(0.25f);
+  fader->start = true;
+  for (int i = 0; i < 7; ++i) engine.Frame(0.25f);
+  EXPECT_EQ(fader->seen, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 1.0f}));
+  // Started in the first of 7 frames; each round takes two frames (next frame, then the check).
+  EXPECT_EQ(fader->rounds, 4);
+}
+
+TEST(RoutineWaitTest, ABadFrameDeltaCountsAsNoTimeWithOneWarning) {
+  const float bad[] = {std::nanf(""), -0.5f, std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()};
+  for (float delta : bad) {
+    SCOPED_TRACE(testing::Message() << "delta " << delta);
+    Engine engine;
+    Runner* runner = engine.CreateObject("o")->Add<Runner>();
+    int game = 0;
+    int real = 0;
+    runner->StartRoutine(runner->WaitGame(0.05f, &game));
+    runner->StartRoutine(runner->WaitReal(0.05f, &real));
+    engine.Frame(0.02f);
+    LogCapture log;
+    engine.Frame(delta);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "frame delta"));
+    EXPECT_EQ(engine.time().frameDelta, 0.0f);
+    EXPECT_EQ(engine.time().realDelta, 0.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(engine.time().time), 0.02f);
+    EXPECT_FLOAT_EQ(static_cast<float>(engine.time().realTime), 0.02f);
+    EXPECT_EQ(runner->fixedSteps, 1);
+    // The clocks go on as before.
+    engine.Frame(0.02f);
+    engine.Frame(0.02f);
+    EXPECT_FLOAT_EQ(static_cast<float>(engine.time().time), 0.06f);
+    EXPECT_FLOAT_EQ(static_cast<float>(engine.time().realTime), 0.06f);
+    EXPECT_EQ(runner->fixedSteps, 3);
+    EXPECT_EQ(game, 1);
+    EXPECT_EQ(real, 1);
+  }
+  Engine engine;
+  engine.time().timeScale = std::numeric_limits<float>::infinity();
+  LogCapture log;
+  engine.Frame(0.02f);  // would owe endless fixed steps
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "time scale"));
+  EXPECT_EQ(engine.time().time, 0.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(engine.time().realTime), 0.02f);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/Engine.h"
 
 using namespace vessar::platform;
 
 namespace {
+
+using Mat4 = glm::mat4;
 
 void ExpectNear(const Vec3& a, const Vec3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-4f);
@@ -38,6 +42,101 @@ TEST(MathTest, EulerAnglesInvertEulerAndLookRotationFaces) {
   ExpectNear(FacingRotation({0, 0, -1}) * Up(), {0, 1, 0});
   EXPECT_NEAR(Angle(Identity(), Euler(0, 90, 0)), 90.0f, 1e-3f);
   EXPECT_NEAR(Angle(RotateTowards(Identity(), Euler(0, 90, 0), 30.0f), Identity()), 30.0f, 1e-2f);
+}
+
+// Largest gap between the axes two rotations turn the unit vectors to: about the angle in radians.
+float AxisGap(const Quat& a, const Quat& b) {
+  float gap = 0.0f;
+  for (const Vec3& axis : {Right(), Up(), Forward()}) gap = std::max(gap, glm::distance(a * axis, b * axis));
+  return gap;
+}
+
+TEST(MathTest, EulerAnglesRebuildTheRotationEvenNearStraightUpOrDown) {
+  const float pitches[] = {0.0f, 45.0f, 89.0f, 89.2f, 89.9f, 89.99f, 90.0f, -89.5f, -89.99f, -90.0f, 270.3f};
+  const Vec2 turns[] = {{0, 0}, {30, 0}, {0, 30}, {120, -50}, {-170, 75}};  // yaw, roll
+  for (float pitch : pitches) {
+    for (const Vec2& turn : turns) {
+      SCOPED_TRACE(testing::Message() << "pitch " << pitch << " yaw " << turn.x << " roll " << turn.y);
+      const Quat q = Euler(pitch, turn.x, turn.y);
+      const Vec3 back = EulerDegreesOf(q);
+      EXPECT_LT(AxisGap(Euler(back), q), 2e-5f);  // about 0.001 degree
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(back[i], 0.0f);
+        EXPECT_LT(back[i], 360.0f);
+      }
+    }
+  }
+}
+
+TEST(MathTest, AngleBetweenRotationsIsExactForSmallAngles) {
+  for (float degrees : {0.0f, 0.01f, 0.1f, 1.0f, 45.0f, 179.0f}) {
+    SCOPED_TRACE(testing::Message() << degrees << " degrees");
+    EXPECT_NEAR(Angle(Identity(), AngleAxis(degrees, {1, 2, 3})), degrees, 1e-3f + degrees * 1e-5f);
+    EXPECT_NEAR(Angle(Euler(10, 20, 30), Euler(10, 20, 30) * AngleAxis(degrees, Up())), degrees, 2e-3f + degrees * 1e-5f);
+  }
+}
+
+Mat4 Local(const Vec3& position, const Vec3& euler, const Vec3& scale) {
+  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(Euler(euler)) * glm::scale(Mat4(1.0f), scale);
+}
+
+TEST(TransformTest, WorldPlacesFollowTheMatrixChain) {
+  struct Level {
+    Vec3 position, euler, scale;
+  };
+  struct Case {
+    const char* name;
+    Level grandparent, parent, child;
+    Vec3 point;  // a point in the child's space
+  };
+  const Case cases[] = {
+      // A stretched build platform with a turned thing below it.
+      {"stretched grandparent, turned parent", {{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{0, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+       {{1, 0, 0}, {0, 0, 0}, {1, 1, 1}}, {0, 0, 0}},
+      {"uniform scales", {{10, 0, 0}, {0, 90, 0}, {2, 2, 2}}, {{0, 0, 1}, {0, 0, 0}, {1, 1, 1}},
+       {{1, 2, 3}, {0, 45, 0}, {0.5f, 0.5f, 0.5f}}, {1, 1, 1}},
+      {"stretch, turn, stretch", {{3, -1, 2}, {0, 30, 0}, {4, 1, 0.5f}}, {{1, 2, 3}, {20, 60, 10}, {1, 3, 1}},
+       {{-2, 0.5f, 1}, {5, -40, 80}, {2, 1, 1}}, {0.3f, -0.7f, 1.1f}},
+      {"negative scale", {{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}}, {{2, 0, 0}, {0, 90, 0}, {1, 2, 1}},
+       {{1, 1, 1}, {0, 0, 0}, {1, 1, 1}}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Transform& g = engine.CreateObject("grandparent")->transform();
+    Transform& p = engine.CreateObject("parent", &g)->transform();
+    Transform& t = engine.CreateObject("child", &p)->transform();
+    const Level* levels[] = {&c.grandparent, &c.parent, &c.child};
+    Transform* transforms[] = {&g, &p, &t};
+    Mat4 chain(1.0f);
+    for (int i = 0; i < 3; ++i) {
+      transforms[i]->SetLocalPosition(levels[i]->position);
+      transforms[i]->SetLocalEulerAngles(levels[i]->euler);
+      transforms[i]->SetLocalScale(levels[i]->scale);
+      chain = chain * Local(levels[i]->position, levels[i]->euler, levels[i]->scale);
+    }
+    ExpectNear(t.position(), Vec3(chain[3]));
+    const Vec3 world = Vec3(chain * Vec4(c.point, 1.0f));
+    ExpectNear(t.TransformPoint(c.point), world);
+    ExpectNear(t.InverseTransformPoint(world), c.point);
+    // Placing the child at a world point puts it there.
+    t.SetPosition({5, 6, 7});
+    ExpectNear(t.position(), {5, 6, 7});
+    ExpectNear(p.TransformPoint(t.localPosition()), {5, 6, 7});
+  }
+  Engine engine;
+  Transform& g = engine.CreateObject("grandparent")->transform();
+  Transform& p = engine.CreateObject("parent", &g)->transform();
+  Transform& t = engine.CreateObject("child", &p)->transform();
+  g.SetLocalScale({2, 1, 1});
+  p.SetLocalEulerAngles({0, 90, 0});
+  t.SetLocalPosition({1, 0, 0});
+  ExpectNear(t.position(), {0, 0, -1});
+  // The parent's own x axis lies along the world z, which is not stretched; its z axis along x is.
+  ExpectNear(p.lossyScale(), {1, 1, 2});
+  // A flattened axis maps back to 0, not to infinities.
+  g.SetLocalScale({0, 1, 1});
+  ExpectNear(p.InverseTransformPoint({3, 0, -1}), {1, 0, 0});
 }
 
 TEST(TransformTest, WorldValuesFollowTheParentAndCacheRefreshes) {
