@@ -70,11 +70,15 @@ class Transform final : public Component {
 
   // Grows whenever the world values of this transform may have changed.
   std::uint32_t version() const { return version_; }
+  // Grows whenever the world rotation or scale may have changed: a transform that only moved
+  // keeps it, so that what depends on the turn and the scale need not be worked out again.
+  std::uint32_t turnVersion() const { return turnVersion_; }
 
  private:
   friend class SceneObject;
   friend class Engine;
-  void MarkDirty();
+  // `turned`: the rotation or scale may have changed too, not only the position.
+  void MarkDirty(bool turned = true);
   void Refresh() const;
   void DetachFromParent();
 
@@ -89,7 +93,9 @@ class Transform final : public Component {
   mutable Quat worldRotation_ = Identity();
   mutable Vec3 worldScale_{1.0f};
   mutable bool dirty_ = true;
+  mutable bool turnedDirty_ = true;
   std::uint32_t version_ = 0;
+  std::uint32_t turnVersion_ = 0;
 };
 
 }  // namespace vessar::platform

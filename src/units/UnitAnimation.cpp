@@ -47,7 +47,17 @@ void UnitAnimation::OnFirstTick() {
   override.Set("DummyDeconstruct", clipDeconstruct);
   a->SetOverride(std::move(override));
   a->applyRootMotion = true;
-  if (Unit* unit = object().Get<Unit>()) unit->SetUnitAnimation(this);
+  if (Unit* u = object().Get<Unit>()) {
+    u->SetUnitAnimation(this);
+    unit = u;
+  }
+}
+
+void UnitAnimation::OnLateFrame() {
+  Unit* u = unit.get();
+  if (!u || !u->IsActiveAndEnabled() || u->uAnimation.get() != this) return;
+  const float speed = u->GetAnimationMoveSpeed();
+  if (speed >= 0.0f) PlayMove(speed);
 }
 
 void UnitAnimation::OnActivate() {

@@ -10,6 +10,8 @@
 
 namespace vessar {
 
+class Unit;
+
 class UnitAnimation final : public platform::Component {
   VESSAR_COMPONENT(UnitAnimation)
 
@@ -28,12 +30,15 @@ class UnitAnimation final : public platform::Component {
   // Run time: the animated object's local pose at creation.
   platform::Vec3 defaultPos{0.0f};
   platform::Quat defaultRot = platform::Identity();
+  platform::Ref<Unit> unit;  // the unit this animation registered with at its first tick
 
   static void DescribeFields(platform::FieldList<UnitAnimation>& f);
 
   void OnCreate() override;
   void OnFirstTick() override;
   void OnActivate() override;
+  // A walking unit's move speed goes to the animator after every frame.
+  void OnLateFrame() override;
 
   void PlayMove(float speed);
   void PlaySpawn();
