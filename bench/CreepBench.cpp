@@ -115,8 +115,14 @@ void BM_CreepFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-// Creeps and kills per frame: a kill for every thousand creeps.
-BENCHMARK(BM_CreepFrame)->Args({1000, 1})->Args({10000, 10})->Args({50000, 50})->Unit(benchmark::kMicrosecond);
+// Creeps and kills per frame: a kill for every thousand creeps; without kills, walking alone.
+BENCHMARK(BM_CreepFrame)
+    ->Args({1000, 1})
+    ->Args({10000, 10})
+    ->Args({50000, 50})
+    ->Args({10000, 0})
+    ->Args({50000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // The creeps' own physics step alone (unit regeneration and walking), without the engine.
 void BM_CreepPhysicsStepOnly(benchmark::State& state) {

@@ -456,7 +456,9 @@ int Physics::SphereOverlap(const Vec3& center, float radius, std::vector<Collide
       SortBySerial(order_, orderScratch_);
       for (std::size_t i = 0; i < n; ++i) sorted_[i] = out[order_[i] & 0xFFFFFFFFu];
     }
-    out.swap(sorted_);
+    // Copied, not swapped: each caller's kept list keeps its own capacity, so lists of different
+    // sizes never trade buffers and regrow.
+    std::copy(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(n), out.begin());
   }
   return static_cast<int>(out.size());
 }
