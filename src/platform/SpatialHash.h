@@ -61,9 +61,11 @@ class SpatialHash {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  static constexpr std::uint32_t kChunkEntries = 8;
+  // Three entries and the links fill two cache lines: most buckets hold a few entries, and a
+  // larger chunk would spread a sparse field over more memory than the cache holds.
+  static constexpr std::uint32_t kChunkEntries = 3;
   // A bucket's first chunk is the only one that may be part full; `next` also links free chunks.
-  struct Chunk {
+  struct alignas(64) Chunk {
     std::uint32_t next = kNone;
     std::uint32_t count = 0;
     Entry entries[kChunkEntries];
