@@ -1,6 +1,6 @@
 #pragma once
-// Counts heap allocations made through the global operator new, for benchmarks that must show
-// that steady play does not allocate.
+// Counts heap allocations made through the global operator new (aligned or not), for benchmarks
+// that must show that steady play does not allocate.
 #include <cstdint>
 
 namespace vessar::bench {

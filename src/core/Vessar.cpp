@@ -116,7 +116,9 @@ void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::u
   if (!engine) return;
   static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
   engine->physics().SphereOverlap(pos, range, colliders, mask);
-  out.reserve(colliders.size());  // one allocation instead of a chain of regrowths
+  // One allocation instead of a chain of regrowths, and never to the exact count: a kept list
+  // that grows by one would reallocate on every new largest count.
+  if (out.capacity() < colliders.size()) out.reserve(std::max(colliders.size(), 2 * out.capacity()));
   for (platform::Collider* collider : colliders) {
     // A unit whose collider reaches into the sphere while its centre lies outside is not in range.
     // The collider's transform is the unit's (both sit on the object), so the distance is known

@@ -44,7 +44,14 @@ Route PathTD::GetWPSectionPath(int ID) const {
     return EmptyRoute();
   }
   const Transform* wp = wpList[index].get();
-  return wp ? MakeRoute({wp->position()}) : EmptyRoute();
+  if (!wp) return EmptyRoute();
+  if (index >= wpSectionList.size()) return MakeRoute({wp->position()});
+  const WPSection& section = wpSectionList[index];
+  if (!section.waypointRoute || section.waypointVersion != wp->version()) {
+    section.waypointRoute = MakeRoute({wp->position()});
+    section.waypointVersion = wp->version();
+  }
+  return section.waypointRoute;
 }
 
 Transform* PathTD::GetSpawnPoint() const { return wpList.empty() ? nullptr : wpList.front().get(); }

@@ -2,6 +2,7 @@
 // A path that creeps walk: waypoints placed in the level, from the spawn point (waypoint 0) to
 // the destination (the last one). A waypoint may be a build platform, crossed along the route
 // of the platform's sub-path for this path.
+#include <cstdint>
 #include <vector>
 
 #include "paths/Route.h"
@@ -21,6 +22,10 @@ struct WPSection {
   bool isPlatform = false;
   platform::Ref<PlatformTD> platform;
   int pathIDOnPlatform = 0;  // index of this path's sub-path on the platform
+  // The one-point route to a plain waypoint, kept while the waypoint stays where it was: every
+  // creep entering the section asks for it, and a new list each time would allocate.
+  mutable Route waypointRoute;
+  mutable std::uint32_t waypointVersion = 0;
 };
 
 class PathTD final : public platform::Component {
@@ -43,7 +48,7 @@ class PathTD final : public platform::Component {
 
   // Builds the sections; once per path at level start.
   void Init();
-  // Route of section ID: a new one-point list at a plain waypoint. Empty when there is none.
+  // Route of section ID: a one-point list at a plain waypoint. Empty when there is none.
   Route GetWPSectionPath(int ID) const;
   // Waypoint 0; none on a path without waypoints.
   platform::Transform* GetSpawnPoint() const;

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/SphereCollider.h"
 
 namespace vessar::platform {
 namespace {
@@ -120,8 +121,9 @@ void Physics::Register(Collider& collider) {
   if (collider.registered()) return;
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
-  bodies_.push_back(Body{&collider, &object.transform(), &object, object.transform().version(), nextSerial_++,
-                         object.layer, collider.isTrigger_, false, Place::None, 0, 0});
+  bodies_.push_back(Body{&collider, &object.transform(), &object, object.transform().version(),
+                         object.transform().turnVersion(), nextSerial_++, object.layer, collider.isTrigger_,
+                         false, false, false, Place::None, 0, 0, Vec3(0.0f)});
   collider.body_ = index;
   // Shaped at the next query, so that setters called right after Add come first.
   Touch(index);
@@ -186,6 +188,14 @@ void Physics::Refresh(std::uint32_t index) {
   Body& b = bodies_[index];
   Collider& c = *b.collider;
   c.UpdateWorldShape();
+  b.turnVersion = b.transform->turnVersion();
+  b.sphere = c.shape() == ColliderShape::Sphere;
+  if (b.sphere) {
+    // As SphereCollider works its centre out, so that a shifted centre is the same to the bit.
+    const Vec3& local = static_cast<const SphereCollider&>(c).center();
+    b.centred = local == Vec3(0.0f);
+    b.offset = b.centred ? Vec3(0.0f) : b.transform->TransformVector(local);
+  }
   b.trigger = c.isTrigger_;
   b.layer = b.object->layer;
   const std::uint32_t layerBit = LayerBit(b.layer);
@@ -230,6 +240,22 @@ void Physics::Refresh(std::uint32_t index) {
   }
 }
 
+void Physics::Shift(std::uint32_t index) {
+  Body& b = bodies_[index];
+  const Vec3& position = b.transform->position();
+  const Vec3 centre = b.centred ? position : position + b.offset;
+  if (!IsFinite(centre)) {
+    Refresh(index);  // leaves the hash
+    return;
+  }
+  Collider& c = *b.collider;
+  const float r = c.boundingRadius_;
+  c.boundingCenter_ = centre;
+  c.bounds_.min = centre - Vec3(r);
+  c.bounds_.max = centre + Vec3(r);
+  hash_.Move(b.handle, centre, r, LayerBit(b.layer), b.trigger);
+}
+
 void Physics::SyncTransforms() {
   // Bodies are scattered over the heap, so loads are started ahead of use in two stages: far
   // ahead the transform and object, nearer the rest of a body whose transform has changed.
@@ -248,8 +274,14 @@ void Physics::SyncTransforms() {
     Body& b = bodies_[i];
     if (b.transform->version() != b.version || b.dirty) {
       b.version = b.transform->version();
+      const bool onlyMoved = !b.dirty && b.sphere && b.place == Place::Hash &&
+                             b.transform->turnVersion() == b.turnVersion && b.object->layer == b.layer;
       b.dirty = false;
-      Refresh(i);
+      if (onlyMoved) {
+        Shift(i);
+      } else {
+        Refresh(i);
+      }
     } else if (b.object->layer != b.layer) {
       b.layer = b.object->layer;
       if (b.place == Place::Hash) hash_.Get(b.handle).layerBit = LayerBit(b.layer);
@@ -426,7 +458,9 @@ int Physics::SphereOverlap(const Vec3& center, float radius, std::vector<Collide
       SortBySerial(order_, orderScratch_);
       for (std::size_t i = 0; i < n; ++i) sorted_[i] = out[order_[i] & 0xFFFFFFFFu];
     }
-    out.swap(sorted_);
+    // Copied, not swapped: each caller's kept list keeps its own capacity, so lists of different
+    // sizes never trade buffers and regrow.
+    std::copy(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(n), out.begin());
   }
   return static_cast<int>(out.size());
 }

@@ -111,18 +111,25 @@ class Physics {
   friend class Collider;
 
   enum class Place : std::uint8_t { None, Hash, Tree };
+  // Contiguous, in registration order less swap-removals: the sync walks them all. A sphere
+  // whose transform only moved is shifted by its kept offset, without working out its turn,
+  // scale and radius again.
   struct Body {
     Collider* collider;
     const Transform* transform;
     const SceneObject* object;
     std::uint32_t version;
+    std::uint32_t turnVersion;  // the transform's, when the shape was last worked out
     std::uint32_t serial;
     int layer;
     bool trigger;
     bool dirty;
+    bool sphere;
+    bool centred;  // a sphere on its object's origin: its centre is the position itself
     Place place;
     std::uint32_t handle;       // hash handle or tree item index
     std::uint32_t pendingSlot;  // index in pending_ while dirty
+    Vec3 offset;                // a sphere's centre less its object's position
   };
   struct TreeItem {
     Collider* collider;
@@ -147,6 +154,7 @@ class Physics {
   void Touch(std::uint32_t bodyIndex);    // marks a body for a refresh at the next query
   void Untouch(std::uint32_t bodyIndex);
   void Refresh(std::uint32_t bodyIndex);
+  void Shift(std::uint32_t bodyIndex);  // a sphere whose transform only moved
   void Remove(Body& body);
   void RebuildTree();
   template <class OnHit>

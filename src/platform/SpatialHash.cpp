@@ -10,7 +10,7 @@ void SpatialHash::SetCellSize(float cellSize) {
   if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) return;
   cellSize_ = cellSize;
   inverseCell_ = 1.0f / cellSize;
-  Rebucket(buckets_.size());
+  Rebucket(heads_.size());
 }
 
 std::uint32_t SpatialHash::NextStamp() {
@@ -26,33 +26,61 @@ void SpatialHash::Grow(const Vec3& center, float radius) {
   if (radius > maxRadius_) maxRadius_ = radius;
 }
 
+std::uint32_t SpatialHash::NewChunk() {
+  std::uint32_t c = freeChunk_;
+  if (c != kNone) {
+    freeChunk_ = chunks_[c].next;
+  } else {
+    c = static_cast<std::uint32_t>(chunks_.size());
+    chunks_.emplace_back();  // within the reserve: see ReserveChunks
+  }
+  return c;
+}
+
+// Each bucket has at most one part-full chunk, so size + size / kChunkEntries chunks always
+// suffice; reserved as the entries grow, so that steady play never reallocates the pool.
+void SpatialHash::ReserveChunks() {
+  const std::size_t need = size_ + size_ / kChunkEntries + 1;
+  if (chunks_.capacity() < need) chunks_.reserve(std::max(need, chunks_.capacity() * 2));
+}
+
 void SpatialHash::Place(std::uint32_t handle, Entry entry) {
   Location& l = locations_[handle];
   l.cx = Cell(entry.center.x);
   l.cz = Cell(entry.center.z);
   l.bucket = Bucket(l.cx, l.cz);
-  auto& bucket = buckets_[l.bucket];
-  l.index = static_cast<std::uint32_t>(bucket.size());
-  entry.handle = handle;
-  const Entry* before = bucket.data();
-  bucket.push_back(entry);
-  if (bucket.data() != before) {
-    for (Entry& e : bucket) locations_[e.handle].entry = &e;
-  } else {
-    l.entry = &bucket.back();
+  std::uint32_t head = heads_[l.bucket];
+  if (head == kNone || chunks_[head].count == kChunkEntries) {
+    const std::uint32_t c = NewChunk();
+    chunks_[c].next = head;
+    chunks_[c].count = 0;
+    heads_[l.bucket] = head = c;
   }
+  Chunk& chunk = chunks_[head];
+  entry.handle = handle;
+  l.chunk = head;
+  l.slot = chunk.count++;
+  chunk.entries[l.slot] = entry;
 }
 
 void SpatialHash::TakeOut(std::uint32_t handle) {
   const Location l = locations_[handle];
-  auto& bucket = buckets_[l.bucket];
-  if (l.index + 1 != bucket.size()) {
-    bucket[l.index] = bucket.back();
-    Location& moved = locations_[bucket[l.index].handle];
-    moved.index = l.index;
-    moved.entry = &bucket[l.index];
+  const std::uint32_t head = heads_[l.bucket];
+  Chunk& first = chunks_[head];
+  const std::uint32_t last = first.count - 1;
+  if (l.chunk != head || l.slot != last) {
+    // The bucket's last entry fills the hole.
+    Entry& hole = EntryAt(l);
+    hole = first.entries[last];
+    Location& moved = locations_[hole.handle];
+    moved.chunk = l.chunk;
+    moved.slot = l.slot;
   }
-  bucket.pop_back();
+  if (--first.count == 0) {
+    heads_[l.bucket] = first.next;
+    first.next = freeChunk_;
+    freeChunk_ = head;
+  }
 }
 
 std::uint32_t SpatialHash::Insert(const Entry& entry) {
@@ -63,15 +91,17 @@ std::uint32_t SpatialHash::Insert(const Entry& entry) {
   } else {
     handle = static_cast<std::uint32_t>(locations_.size());
     locations_.emplace_back();
+    freeHandles_.reserve(locations_.capacity());  // so that removing never allocates
   }
   if (size_ == 0) {
     centers_ = Aabb{};
     maxRadius_ = 0.0f;
   }
   ++size_;
+  ReserveChunks();
   Grow(entry.center, entry.radius);
   Place(handle, entry);
-  if (size_ > buckets_.size()) Rebucket(buckets_.size() * 2);
+  if (size_ > heads_.size()) Rebucket(heads_.size() * 2);
   return handle;
 }
 
@@ -86,14 +116,14 @@ void SpatialHash::Move(std::uint32_t handle, const Vec3& center, float radius, s
   const Location& l = locations_[handle];
   Grow(center, radius);
   if (Cell(center.x) == l.cx && Cell(center.z) == l.cz) {
-    Entry& e = *l.entry;
+    Entry& e = EntryAt(l);
     e.center = center;
     e.radius = radius;
     e.layerBit = layerBit;
     e.trigger = trigger;
     return;
   }
-  Entry e = *l.entry;
+  Entry e = EntryAt(l);
   e.center = center;
   e.radius = radius;
   e.layerBit = layerBit;
@@ -105,9 +135,11 @@ void SpatialHash::Move(std::uint32_t handle, const Vec3& center, float radius, s
 void SpatialHash::Rebucket(std::size_t bucketCount) {
   std::vector<Entry> all;
   all.reserve(size_);
-  for (auto& bucket : buckets_)
-    for (const Entry& e : bucket) all.push_back(e);
-  buckets_.assign(bucketCount, {});
+  auto collect = [&all](const Entry& e) { all.push_back(e); };
+  VisitAll(collect);
+  heads_.assign(bucketCount, kNone);
+  chunks_.clear();  // keeps its reserve
+  freeChunk_ = kNone;
   stamps_.assign(bucketCount, 0u);
   stamp_ = 0;
   bucketMask_ = static_cast<std::uint32_t>(bucketCount - 1);

@@ -4,6 +4,10 @@
 // by the largest radius seen, so an entry no larger than a cell is always found. Cells are
 // hashed into a power-of-two bucket table; entries of different cells may share a bucket, and
 // callers test every entry they are handed.
+//
+// A bucket is a list of fixed-size chunks taken from one pool that never shrinks, reserved for
+// the worst spread of the entries as they are inserted: entries crossing cells as they move never
+// allocate, however the crowd spreads over the buckets.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -38,9 +42,12 @@ class SpatialHash {
   std::uint32_t Insert(const Entry& entry);  // returns the entry's handle
   void Remove(std::uint32_t handle);
   void Move(std::uint32_t handle, const Vec3& center, float radius, std::uint32_t layerBit, bool trigger);
-  Entry& Get(std::uint32_t handle) { return *locations_[handle].entry; }
+  Entry& Get(std::uint32_t handle) { return EntryAt(locations_[handle]); }
   // Starts loading an entry that a coming Move will touch.
-  void Prefetch(std::uint32_t handle) const { __builtin_prefetch(locations_[handle].entry, 1); }
+  void Prefetch(std::uint32_t handle) const {
+    const Location& l = locations_[handle];
+    __builtin_prefetch(&chunks_[l.chunk].entries[l.slot], 1);
+  }
 
   // Hands f(const Entry&) every entry whose centre may lie within maxRadius() of the box,
   // each at most once.
@@ -54,13 +61,24 @@ class SpatialHash {
   void VisitRay(const Vec3& origin, const Vec3& direction, float tMax, float sweep, const float& limit, F&& f);
 
  private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // Three entries and the links fill two cache lines: most buckets hold a few entries, and a
+  // larger chunk would spread a sparse field over more memory than the cache holds.
+  static constexpr std::uint32_t kChunkEntries = 3;
+  // A bucket's first chunk is the only one that may be part full; `next` also links free chunks.
+  struct alignas(64) Chunk {
+    std::uint32_t next = kNone;
+    std::uint32_t count = 0;
+    Entry entries[kChunkEntries];
+  };
   struct Location {
-    Entry* entry = nullptr;  // into its bucket; refreshed whenever the bucket's storage moves
     std::uint32_t bucket = 0;
-    std::uint32_t index = 0;
+    std::uint32_t chunk = 0;
+    std::uint32_t slot = 0;
     std::int32_t cx = 0;
     std::int32_t cz = 0;
   };
+  Entry& EntryAt(const Location& l) { return chunks_[l.chunk].entries[l.slot]; }
 
   std::int32_t Cell(float v) const {
     float c = v * inverseCell_;
@@ -79,22 +97,31 @@ class SpatialHash {
   void TakeOut(std::uint32_t handle);
   void Grow(const Vec3& center, float radius);
   void Rebucket(std::size_t bucketCount);
+  void ReserveChunks();
+  std::uint32_t NewChunk();
   std::uint32_t NextStamp();
   template <class F>
   void VisitBucket(std::uint32_t bucket, std::uint32_t stamp, F& f) {
     if (stamps_[bucket] == stamp) return;
     stamps_[bucket] = stamp;
-    for (const Entry& e : buckets_[bucket]) f(e);
+    for (std::uint32_t c = heads_[bucket]; c != kNone;) {
+      const Chunk& chunk = chunks_[c];
+      for (std::uint32_t i = 0; i < chunk.count; ++i) f(chunk.entries[i]);
+      c = chunk.next;
+    }
   }
+  // Free chunks are empty, so the pool in order holds every entry once.
   template <class F>
   void VisitAll(F& f) {
-    for (const auto& bucket : buckets_)
-      for (const Entry& e : bucket) f(e);
+    for (const Chunk& chunk : chunks_)
+      for (std::uint32_t i = 0; i < chunk.count; ++i) f(chunk.entries[i]);
   }
 
   float cellSize_;
   float inverseCell_;
-  std::vector<std::vector<Entry>> buckets_;
+  std::vector<std::uint32_t> heads_;  // by bucket: its first chunk, or kNone
+  std::vector<Chunk> chunks_;
+  std::uint32_t freeChunk_ = kNone;
   std::vector<std::uint32_t> stamps_;
   std::uint32_t bucketMask_ = 0;
   std::uint32_t stamp_ = 0;
@@ -114,7 +141,7 @@ void SpatialHash::VisitBox(const Aabb& box, F&& f) {
   if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return;
   const std::int32_t x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.z), z1 = Cell(hi.z);
   const std::int64_t cells = (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1);
-  if (cells >= static_cast<std::int64_t>(buckets_.size())) {
+  if (cells >= static_cast<std::int64_t>(heads_.size())) {
     VisitAll(f);
     return;
   }
@@ -132,7 +159,7 @@ void SpatialHash::VisitRay(const Vec3& origin, const Vec3& d, float tMax, float 
   if (!ClipToBox(box, origin, d, t0, t1)) return;
   const float reach = std::ceil(margin * inverseCell_);
   const std::int64_t k = reach > 1e4f ? 10000 : static_cast<std::int64_t>(reach);
-  if ((2 * k + 2) * (2 * k + 2) >= static_cast<std::int64_t>(buckets_.size())) {
+  if ((2 * k + 2) * (2 * k + 2) >= static_cast<std::int64_t>(heads_.size())) {
     VisitAll(f);  // a sweep so wide that the walk would visit every bucket many times over
     return;
   }

@@ -16,12 +16,15 @@ Vec3 SafeDivide(const Vec3& v, const Vec3& s) {
 
 }  // namespace
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool turned) {
   ++version_;
   if (rect_) rect_->TransformChanged();
-  if (dirty_) return;  // descendants of a dirty transform are dirty already
+  if (turned) ++turnVersion_;
+  // Descendants of a dirty transform are dirty already, and turned already if this one is.
+  if (dirty_ && (turnedDirty_ || !turned)) return;
   dirty_ = true;
-  for (Transform* child : children_) child->MarkDirty();
+  turnedDirty_ = turnedDirty_ || turned;
+  for (Transform* child : children_) child->MarkDirty(turned);
 }
 
 void Transform::Refresh() const {
@@ -45,11 +48,12 @@ void Transform::Refresh() const {
     worldScale_ = localScale_;
   }
   dirty_ = false;
+  turnedDirty_ = false;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkDirty(false);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
@@ -94,6 +98,11 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     localRotation_ = glm::normalize(q);
   }
   MarkDirty();
+}
+
+Vec3 Transform::TransformVector(const Vec3& local) const {
+  Refresh();
+  return worldLinear_ * local;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -50,6 +50,8 @@ class Transform final : public Component {
 
   // Local point to world and back through the whole chain of positions, rotations and scales.
   // A zero scale axis maps back to 0 on that axis.
+  // A direction or offset through the world rotation and scale, without the position.
+  Vec3 TransformVector(const Vec3& local) const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
@@ -76,6 +78,9 @@ class Transform final : public Component {
 
   // Grows whenever the world values of this transform may have changed.
   std::uint32_t version() const { return version_; }
+  // Grows whenever the world rotation or scale may have changed: a transform that only moved
+  // keeps it, so that what depends on the turn and the scale need not be worked out again.
+  std::uint32_t turnVersion() const { return turnVersion_; }
 
   // The object's interface rectangle, if it has one; told of every change, so the interface
   // lays itself out only when something moved.
@@ -85,7 +90,8 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Engine;
   friend class RectTransform;
-  void MarkDirty();
+  // `turned`: the rotation or scale may have changed too, not only the position.
+  void MarkDirty(bool turned = true);
   void Refresh() const;
   void DetachFromParent();
 
@@ -105,7 +111,9 @@ class Transform final : public Component {
   mutable Vec3 worldScale_{1.0f};
   mutable glm::mat3 worldLinear_{1.0f};
   mutable bool dirty_ = true;
+  mutable bool turnedDirty_ = true;
   std::uint32_t version_ = 0;
+  std::uint32_t turnVersion_ = 0;
 };
 
 }  // namespace vessar::platform

@@ -141,6 +141,8 @@ class Unit : public platform::Component {
   virtual void ChangeScanAngle(int angle);
   virtual void Destroyed(float delay = 0.0f);
   virtual float GetDistFromDestination() { return 0.0f; }
+  // The speed the move animation plays at, set after every frame; below 0: the unit does not walk.
+  virtual float GetAnimationMoveSpeed() const { return -1.0f; }
   virtual bool IsInConstruction() { return false; }
 
   // --- Queries ---

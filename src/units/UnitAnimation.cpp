@@ -64,6 +64,13 @@ void UnitAnimation::OnFirstTick() {
   RegisterWithUnit();  // an animator assigned after creation
 }
 
+void UnitAnimation::OnLateFrame() {
+  Unit* u = unit.get();
+  if (!u || !u->IsActiveAndEnabled() || u->uAnimation.get() != this) return;
+  const float speed = u->GetAnimationMoveSpeed();
+  if (speed >= 0.0f) PlayMove(speed);
+}
+
 void UnitAnimation::OnActivate() {
   RegisterWithUnit();
   platform::Animator* a = animator.get();
@@ -83,7 +90,10 @@ void UnitAnimation::RegisterWithUnit() {
   // set before the clips are substituted stay set. Without an animator the unit has no
   // animation: its forwarders do nothing and delay nothing.
   if (!animator) return;
-  if (Unit* unit = object().Get<Unit>()) unit->SetUnitAnimation(this);
+  if (Unit* u = object().Get<Unit>()) {
+    u->SetUnitAnimation(this);
+    unit = u;
+  }
 }
 
 void UnitAnimation::PlayMove(float speed) {

@@ -11,6 +11,8 @@
 
 namespace vessar {
 
+class Unit;
+
 class UnitAnimation final : public platform::Component {
   VESSAR_COMPONENT(UnitAnimation)
 
@@ -30,12 +32,15 @@ class UnitAnimation final : public platform::Component {
   // object: the unit's placement is not the animation's).
   platform::Vec3 defaultPos{0.0f};
   platform::Quat defaultRot = platform::Identity();
+  platform::Ref<Unit> unit;  // the unit this animation registered with
 
   static void DescribeFields(platform::FieldList<UnitAnimation>& f);
 
   void OnCreate() override;
   void OnFirstTick() override;
   void OnActivate() override;
+  // A walking unit's move speed goes to the animator after every frame.
+  void OnLateFrame() override;
 
   void PlayMove(float speed);
   void PlaySpawn();

@@ -135,11 +135,6 @@ void UnitCreep::OnFixedStep() {
   }
 }
 
-void UnitCreep::OnLateFrame() {
-  Unit::OnLateFrame();
-  PlayAnimMove(GetMoveSpeed());
-}
-
 namespace {
 
 // Whether a rotation already faces `look` (within a hundredth of a degree) with no roll: the

@@ -56,7 +56,6 @@ class UnitCreep : public Unit {
   void OnCreate() override;
   void OnActivate() override;
   void OnFixedStep() override;
-  void OnLateFrame() override;
 
   // Enters play on path p with instance serial ID and wave wID; parentUnit is the creep this one
   // split from, whose progress it continues.
@@ -64,6 +63,8 @@ class UnitCreep : public Unit {
 
   void Destroyed(float delay = 0.0f) override;
   float GetDistFromDestination() override { return distFromDestination; }
+  // Read by the unit's animation after every frame: a creep without one has no late step.
+  float GetAnimationMoveSpeed() const override { return GetMoveSpeed(); }
 
   float GetMoveSpeed() const { return moveSpeed * slowMultiplier; }
   const platform::Vec3& GetPathDynamicOffset() const { return pathDynamicOffset; }

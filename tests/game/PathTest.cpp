@@ -63,14 +63,21 @@ TEST(PathTDTest, PathDistanceCountsFromTheWaypointBefore) {
   EXPECT_FLOAT_EQ(MakeTestPath(engine, {})->GetPathDistance(), 0.0f);
 }
 
-TEST(PathTDTest, SectionRouteOfAPlainWaypointIsANewOnePointList) {
+// Routes are read-only, so creeps entering the section share one list until the waypoint moves;
+// whoever holds the old list keeps the old point.
+TEST(PathTDTest, SectionRouteOfAPlainWaypointIsAOnePointListThatFollowsTheWaypoint) {
   platform::Engine engine;
   PathTD* path = MakeTestPath(engine, {{0, 0, 0}, {2, 0, 1}});
   const Route a = path->GetWPSectionPath(1);
   const Route b = path->GetWPSectionPath(1);
   ASSERT_EQ(a->size(), 1u);
   EXPECT_EQ(a->front(), Vec3(2, 0, 1));
-  EXPECT_NE(a.get(), b.get());
+  EXPECT_EQ(*b, *a);
+  path->wpList[1]->SetPosition({4, 0, 3});
+  const Route moved = path->GetWPSectionPath(1);
+  ASSERT_EQ(moved->size(), 1u);
+  EXPECT_EQ(moved->front(), Vec3(4, 0, 3));
+  EXPECT_EQ(a->front(), Vec3(2, 0, 1));
   EXPECT_TRUE(path->GetWPSectionPath(2)->empty());
   EXPECT_TRUE(path->GetWPSectionPath(-1)->empty());
   EXPECT_EQ(path->GetSpawnPoint(), path->wpList[0].get());

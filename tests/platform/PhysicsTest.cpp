@@ -410,6 +410,66 @@ TEST_F(PhysicsTest, OnlyActiveEnabledCollidersTakePart) {
   EXPECT_EQ(physics().colliderCount(), 1u);
 }
 
+// Spheres that only moved are shifted by a kept offset: their world shape must stay exactly what
+// working it out afresh gives, on their own and under moving, turning and scaled parents.
+TEST_F(PhysicsTest, ShiftedSpheresMatchTheirShapeWorkedOutAfresh) {
+  Lcg rng{77};
+  SceneObject* rig = engine.CreateObject("Rig");
+  rig->transform().SetLocalScale({1.5f, 1.0f, 0.5f});
+  std::vector<SphereCollider*> spheres;
+  for (int i = 0; i < 40; ++i) {
+    SphereCollider* s = Sphere("S" + std::to_string(i), {rng.Next(-20, 20), 0, rng.Next(-20, 20)}, rng.Next(0.2f, 1.0f));
+    if (i % 2) s->SetCenter({rng.Next(-1, 1), rng.Next(-1, 1), rng.Next(-1, 1)});
+    if (i % 3 == 0) s->transform().SetParent(&rig->transform(), true);
+    spheres.push_back(s);
+  }
+  physics().SyncTransforms();
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    for (SphereCollider* s : spheres) s->transform().Translate({rng.Next(-3, 3), 0, rng.Next(-3, 3)});
+    if (round % 5 == 0) rig->transform().SetRotation(Euler(0, rng.Next(0, 360), 0));
+    if (round % 7 == 0) rig->transform().Translate({rng.Next(-2, 2), 0, 0});
+    if (round % 11 == 0) spheres[static_cast<std::size_t>(round)]->transform().SetLocalScale({2, 1, 1});
+    physics().SyncTransforms();
+    for (SphereCollider* s : spheres) {
+      const Transform& t = s->transform();
+      const Vec3 centre = s->center() == Vec3(0.0f) ? t.position() : t.TransformPoint(s->center());
+      const Vec3 scale = glm::abs(t.lossyScale());
+      const float radius = s->radius() * std::max({scale.x, scale.y, scale.z});
+      ASSERT_EQ(s->worldCenter(), centre) << s->object().name;
+      ASSERT_EQ(s->worldRadius(), radius) << s->object().name;
+      ASSERT_EQ(s->bounds().min, centre - Vec3(radius)) << s->object().name;
+      const std::vector<Collider*> found = physics().SphereOverlap(centre, 0.0f);
+      ASSERT_NE(std::find(found.begin(), found.end(), s), found.end()) << s->object().name;
+    }
+  }
+}
+
+// A dense crowd walking across cells while members leave and come back: every bucket list must
+// stay whole, whatever the chunks its entries sit in.
+TEST_F(PhysicsTest, CrowdCrossingCellsStaysFindable) {
+  Lcg rng{9};
+  std::vector<SphereCollider*> crowd;
+  for (int i = 0; i < 300; ++i) crowd.push_back(Sphere("C" + std::to_string(i), {rng.Next(0, 8), 0, rng.Next(0, 8)}, 0.3f));
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+      crowd[i]->transform().Translate({rng.Next(0.0f, 1.5f), 0, rng.Next(-0.5f, 0.5f)});
+      if ((i + static_cast<std::size_t>(step)) % 17 == 0) crowd[i]->object().SetActive(!crowd[i]->object().active());
+    }
+    physics().SyncTransforms();
+    const Vec3 o(rng.Next(0, 60), 0, rng.Next(-6, 14));
+    const float radius = rng.Next(1, 12);
+    std::vector<Collider*> expected;
+    for (SphereCollider* c : crowd)
+      if (c->registered() && c->OverlapsSphere(o, radius)) expected.push_back(c);
+    std::vector<Collider*> got = physics().SphereOverlap(o, radius);
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(got, expected);
+  }
+}
+
 // The hash and the tree must agree with testing every collider one by one.
 TEST_F(PhysicsTest, QueriesAgreeWithBruteForce) {
   Lcg rng{12345};

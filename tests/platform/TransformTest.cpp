@@ -155,6 +155,41 @@ TEST(TransformTest, WorldValuesFollowTheParentAndCacheRefreshes) {
   ExpectNear(child->transform().InverseTransformPoint(child->transform().TransformPoint({1, 2, 3})), {1, 2, 3});
 }
 
+// A move alone keeps the turn version; a turn or scale of the transform or of any ancestor
+// grows it, also on a child already dirty from a move of its parent.
+TEST(TransformTest, TurnVersionGrowsOnlyWhenRotationOrScaleMayChange) {
+  Engine engine;
+  Transform& parent = engine.CreateObject("Parent")->transform();
+  Transform& child = engine.CreateObject("Child", &parent)->transform();
+  struct Case {
+    const char* what;
+    void (*change)(Transform& parent, Transform& child);
+    bool turned;
+  };
+  const Case cases[] = {
+      {"child moved", [](Transform&, Transform& c) { c.SetPosition({1, 2, 3}); }, false},
+      {"child moved locally", [](Transform&, Transform& c) { c.SetLocalPosition({0, 1, 0}); }, false},
+      {"parent moved", [](Transform& p, Transform&) { p.Translate({5, 0, 0}); }, false},
+      {"child turned", [](Transform&, Transform& c) { c.SetRotation(Euler(0, 30, 0)); }, true},
+      {"child scaled", [](Transform&, Transform& c) { c.SetLocalScale({2, 2, 2}); }, true},
+      {"parent placed and turned", [](Transform& p, Transform&) { p.SetPositionAndRotation({1, 0, 0}, Euler(0, 45, 0)); }, true},
+      {"parent moved, then turned before any read",
+       [](Transform& p, Transform&) {
+         p.Translate({1, 0, 0});
+         p.SetLocalScale({3, 1, 1});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)child.position();  // clean, as after a physics sync
+    const std::uint32_t version = child.version(), turn = child.turnVersion();
+    c.change(parent, child);
+    EXPECT_NE(child.version(), version);
+    EXPECT_EQ(child.turnVersion() != turn, c.turned);
+  }
+}
+
 TEST(TransformTest, ReparentingKeepsWorldPlaceAndFindWalksPaths) {
   Engine engine;
   SceneObject* a = engine.CreateObject("A");
