@@ -16,11 +16,11 @@ class Camera final : public Component {
 
  public:
   static void DescribeFields(FieldList<Camera>& f) {
-    f.Add("fieldOfView", &Camera::fieldOfView);
-    f.Add("nearClip", &Camera::nearClip);
-    f.Add("farClip", &Camera::farClip);
-    f.Add("isMain", &Camera::isMain);
-    f.Add("audioListener", &Camera::audioListener);
+    f.Add("fieldOfView", &Camera::fieldOfView, "vertical field of view in degrees").Above(0).AtMost(179);
+    f.Add("nearClip", &Camera::nearClip, "nearest distance drawn").Above(0);
+    f.Add("farClip", &Camera::farClip, "farthest distance drawn").Above(0);
+    f.Add("isMain", &Camera::isMain, "the camera the player looks through");
+    f.Add("audioListener", &Camera::audioListener, "sounds are heard from this camera");
   }
 
   float fieldOfView = 60.0f;  // vertical, degrees

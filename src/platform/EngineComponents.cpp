@@ -5,6 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/FieldRegistry.h"
 #include "platform/LineRenderer.h"
+#include "platform/Material.h"
 #include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Renderer.h"
@@ -24,6 +25,10 @@ void RegisterEngineComponents() {
   registry.RegisterComponent<Animator>();
   registry.RegisterComponent<MeshFilter>();
   registry.RegisterComponent<Renderer>();
+  registry.RegisterRecord<Material>("Material");
+  registry.RegisterRecord<MaterialColor>("MaterialColor");
+  registry.RegisterRecord<MaterialTexture>("MaterialTexture");
+  registry.RegisterRecord<AnimationClip>("AnimationClip");
 }
 
 }  // namespace vessar::platform

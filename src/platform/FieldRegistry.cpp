@@ -149,7 +149,11 @@ void ReadReference(const ValueType& t, void* out, const Json& v, FieldReadContex
   }
 }
 
-std::string Number(double value) { return fmt::format("{}", value); }
+// A float field's value as its author wrote it: -0.8, not -0.800000011920929.
+std::string Number(double value) {
+  const auto single = static_cast<float>(value);
+  return static_cast<double>(single) == value ? fmt::format("{}", single) : fmt::format("{}", value);
+}
 
 // The number held by an Int or Float value.
 double NumberAt(const ValueType& t, const void* value) {

@@ -1,6 +1,8 @@
 #include "units/CombatComponents.h"
 
 #include "core/DamageTable.h"
+#include "core/UnitStat.h"
+#include "core/VessarItem.h"
 #include "core/DamageTableDB.h"
 #include "core/FPSWeaponDB.h"
 #include "core/TowerDB.h"
@@ -26,6 +28,15 @@ void RegisterCombatComponents() {
   registry.RegisterComponent<FPSWeaponDB>();
   registry.RegisterComponent<PerkManager>();
   registry.RegisterComponent<FPSWeapon>();
+  registry.RegisterRecord<UnitStat>("UnitStat");
+  registry.RegisterRecord<Critical>("Critical");
+  registry.RegisterRecord<Stun>("Stun");
+  registry.RegisterRecord<Slow>("Slow");
+  registry.RegisterRecord<Dot>("Dot");
+  registry.RegisterRecord<InstantKill>("InstantKill");
+  registry.RegisterRecord<Buff>("Buff");
+  registry.RegisterRecord<DamageType>("DamageType");
+  registry.RegisterRecord<ArmorType>("ArmorType");
 }
 
 }  // namespace vessar
