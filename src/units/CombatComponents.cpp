@@ -29,6 +29,7 @@ void RegisterCombatComponents() {
   registry.RegisterComponent<PerkManager>();
   registry.RegisterComponent<FPSWeapon>();
   registry.RegisterRecord<UnitStat>("UnitStat");
+  registry.RegisterRecord<Pool>("Pool");
   registry.RegisterRecord<Critical>("Critical");
   registry.RegisterRecord<Stun>("Stun");
   registry.RegisterRecord<Slow>("Slow");
