@@ -126,8 +126,10 @@ struct ValueType {
   void* (*at)(void* list, std::size_t index) = nullptr;
   bool (*getBit)(const void* list, std::size_t index) = nullptr;
   void (*setBit)(void* list, std::size_t index, bool bit) = nullptr;
-  // Record.
+  // Record: its fields, and a default-constructed value (for listing the defaults).
   const std::vector<FieldInfo>& (*fields)() = nullptr;
+  void* (*create)() = nullptr;
+  void (*destroy)(void* value) = nullptr;
   // Reference: what it points at, and the component's type name for messages.
   Target target = Target::Object;
   std::string_view targetName;
@@ -363,6 +365,8 @@ ValueType MakeValueType() {
     }
   } else if constexpr (KindOf<M>() == FieldKind::Record) {
     t.fields = []() -> const std::vector<FieldInfo>& { return RecordFields<M>().fields(); };
+    t.create = []() -> void* { return new M(); };
+    t.destroy = [](void* value) { delete static_cast<M*>(value); };
   }
   return t;
 }

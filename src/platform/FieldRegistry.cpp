@@ -218,7 +218,7 @@ void CheckField(const FieldInfo& field, void* value, FieldReadContext& ctx, cons
   if (written && c.scene && t.kind == FieldKind::String) {
     const std::string& name = *static_cast<const std::string*>(value);
     if (!name.empty() && !ctx.SceneExists(name))
-      ctx.Warning(ptr, fmt::format("{}: no scene '{}' (no file {}): {}", field.name, name, ctx.SceneFile(name), c.effect));
+      ctx.Warning(ptr, fmt::format("no scene '{}' (no file {}): {}", name, ctx.SceneFile(name), c.effect));
   }
   if (written && c.carries && t.kind == FieldKind::Reference) {
     if (const SceneObject* target = t.referred(value); target && !c.carries(*target)) {
@@ -469,6 +469,16 @@ void FieldRegistry::ReadComponent(const ComponentType& type, Component& componen
 Json FieldRegistry::WriteComponent(const ComponentType& type, const Component& component,
                                    FieldWriteContext& context) {
   return WriteFields(type.fields, static_cast<const Component*>(&component), context);
+}
+
+Json FieldRegistry::DefaultOf(const ValueType& record, const FieldInfo& field) {
+  struct NoNames final : FieldWriteContext {
+    std::string NameOf(const SceneObject&) override { return {}; }
+  } noNames;
+  void* defaults = record.create();
+  Json value = WriteValue(*field.type, field.member(defaults), noNames);
+  record.destroy(defaults);
+  return value;
 }
 
 Json FieldRegistry::DefaultOf(const ComponentType& type, const FieldInfo& field) {

@@ -113,6 +113,8 @@ class FieldRegistry {
   static Json WriteComponent(const ComponentType& type, const Component& component, FieldWriteContext& context);
   // A field's value in a default-constructed component of the type, as written.
   static Json DefaultOf(const ComponentType& type, const FieldInfo& field);
+  // The same for a field of a record type.
+  static Json DefaultOf(const ValueType& record, const FieldInfo& field);
 
  private:
   std::map<std::string, ComponentType> types_;

@@ -12,7 +12,7 @@ SubWave SubWave::Clone() const {
 }
 
 void SubWave::DescribeFields(platform::FieldList<SubWave>& f) {
-  f.Add("unit", &SubWave::unit, "creep template to spawn (an object with a UnitCreep)").Carries<UnitCreep>();
+  f.Add("unit", &SubWave::unit, "creep template to spawn").Carries<UnitCreep>();
   f.Add("unitC", &SubWave::unitC, "the template's creep component; found from unit when none");
   f.Add("count", &SubWave::count, "creeps spawned").AtLeast(0);
   f.Add("interval", &SubWave::interval, "seconds between two spawns").AtLeast(0);
