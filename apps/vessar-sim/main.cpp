@@ -31,17 +31,21 @@ std::string DefaultAssets() {
   return env && *env ? env : VESSAR_DEFAULT_ASSETS;
 }
 
+// A million game seconds is 60 million frames: more would never end for a level that does not.
+constexpr double kMostSeconds = 1e6;
+
 // The whole text must be the number: "nan", "inf", "-1" or "12x" would otherwise slip through
 // (a seed of -1 wraps round to 18446744073709551615, and NaN seconds play nothing).
 const CLI::Validator kSeconds(
     [](std::string& text) -> std::string {
       double value = 0.0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
-        return "game seconds must be a number above 0, not '" + text + "'";
+      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0 ||
+          value > kMostSeconds)
+        return "game seconds must be a number above 0 and at most 1000000, not '" + text + "'";
       return "";
     },
-    "SECONDS>0");
+    "0<SECONDS<=1000000");
 
 const CLI::Validator kSeed(
     [](std::string& text) -> std::string {
