@@ -40,9 +40,9 @@ const CLI::Validator kSeconds(
     [](std::string& text) -> std::string {
       double value = 0.0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0 ||
-          value > kMostSeconds)
-        return "game seconds must be a number above 0 and at most 1000000, not '" + text + "'";
+      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+        return "game seconds must be a number above 0, not '" + text + "'";
+      if (value > kMostSeconds) return "game seconds must be at most 1000000, not '" + text + "'";
       return "";
     },
     "0<SECONDS<=1000000");
