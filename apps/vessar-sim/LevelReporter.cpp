@@ -93,7 +93,10 @@ void LevelReporter::Summarize(SimReport& report) const {
   report.SetSummary("wavesStarted", wavesStarted_);
   report.SetSummary("wavesCleared", wavesCleared_);
   report.SetSummary("life", GameControl::GetPlayerLife());
-  report.SetSummary("resources", AmountList());
+  // By name: {"Crystal": 10, "Gold": 205}; the text report keeps the resources' own order.
+  Json byName = Json::object();
+  for (const Rsc& rsc : ResourceManager::GetResourceList()) byName[rsc.name] = rsc.value;
+  report.SetSummary("resources", std::move(byName), Amounts());
 }
 
 }  // namespace vessar::sim

@@ -13,14 +13,15 @@ void SimReport::Add(double time, std::string kind, std::string text, Json fields
   events_.push_back({time, std::move(kind), std::move(text), std::move(fields)});
 }
 
-void SimReport::SetSummary(const std::string& key, Json value) {
-  for (auto& [existing, stored] : summary_) {
-    if (existing == key) {
-      stored = std::move(value);
+void SimReport::SetSummary(const std::string& key, Json value, std::string text) {
+  for (SummaryEntry& entry : summary_) {
+    if (entry.key == key) {
+      entry.value = std::move(value);
+      entry.text = std::move(text);
       return;
     }
   }
-  summary_.emplace_back(key, std::move(value));
+  summary_.push_back({key, std::move(value), std::move(text)});
 }
 
 std::size_t SimReport::Count(std::string_view kind) const {
@@ -34,8 +35,11 @@ std::string SimReport::Text() const {
   std::string out;
   for (const SimEvent& event : events_) out += fmt::format("{:10.3f}  {:<8} {}\n", event.time, event.kind, event.text);
   out += "summary\n";
-  for (const auto& [key, value] : summary_)
-    out += fmt::format("  {}: {}\n", key, value.is_string() ? value.get<std::string>() : value.dump());
+  for (const SummaryEntry& entry : summary_) {
+    const std::string shown =
+        !entry.text.empty() ? entry.text : entry.value.is_string() ? entry.value.get<std::string>() : entry.value.dump();
+    out += fmt::format("  {}: {}\n", entry.key, shown);
+  }
   return out;
 }
 
@@ -49,7 +53,7 @@ Json SimReport::ToJson() const {
     events.push_back(std::move(e));
   }
   Json summary = Json::object();
-  for (const auto& [key, value] : summary_) summary[key] = value;
+  for (const SummaryEntry& entry : summary_) summary[entry.key] = entry.value;
   return Json{{"events", std::move(events)}, {"summary", std::move(summary)}};
 }
 

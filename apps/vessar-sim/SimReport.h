@@ -22,8 +22,9 @@ struct SimEvent {
 class SimReport {
  public:
   void Add(double time, std::string kind, std::string text, Json fields = Json::object());
-  // A summary value; a key set twice keeps its first place and the last value.
-  void SetSummary(const std::string& key, Json value);
+  // A summary value; a key set twice keeps its first place and the last value. `text`, when
+  // given, is what the text report shows instead of the value.
+  void SetSummary(const std::string& key, Json value, std::string text = {});
 
   const std::vector<SimEvent>& events() const { return events_; }
   // Events of a kind, for tests and summaries.
@@ -34,7 +35,12 @@ class SimReport {
 
  private:
   std::vector<SimEvent> events_;
-  std::vector<std::pair<std::string, Json>> summary_;  // in the order set, for the text report
+  struct SummaryEntry {
+    std::string key;
+    Json value;
+    std::string text;
+  };
+  std::vector<SummaryEntry> summary_;  // in the order set, for the text report
 };
 
 }  // namespace vessar::sim

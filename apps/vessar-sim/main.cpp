@@ -3,13 +3,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "ComponentListing.h"
+#include "ContentValidator.h"
 #include "SimRun.h"
+#include "WavePreview.h"
+#include "core/GameComponents.h"
+#include "platform/ContentSchema.h"
+#include "platform/EngineComponents.h"
+#include "platform/FieldRegistry.h"
 
 #ifndef VESSAR_DEFAULT_ASSETS
 #define VESSAR_DEFAULT_ASSETS "assets"
@@ -22,6 +31,9 @@ std::string DefaultAssets() {
   return env && *env ? env : VESSAR_DEFAULT_ASSETS;
 }
 
+// A million game seconds is 60 million frames: more would never end for a level that does not.
+constexpr double kMostSeconds = 1e6;
+
 // The whole text must be the number: "nan", "inf", "-1" or "12x" would otherwise slip through
 // (a seed of -1 wraps round to 18446744073709551615, and NaN seconds play nothing).
 const CLI::Validator kSeconds(
@@ -30,9 +42,10 @@ const CLI::Validator kSeconds(
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
       if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
         return "game seconds must be a number above 0, not '" + text + "'";
+      if (value > kMostSeconds) return "game seconds must be at most 1000000, not '" + text + "'";
       return "";
     },
-    "SECONDS>0");
+    "0<SECONDS<=1000000");
 
 const CLI::Validator kSeed(
     [](std::string& text) -> std::string {
@@ -50,8 +63,14 @@ int main(int argc, char** argv) {
   using namespace vessar::sim;
   SimOptions options;
   options.assets = DefaultAssets();
+  bool validate = false;
+  std::vector<std::string> validateScenes;
+  std::string listType;
+  std::string schemaFile;
+  bool waves = false;
+  int waveCount = 10;
 
-  CLI::App app{"vessar-sim: plays a scene headless, as fast as it can, and prints a report."};
+  CLI::App app{"vessar-sim: plays a scene headless, as fast as it can, and prints a report; or checks content."};
   auto* scene = app.add_option("--scene", options.scene, "Scene to play: NAME is the file <assets>/Scenes/NAME.json");
   app.add_option("--assets", options.assets,
                  "Resource folder (a modder's own); default: $VESSAR_ASSETS, else " VESSAR_DEFAULT_ASSETS)
@@ -72,20 +91,65 @@ int main(int argc, char** argv) {
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");
   scene->excludes(replay);
   seed->excludes(replay);
+  CLI::Option* validateFlag = app.add_flag(
+      "--validate", validate,
+      "Load the scenes named after it (or every scene of Scenes/ and every other file), print every fault and "
+      "warning once, and exit 0 (no fault) or 2");
+  app.add_option("scenes", validateScenes, "Scenes for --validate");
+  CLI::Option* listOption =
+      app.add_option("--list-components", listType,
+                     "List every component and record type (or only TYPE) with each field's type, default and meaning")
+          ->expected(0, 1);
+  CLI::Option* schemaOption =
+      app.add_option("--schema", schemaFile, "Write a JSON Schema of scenes and templates to FILE, for editors");
+  CLI::Option* wavesFlag = app.add_flag(
+      "--waves", waves,
+      "Dry run of --scene's waves: paths, what spawns per wave, travel times and rewards; nothing is played");
+  app.add_option("--wave-count", waveCount, "Generated waves that --waves shows for an endless level")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  validateFlag->excludes(listOption)->excludes(schemaOption)->excludes(wavesFlag);
+  listOption->excludes(schemaOption)->excludes(wavesFlag);
+  schemaOption->excludes(wavesFlag);
   app.footer(
       "The run advances 1/60 s per frame and ends after --seconds of game time, when the game asks to stop\n"
       "(its game over), or when game time stands still for 600 frames (time scale 0). The report lists every\n"
       "log line and scene load with its game time, then a summary: frames, game seconds, objects created and\n"
       "destroyed, log lines by level, and why the run ended.\n"
-      "Exit status: 0 when the run was played; 2 when the scene cannot be loaded (its faults are printed on\n"
-      "stderr as file: /json/pointer: message) or the arguments are wrong.");
+      "Exit status: 0 when the run was played or the content is sound; 2 when the scene cannot be loaded or\n"
+      "content has faults (printed as file: /json/pointer: message), or the arguments are wrong.");
 
   try {
     app.parse(argc, argv);
-    if (options.scene.empty() && options.replay.empty()) throw CLI::RequiredError("--scene");
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error);
     return code == 0 ? 0 : kExitStartupFault;
   }
+  if (!validateScenes.empty() && !validate) {
+    std::cerr << "vessar-sim: scene names without an option are for --validate; play one with --scene NAME\n";
+    return kExitStartupFault;
+  }
+  if (validate) {
+    if (!options.scene.empty()) validateScenes.insert(validateScenes.begin(), options.scene);
+    return ContentValidator::Run(options.assets, validateScenes, std::cout);
+  }
+  if (listOption->count() > 0) return ComponentListing::Run(listType, std::cout, std::cerr);
+  if (schemaOption->count() > 0) {
+    vessar::platform::RegisterEngineComponents();
+    vessar::RegisterGameComponents();
+    std::ofstream file(schemaFile);
+    file << vessar::platform::ContentSchema::Build(vessar::platform::FieldRegistry::Global()).dump(2) << "\n";
+    if (!file) {
+      std::cerr << "vessar-sim: --schema: cannot write '" << schemaFile << "'\n";
+      return kExitStartupFault;
+    }
+    return kExitOk;
+  }
+  if (options.scene.empty() && options.replay.empty()) {
+    std::cerr << "vessar-sim: --scene NAME is required (or --replay, --validate, --list-components, --schema)\n"
+              << "Run with --help for more information.\n";
+    return kExitStartupFault;
+  }
+  if (waves) return WavePreview::Run(options, waveCount, std::cout, std::cerr);
   return RunSim(options, std::cout, std::cerr);
 }

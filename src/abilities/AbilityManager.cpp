@@ -10,11 +10,11 @@ namespace vessar {
 AbilityManager* AbilityManager::instance = nullptr;
 
 void AbilityManager::DescribeFields(platform::FieldList<AbilityManager>& f) {
-  f.Add("startWithFullEnergy", &AbilityManager::startWithFullEnergy);
-  f.Add("onlyChargeOnSpawn", &AbilityManager::onlyChargeOnSpawn);
-  f.Add("energyRate", &AbilityManager::energyRate);
-  f.Add("fullEnergy", &AbilityManager::fullEnergy);
-  f.Add("energy", &AbilityManager::energy);
+  f.Add("startWithFullEnergy", &AbilityManager::startWithFullEnergy, "energy starts at fullEnergy");
+  f.Add("onlyChargeOnSpawn", &AbilityManager::onlyChargeOnSpawn, "energy charges only while waves spawn");
+  f.Add("energyRate", &AbilityManager::energyRate, "energy gained per second");
+  f.Add("fullEnergy", &AbilityManager::fullEnergy, "most energy the player can hold").AtLeast(0);
+  f.Add("energy", &AbilityManager::energy, "energy the player has");
 }
 
 void AbilityManager::OnCreate() { ManagerInstance::Register(instance, *this); }

@@ -29,14 +29,14 @@ struct Buff {
   friend bool operator==(const Buff&, const Buff&) = default;
 
   static void DescribeFields(platform::FieldList<Buff>& f) {
-    f.Add("effectID", &Buff::effectID);
-    f.Add("damageBuff", &Buff::damageBuff);
-    f.Add("cooldownBuff", &Buff::cooldownBuff);
-    f.Add("rangeBuff", &Buff::rangeBuff);
-    f.Add("criticalBuff", &Buff::criticalBuff);
-    f.Add("hitBuff", &Buff::hitBuff);
-    f.Add("dodgeBuff", &Buff::dodgeBuff);
-    f.Add("regenHP", &Buff::regenHP);
+    f.Add("effectID", &Buff::effectID, "effect identity; the same one does not stack");
+    f.Add("damageBuff", &Buff::damageBuff, "damage bonus, fraction");
+    f.Add("cooldownBuff", &Buff::cooldownBuff, "cooldown reduction, fraction");
+    f.Add("rangeBuff", &Buff::rangeBuff, "range bonus, fraction");
+    f.Add("criticalBuff", &Buff::criticalBuff, "critical chance bonus");
+    f.Add("hitBuff", &Buff::hitBuff, "hit chance bonus");
+    f.Add("dodgeBuff", &Buff::dodgeBuff, "dodge chance bonus");
+    f.Add("regenHP", &Buff::regenHP, "hit points regained per second");
   }
 };
 

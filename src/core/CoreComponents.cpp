@@ -1,17 +1,30 @@
 #include "core/CoreComponents.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Buff.h"
 #include "core/CreepDB.h"
+#include "core/Critical.h"
 #include "core/DamageTable.h"
 #include "core/DamageTableDB.h"
+#include "core/Dot.h"
 #include "core/FPSWeaponDB.h"
 #include "core/GameControl.h"
+#include "core/InstantKill.h"
 #include "core/LevelBringUp.h"
 #include "core/ResourceDB.h"
 #include "core/ResourceManager.h"
+#include "core/Slow.h"
+#include "core/Stun.h"
 #include "core/TowerDB.h"
+#include "core/UnitStat.h"
 #include "core/Vessar.h"
+#include "core/VessarItem.h"
 #include "platform/Engine.h"
 #include "platform/FieldRegistry.h"
+#include "platform/Resources.h"
 
 namespace vessar {
 
@@ -25,6 +38,27 @@ void RegisterCoreComponents() {
   registry.RegisterComponent<DamageTableDB>();
   registry.RegisterComponent<TowerDB>();
   registry.RegisterComponent<FPSWeaponDB>();
+  registry.RegisterRecord<Rsc>("Rsc");
+  registry.RegisterRecord<UnitStat>("UnitStat");
+  registry.RegisterRecord<Critical>("Critical");
+  registry.RegisterRecord<Stun>("Stun");
+  registry.RegisterRecord<Slow>("Slow");
+  registry.RegisterRecord<Dot>("Dot");
+  registry.RegisterRecord<InstantKill>("InstantKill");
+  registry.RegisterRecord<Buff>("Buff");
+  registry.RegisterRecord<DamageType>("DamageType");
+  registry.RegisterRecord<ArmorType>("ArmorType");
+
+  // Every amount list (prices, rewards, starting amounts) has one entry per resource kind.
+  registry.DefineSet("resource kinds", [](platform::Engine* engine) -> std::optional<std::vector<std::string>> {
+    if (!engine || !platform::Resources::Exists(ResourceDB::kPath)) return std::nullopt;
+    platform::SceneObject* root = platform::Resources::LoadTemplate(*engine, ResourceDB::kPath);
+    const ResourceDB* db = root ? root->Get<ResourceDB>() : nullptr;
+    if (!db) return std::nullopt;
+    std::vector<std::string> names;
+    for (const Rsc& rsc : db->rscList) names.push_back(rsc.name);
+    return names;
+  });
 
   LevelBringUp::Add(LevelBringUp::kDatabases, "databases", [](platform::Engine&) { Vessar::InitDB(); });
   // A manager not active yet counts as present: the scene activates its objects one after the

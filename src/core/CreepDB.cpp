@@ -5,7 +5,7 @@
 
 namespace vessar {
 
-void CreepDB::DescribeFields(platform::FieldList<CreepDB>& f) { f.Add("creepList", &CreepDB::creepList); }
+void CreepDB::DescribeFields(platform::FieldList<CreepDB>& f) { f.Add("creepList", &CreepDB::creepList, "creep templates, for tools"); }
 
 CreepDB* CreepDB::LoadDB() {
   platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);

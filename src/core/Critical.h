@@ -11,8 +11,8 @@ struct Critical {
   Critical Clone() const { return *this; }
 
   static void DescribeFields(platform::FieldList<Critical>& f) {
-    f.Add("chance", &Critical::chance);
-    f.Add("dmgMultiplier", &Critical::dmgMultiplier);
+    f.Add("chance", &Critical::chance, "chance (0-1) of a critical hit").AtLeast(0);
+    f.Add("dmgMultiplier", &Critical::dmgMultiplier, "damage multiplier of a critical hit");
   }
 };
 

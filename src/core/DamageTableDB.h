@@ -19,8 +19,8 @@ class DamageTableDB final : public platform::Component {
   std::vector<DamageType> damageTypeList;
 
   static void DescribeFields(platform::FieldList<DamageTableDB>& f) {
-    f.Add("armorTypeList", &DamageTableDB::armorTypeList);
-    f.Add("damageTypeList", &DamageTableDB::damageTypeList);
+    f.Add("armorTypeList", &DamageTableDB::armorTypeList, "armour types, with their damage modifiers");
+    f.Add("damageTypeList", &DamageTableDB::damageTypeList, "damage types");
   }
 
   // The database component of the asset, or none when the asset has no such component.

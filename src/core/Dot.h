@@ -18,10 +18,10 @@ struct Dot {
   Dot Clone() const { return *this; }
 
   static void DescribeFields(platform::FieldList<Dot>& f) {
-    f.Add("effectID", &Dot::effectID);
-    f.Add("duration", &Dot::duration);
-    f.Add("interval", &Dot::interval);
-    f.Add("value", &Dot::value);
+    f.Add("effectID", &Dot::effectID, "effect identity; the same one does not stack");
+    f.Add("duration", &Dot::duration, "seconds the damage over time lasts").AtLeast(0);
+    f.Add("interval", &Dot::interval, "seconds between two ticks").AtLeast(0);
+    f.Add("value", &Dot::value, "damage per tick");
   }
 };
 

@@ -18,7 +18,7 @@ class FPSWeaponDB final : public platform::Component {
 
   static constexpr const char* kPath = "DB_Vessar/FPSWeaponDB";
 
-  static void DescribeFields(platform::FieldList<FPSWeaponDB>& f) { f.Add("weaponList", &FPSWeaponDB::weaponList); }
+  static void DescribeFields(platform::FieldList<FPSWeaponDB>& f) { f.Add("weaponList", &FPSWeaponDB::weaponList, "first-person weapon templates"); }
 
   // The database component of the asset, or none.
   static FPSWeaponDB* LoadDB();

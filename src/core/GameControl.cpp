@@ -36,22 +36,22 @@ constexpr float kMaxTimeStep = 0.1f;
 GameControl* GameControl::instance = nullptr;
 
 void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
-  f.Add("gameStarted", &GameControl::gameStarted);
-  f.Add("gameState", &GameControl::gameState);
-  f.Add("ffSpeed", &GameControl::ffSpeed);
-  f.Add("fastforward", &GameControl::fastforward);
-  f.Add("playerWon", &GameControl::playerWon);
-  f.Add("levelID", &GameControl::levelID);
-  f.Add("capLife", &GameControl::capLife);
-  f.Add("playerLifeCap", &GameControl::playerLifeCap);
-  f.Add("playerLife", &GameControl::playerLife);
-  f.Add("enableLifeGen", &GameControl::enableLifeGen);
-  f.Add("lifeRegenRate", &GameControl::lifeRegenRate);
-  f.Add("sellTowerRefundRatio", &GameControl::sellTowerRefundRatio);
-  f.Add("resetTargetAfterShoot", &GameControl::resetTargetAfterShoot);
-  f.Add("nextScene", &GameControl::nextScene);
-  f.Add("mainMenu", &GameControl::mainMenu);
-  f.Add("timeStep", &GameControl::timeStep);
+  f.Add("gameStarted", &GameControl::gameStarted, "set when the first wave spawns");
+  f.Add("gameState", &GameControl::gameState, "Play, Pause or Over; set by the game");
+  f.Add("ffSpeed", &GameControl::ffSpeed, "time scale while fast-forward is on").Above(0);
+  f.Add("fastforward", &GameControl::fastforward, "fast-forward is on; set by the game");
+  f.Add("playerWon", &GameControl::playerWon, "result of the level; set by the game");
+  f.Add("levelID", &GameControl::levelID, "number of this level; perks compare it with their least level");
+  f.Add("capLife", &GameControl::capLife, "life is limited by playerLifeCap");
+  f.Add("playerLifeCap", &GameControl::playerLifeCap, "base life cap (perks add to it)");
+  f.Add("playerLife", &GameControl::playerLife, "starting life").Above(0);
+  f.Add("enableLifeGen", &GameControl::enableLifeGen, "life regenerates over time");
+  f.Add("lifeRegenRate", &GameControl::lifeRegenRate, "life regenerated per second").AtLeast(0);
+  f.Add("sellTowerRefundRatio", &GameControl::sellTowerRefundRatio, "share of a tower's value refunded on sale").AtLeast(0);
+  f.Add("resetTargetAfterShoot", &GameControl::resetTargetAfterShoot, "towers pick a new target after every shot");
+  f.Add("nextScene", &GameControl::nextScene, "scene loaded after this level (LoadNextScene)").SceneName("loading the next scene will fail and the level stays");
+  f.Add("mainMenu", &GameControl::mainMenu, "scene of the main menu (LoadMainMenu)").SceneName("loading the main menu will fail and the level stays");
+  f.Add("timeStep", &GameControl::timeStep, "fixed physics step in seconds, 0.001-0.1; anything else is refused with a warning");
 }
 
 void GameControl::OnCreate() {

@@ -21,8 +21,8 @@ struct InstantKill {
   InstantKill Clone() const { return *this; }
 
   static void DescribeFields(platform::FieldList<InstantKill>& f) {
-    f.Add("chance", &InstantKill::chance);
-    f.Add("HPThreshold", &InstantKill::HPThreshold);
+    f.Add("chance", &InstantKill::chance, "chance (0-1) of an instant kill").AtLeast(0);
+    f.Add("HPThreshold", &InstantKill::HPThreshold, "share of hit points below which it can happen");
   }
 };
 

@@ -4,7 +4,7 @@
 
 namespace vessar {
 
-void ResourceDB::DescribeFields(platform::FieldList<ResourceDB>& f) { f.Add("rscList", &ResourceDB::rscList); }
+void ResourceDB::DescribeFields(platform::FieldList<ResourceDB>& f) { f.Add("rscList", &ResourceDB::rscList, "every resource kind, in the order of every amount list"); }
 
 ResourceDB* ResourceDB::LoadDB() {
   platform::SceneObject* root = platform::Resources::LoadTemplate(kPath);

@@ -44,10 +44,10 @@ std::vector<int> ResourceManager::lastLevelValueList;
 std::vector<int> ResourceManager::initialValueList;
 
 void ResourceManager::DescribeFields(platform::FieldList<ResourceManager>& f) {
-  f.Add("carryFromLastScene", &ResourceManager::carryFromLastScene);
-  f.Add("enableRscGen", &ResourceManager::enableRscGen);
-  f.Add("rscGenRateList", &ResourceManager::rscGenRateList);
-  f.Add("startingValueList", &ResourceManager::startingValueList);
+  f.Add("carryFromLastScene", &ResourceManager::carryFromLastScene, "start with the amounts of the last won level");
+  f.Add("enableRscGen", &ResourceManager::enableRscGen, "resources regenerate over time");
+  f.Add("rscGenRateList", &ResourceManager::rscGenRateList, "regeneration per second, one per resource kind").OnePer("resource kinds", "a missing entry regenerates nothing, an extra one is ignored");
+  f.Add("startingValueList", &ResourceManager::startingValueList, "starting amounts, one per resource kind").OnePer("resource kinds", "a missing entry starts at the database amount, an extra one is ignored");
 }
 
 void ResourceManager::OnCreate() {

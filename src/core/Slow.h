@@ -18,9 +18,9 @@ struct Slow {
   friend bool operator==(const Slow&, const Slow&) = default;
 
   static void DescribeFields(platform::FieldList<Slow>& f) {
-    f.Add("effectID", &Slow::effectID);
-    f.Add("duration", &Slow::duration);
-    f.Add("slowMultiplier", &Slow::slowMultiplier);
+    f.Add("effectID", &Slow::effectID, "effect identity; the same one does not stack");
+    f.Add("duration", &Slow::duration, "seconds the slow lasts").AtLeast(0);
+    f.Add("slowMultiplier", &Slow::slowMultiplier, "speed multiplier while slowed (0.5: half speed)");
   }
 };
 

@@ -21,8 +21,8 @@ struct Stun {
   Stun Clone() const { return *this; }
 
   static void DescribeFields(platform::FieldList<Stun>& f) {
-    f.Add("chance", &Stun::chance);
-    f.Add("duration", &Stun::duration);
+    f.Add("chance", &Stun::chance, "chance (0-1) to stun").AtLeast(0);
+    f.Add("duration", &Stun::duration, "seconds the stun lasts").AtLeast(0);
   }
 };
 

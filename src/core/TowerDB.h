@@ -18,7 +18,7 @@ class TowerDB final : public platform::Component {
 
   static constexpr const char* kPath = "DB_Vessar/TowerDB";
 
-  static void DescribeFields(platform::FieldList<TowerDB>& f) { f.Add("towerList", &TowerDB::towerList); }
+  static void DescribeFields(platform::FieldList<TowerDB>& f) { f.Add("towerList", &TowerDB::towerList, "tower templates, in build-menu order"); }
 
   // The database component of the asset, or none.
   static TowerDB* LoadDB();

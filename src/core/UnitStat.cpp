@@ -16,9 +16,10 @@ const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index) {
   return stats[static_cast<std::size_t>(std::clamp(index, 0, last))];
 }
 
-bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner) {
+bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner, bool needsStats) {
   if (stats.empty()) {
-    platform::Log::Warning(fmt::format("{}: /stats: no stat blocks; default stats are used", owner));
+    // A creep that only walks never reads its stats: nothing to warn of.
+    if (needsStats) platform::Log::Warning(fmt::format("{}: /stats: no stat blocks; default stats are used", owner));
     index = 0;
     return false;
   }
@@ -32,34 +33,34 @@ bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_
 }
 
 void UnitStat::DescribeFields(platform::FieldList<UnitStat>& f) {
-  f.Add("damageMin", &UnitStat::damageMin);
-  f.Add("damageMax", &UnitStat::damageMax);
-  f.Add("cooldown", &UnitStat::cooldown);
-  f.Add("clipSize", &UnitStat::clipSize);
-  f.Add("reloadDuration", &UnitStat::reloadDuration);
-  f.Add("range", &UnitStat::range);
-  f.Add("minRange", &UnitStat::minRange);
-  f.Add("aoeRadius", &UnitStat::aoeRadius);
-  f.Add("hit", &UnitStat::hit);
-  f.Add("shieldBreak", &UnitStat::shieldBreak);
-  f.Add("shieldPierce", &UnitStat::shieldPierce);
-  f.Add("damageShieldOnly", &UnitStat::damageShieldOnly);
-  f.Add("crit", &UnitStat::crit);
-  f.Add("stun", &UnitStat::stun);
-  f.Add("slow", &UnitStat::slow);
-  f.Add("dot", &UnitStat::dot);
-  f.Add("instantKill", &UnitStat::instantKill);
-  f.Add("buff", &UnitStat::buff);
-  f.Add("rscGain", &UnitStat::rscGain);
-  f.Add("cost", &UnitStat::cost);
-  f.Add("buildDuration", &UnitStat::buildDuration);
-  f.Add("unBuildDuration", &UnitStat::unBuildDuration);
-  f.Add("shootObject", &UnitStat::shootObject);
-  f.Add("effectObject", &UnitStat::effectObject);
-  f.Add("autoDestroyEffect", &UnitStat::autoDestroyEffect);
-  f.Add("effectDuration", &UnitStat::effectDuration);
-  f.Add("useCustomDesp", &UnitStat::useCustomDesp);
-  f.Add("desp", &UnitStat::desp);
+  f.Add("damageMin", &UnitStat::damageMin, "least damage per hit");
+  f.Add("damageMax", &UnitStat::damageMax, "most damage per hit");
+  f.Add("cooldown", &UnitStat::cooldown, "seconds between attacks").AtLeast(0);
+  f.Add("clipSize", &UnitStat::clipSize, "shots before a reload; 0 or less: no reload");
+  f.Add("reloadDuration", &UnitStat::reloadDuration, "seconds a reload takes").AtLeast(0);
+  f.Add("range", &UnitStat::range, "attack range").AtLeast(0);
+  f.Add("minRange", &UnitStat::minRange, "targets nearer than this are not attacked").AtLeast(0);
+  f.Add("aoeRadius", &UnitStat::aoeRadius, "radius of area damage; 0: single target").AtLeast(0);
+  f.Add("hit", &UnitStat::hit, "hit chance modifier");
+  f.Add("shieldBreak", &UnitStat::shieldBreak, "chance to break the shield");
+  f.Add("shieldPierce", &UnitStat::shieldPierce, "share of damage that bypasses the shield");
+  f.Add("damageShieldOnly", &UnitStat::damageShieldOnly, "damages the shield only");
+  f.Add("crit", &UnitStat::crit, "critical hits");
+  f.Add("stun", &UnitStat::stun, "stuns");
+  f.Add("slow", &UnitStat::slow, "slows");
+  f.Add("dot", &UnitStat::dot, "damage over time");
+  f.Add("instantKill", &UnitStat::instantKill, "instant kills");
+  f.Add("buff", &UnitStat::buff, "buff given to units in range (support towers)");
+  f.Add("rscGain", &UnitStat::rscGain, "resources produced per cooldown (resource towers), one per resource kind").OnePer("resource kinds", "the tower produces nothing");
+  f.Add("cost", &UnitStat::cost, "price to build or upgrade to this level, one per resource kind").OnePer("resource kinds", "the tower cannot be bought at this level");
+  f.Add("buildDuration", &UnitStat::buildDuration, "seconds to build").AtLeast(0);
+  f.Add("unBuildDuration", &UnitStat::unBuildDuration, "seconds to sell").AtLeast(0);
+  f.Add("shootObject", &UnitStat::shootObject, "shoot object template of this level");
+  f.Add("effectObject", &UnitStat::effectObject, "effect template spawned on attack");
+  f.Add("autoDestroyEffect", &UnitStat::autoDestroyEffect, "the effect is returned after effectDuration");
+  f.Add("effectDuration", &UnitStat::effectDuration, "seconds the effect stays");
+  f.Add("useCustomDesp", &UnitStat::useCustomDesp, "show desp instead of the generated description");
+  f.Add("desp", &UnitStat::desp, "description of this level");
 }
 
 void UnitStat::WarnNegativeMultipliers(const std::vector<UnitStat>& stats, const platform::SceneObject& owner,

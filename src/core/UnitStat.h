@@ -64,6 +64,6 @@ struct UnitStat {
 const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index);
 // Brings an active-stat index that content gave into the list, with a warning naming `owner`
 // (e.g. "Unit on 'Cannon'"). Returns whether it was in the list already.
-bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner);
+bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner, bool needsStats = true);
 
 }  // namespace vessar

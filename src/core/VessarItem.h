@@ -15,9 +15,9 @@ struct VessarItem {
 
   template <class T>
   static void DescribeItemFields(platform::FieldList<T>& f) {
-    f.Add("ID", &VessarItem::ID);
-    f.Add("name", &VessarItem::name);
-    f.Add("icon", &VessarItem::icon);
+    f.Add("ID", &VessarItem::ID, "identity of the item");
+    f.Add("name", &VessarItem::name, "name shown to the player");
+    f.Add("icon", &VessarItem::icon, "icon shown to the player");
   }
   static void DescribeFields(platform::FieldList<VessarItem>& f) { DescribeItemFields(f); }
 };
@@ -31,7 +31,7 @@ struct Rsc : VessarItem {
 
   static void DescribeFields(platform::FieldList<Rsc>& f) {
     DescribeItemFields(f);
-    f.Add("value", &Rsc::value);
+    f.Add("value", &Rsc::value, "amount; in the database, the default starting amount");
   }
 };
 
@@ -42,7 +42,7 @@ struct DAType : VessarItem {
   template <class T>
   static void DescribeDAFields(platform::FieldList<T>& f) {
     DescribeItemFields(f);
-    f.Add("desp", &DAType::desp);
+    f.Add("desp", &DAType::desp, "description shown to the player");
   }
   static void DescribeFields(platform::FieldList<DAType>& f) { DescribeDAFields(f); }
 };
@@ -57,7 +57,7 @@ struct ArmorType : DAType {
 
   static void DescribeFields(platform::FieldList<ArmorType>& f) {
     DescribeDAFields(f);
-    f.Add("modifiers", &ArmorType::modifiers);
+    f.Add("modifiers", &ArmorType::modifiers, "damage multiplier per damage type, in damageTypeList order");
   }
 };
 

@@ -10,16 +10,16 @@
 namespace vessar {
 
 void FPSWeapon::DescribeFields(platform::FieldList<FPSWeapon>& f) {
-  f.Add("prefabID", &FPSWeapon::prefabID);
-  f.Add("weaponName", &FPSWeapon::weaponName);
-  f.Add("icon", &FPSWeapon::icon);
-  f.Add("disableInFPSControl", &FPSWeapon::disableInFPSControl);
-  f.Add("damageType", &FPSWeapon::damageType);
-  f.Add("recoil", &FPSWeapon::recoil);
-  f.Add("shootPoints", &FPSWeapon::shootPoints);
-  f.Add("stats", &FPSWeapon::stats);
-  f.Add("currentActiveStat", &FPSWeapon::currentActiveStat);
-  f.Add("desp", &FPSWeapon::desp);
+  f.Add("prefabID", &FPSWeapon::prefabID, "index of the weapon in its database");
+  f.Add("weaponName", &FPSWeapon::weaponName, "name shown to the player");
+  f.Add("icon", &FPSWeapon::icon, "icon shown to the player");
+  f.Add("disableInFPSControl", &FPSWeapon::disableInFPSControl, "not offered in first-person control");
+  f.Add("damageType", &FPSWeapon::damageType, "index of its damage type").AtLeast(0);
+  f.Add("recoil", &FPSWeapon::recoil, "camera kick per shot");
+  f.Add("shootPoints", &FPSWeapon::shootPoints, "where shots leave from");
+  f.Add("stats", &FPSWeapon::stats, "stat blocks, one per level");
+  f.Add("currentActiveStat", &FPSWeapon::currentActiveStat, "index of the stat block in use").AtLeast(0);
+  f.Add("desp", &FPSWeapon::desp, "description shown to the player");
 }
 
 void FPSWeapon::OnCreate() {

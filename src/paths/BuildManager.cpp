@@ -13,8 +13,8 @@ namespace vessar {
 BuildManager* BuildManager::instance = nullptr;
 
 void BuildManager::DescribeFields(platform::FieldList<BuildManager>& f) {
-  f.Add("gridSize", &BuildManager::gridSize);
-  f.Add("unavailableTowerIDList", &BuildManager::unavailableTowerIDList);
+  f.Add("gridSize", &BuildManager::gridSize, "cell size of the build grid in world units (at least 0.25)");
+  f.Add("unavailableTowerIDList", &BuildManager::unavailableTowerIDList, "prefabIDs of towers this level does not offer");
 }
 
 void BuildManager::OnCreate() { instance = this; }

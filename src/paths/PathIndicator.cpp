@@ -13,11 +13,11 @@ namespace vessar {
 using platform::Vec3;
 
 void PathIndicator::DescribeFields(platform::FieldList<PathIndicator>& f) {
-  f.Add("path", &PathIndicator::path);
-  f.Add("pSystem", &PathIndicator::pSystem);
-  f.Add("delayBeforeStart", &PathIndicator::delayBeforeStart);
-  f.Add("speed", &PathIndicator::speed);
-  f.Add("updateRate", &PathIndicator::updateRate);
+  f.Add("path", &PathIndicator::path, "the path shown");
+  f.Add("pSystem", &PathIndicator::pSystem, "particle emitter moved along the path");
+  f.Add("delayBeforeStart", &PathIndicator::delayBeforeStart, "seconds before the indicator starts moving").AtLeast(0);
+  f.Add("speed", &PathIndicator::speed, "travel speed, units per second").Above(0);
+  f.Add("updateRate", &PathIndicator::updateRate, "seconds between emitted particles").Above(0);
 }
 
 void PathIndicator::OnFirstTick() {

@@ -11,7 +11,7 @@ namespace vessar {
 using platform::SceneObject;
 using platform::Vec3;
 
-void PathLine::DescribeFields(platform::FieldList<PathLine>& f) { f.Add("path", &PathLine::path); }
+void PathLine::DescribeFields(platform::FieldList<PathLine>& f) { f.Add("path", &PathLine::path, "the path whose line this is"); }
 
 PathLine* PathLine::Create(PathTD& path) {
   SceneObject* holder = path.engine().CreateObject("PathLine", &path.transform());

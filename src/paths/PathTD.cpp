@@ -10,14 +10,14 @@ using platform::Transform;
 using platform::Vec3;
 
 void PathTD::DescribeFields(platform::FieldList<PathTD>& f) {
-  f.Add("isLinearPath", &PathTD::isLinearPath);
-  f.Add("wpList", &PathTD::wpList);
-  f.Add("createPathLine", &PathTD::createPathLine);
-  f.Add("dynamicOffset", &PathTD::dynamicOffset);
-  f.Add("loop", &PathTD::loop);
-  f.Add("loopPoint", &PathTD::loopPoint);
-  f.Add("showGizmo", &PathTD::showGizmo);
-  f.Add("gizmoColor", &PathTD::gizmoColor);
+  f.Add("isLinearPath", &PathTD::isLinearPath, "no waypoint is a platform; set by the game");
+  f.Add("wpList", &PathTD::wpList, "the waypoints in order: the first is the spawn point, the last the destination").MinEntries(2);
+  f.Add("createPathLine", &PathTD::createPathLine, "draw the path line when the level starts");
+  f.Add("dynamicOffset", &PathTD::dynamicOffset, "half-width of the random sideways offset of each creep").AtLeast(0);
+  f.Add("loop", &PathTD::loop, "creeps that reach the destination start over at loopPoint instead of leaving");
+  f.Add("loopPoint", &PathTD::loopPoint, "waypoint index where looping creeps resume").AtLeast(0);
+  f.Add("showGizmo", &PathTD::showGizmo, "editor aid: draw the path in the editor");
+  f.Add("gizmoColor", &PathTD::gizmoColor, "colour of that editor drawing");
 }
 
 void PathTD::Init() {

@@ -23,8 +23,8 @@ struct AnimationClip {
   friend bool operator==(const AnimationClip&, const AnimationClip&) = default;
 
   static void DescribeFields(FieldList<AnimationClip>& f) {
-    f.Add("name", &AnimationClip::name);
-    f.Add("length", &AnimationClip::length);
+    f.Add("name", &AnimationClip::name, "name the game plays the clip by");
+    f.Add("length", &AnimationClip::length, "length of the clip in seconds").AtLeast(0);
   }
 };
 
@@ -47,8 +47,8 @@ class Animator final : public Component {
   bool applyRootMotion = false;
 
   static void DescribeFields(FieldList<Animator>& f) {
-    f.Add("clips", &Animator::clips);
-    f.Add("applyRootMotion", &Animator::applyRootMotion);
+    f.Add("clips", &Animator::clips, "the clips the animator can play");
+    f.Add("applyRootMotion", &Animator::applyRootMotion, "clips move the object itself");
   }
 
   // A trigger stays set until a state consumes it (ResetTrigger); the count of pulls is kept.

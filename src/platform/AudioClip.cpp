@@ -29,16 +29,16 @@ std::uint16_t ReadU16(const unsigned char* p) {
 }  // namespace
 
 void SynthSound::DescribeFields(FieldList<SynthSound>& f) {
-  f.Add("wave", &SynthSound::wave);
-  f.Add("frequency", &SynthSound::frequency);
-  f.Add("endFrequency", &SynthSound::endFrequency);
-  f.Add("duration", &SynthSound::duration);
-  f.Add("volume", &SynthSound::volume);
-  f.Add("attack", &SynthSound::attack);
-  f.Add("decay", &SynthSound::decay);
-  f.Add("sustain", &SynthSound::sustain);
-  f.Add("release", &SynthSound::release);
-  f.Add("seed", &SynthSound::seed);
+  f.Add("wave", &SynthSound::wave, "the tone's shape, or noise");
+  f.Add("frequency", &SynthSound::frequency, "pitch at the start in hertz");
+  f.Add("endFrequency", &SynthSound::endFrequency, "pitch at the end (a sweep)");
+  f.Add("duration", &SynthSound::duration, "length in seconds");
+  f.Add("volume", &SynthSound::volume, "loudness from 0 to 1");
+  f.Add("attack", &SynthSound::attack, "seconds to rise to full loudness");
+  f.Add("decay", &SynthSound::decay, "seconds to fall to the sustain level");
+  f.Add("sustain", &SynthSound::sustain, "loudness held, as a fraction of full");
+  f.Add("release", &SynthSound::release, "seconds to fade out at the end");
+  f.Add("seed", &SynthSound::seed, "seed of the noise, so a sound is the same every run");
 }
 
 float SynthSound::Envelope(float t) const {

@@ -9,11 +9,11 @@
 namespace vessar::platform {
 
 void AudioSource::DescribeFields(FieldList<AudioSource>& f) {
-  f.Add("clip", &AudioSource::clip);
-  f.Add("volume", &AudioSource::volume);
-  f.Add("loop", &AudioSource::loop);
-  f.Add("playOnActivate", &AudioSource::playOnActivate);
-  f.Add("ignoreListenerVolume", &AudioSource::ignoreListenerVolume);
+  f.Add("clip", &AudioSource::clip, "the sound played");
+  f.Add("volume", &AudioSource::volume, "loudness from 0 to 1");
+  f.Add("loop", &AudioSource::loop, "the clip starts again when it ends");
+  f.Add("playOnActivate", &AudioSource::playOnActivate, "plays as soon as the object is activated");
+  f.Add("ignoreListenerVolume", &AudioSource::ignoreListenerVolume, "not scaled by the listener volume (music, interface)");
 }
 
 void AudioSource::Play() {

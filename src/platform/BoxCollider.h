@@ -10,8 +10,8 @@ class BoxCollider final : public Collider {
  public:
   static void DescribeFields(FieldList<BoxCollider>& f) {
     Collider::DescribeFields(f);
-    f.Add("center", &BoxCollider::center_);
-    f.Add("size", &BoxCollider::size_);
+    f.Add("center", &BoxCollider::center_, "centre of the box, local to the object");
+    f.Add("size", &BoxCollider::size_, "edge lengths of the box");
   }
 
   const Vec3& center() const { return center_; }

@@ -16,13 +16,13 @@ class Camera final : public Component {
 
  public:
   static void DescribeFields(FieldList<Camera>& f) {
-    f.Add("fieldOfView", &Camera::fieldOfView);
-    f.Add("nearClip", &Camera::nearClip);
-    f.Add("farClip", &Camera::farClip);
-    f.Add("isMain", &Camera::isMain);
-    f.Add("audioListener", &Camera::audioListener);
-    f.Add("backgroundColor", &Camera::backgroundColor);
-    f.Add("stars", &Camera::stars);
+    f.Add("fieldOfView", &Camera::fieldOfView, "vertical field of view in degrees").Above(0).AtMost(179);
+    f.Add("nearClip", &Camera::nearClip, "nearest distance drawn").Above(0);
+    f.Add("farClip", &Camera::farClip, "farthest distance drawn").Above(0);
+    f.Add("isMain", &Camera::isMain, "the camera the player looks through");
+    f.Add("audioListener", &Camera::audioListener, "sounds are heard from this camera");
+    f.Add("backgroundColor", &Camera::backgroundColor, "what the picture is cleared to");
+    f.Add("stars", &Camera::stars, "a star field is drawn behind the scene");
   }
 
   float fieldOfView = 60.0f;  // vertical, degrees

@@ -60,7 +60,7 @@ class Collider : public Component {
 
   template <class T>
   static void DescribeFields(FieldList<T>& f) {
-    f.Add("isTrigger", &Collider::isTrigger_);
+    f.Add("isTrigger", &Collider::isTrigger_, "reports overlaps only; never blocks");
   }
 
   bool isTrigger() const { return isTrigger_; }

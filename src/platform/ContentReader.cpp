@@ -4,7 +4,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NameSuggestion.h"
 #include "platform/Resources.h"
+#include "platform/SceneLoader.h"
 
 namespace vessar::platform {
 namespace {
@@ -129,6 +131,18 @@ bool PointerBefore(std::string_view a, std::string_view b) {
 
 constexpr const char* kObjectKeys = "name, layer, active, keepOnLoad, position, rotation, scale, components, children";
 
+const std::vector<std::string_view>& ObjectKeys() {
+  static const std::vector<std::string_view> keys = {"name",     "layer", "active",     "keepOnLoad", "position",
+                                                     "rotation", "scale", "components", "children"};
+  return keys;
+}
+
+std::vector<std::string_view> ComponentNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, type] : FieldRegistry::Global().components()) names.push_back(name);
+  return names;
+}
+
 }  // namespace
 
 ContentReader::ContentReader(Engine* engine, std::string file) : engine_(engine), file_(std::move(file)) {}
@@ -147,34 +161,57 @@ std::optional<Json> ContentReader::Parse(std::string_view text) {
   return std::move(builder.document());
 }
 
-void ContentReader::Error(const std::string& pointer, const std::string& message) {
+void ContentReader::AddFault(const std::string& pointer, const std::string& message, bool followOn) {
   if (faults_.size() >= kMaxFaults) {
     ++droppedFaults_;
     return;
   }
-  faults_.push_back({pointer, message});
+  faults_.push_back({pointer, message, followOn});
 }
 
-std::vector<std::string> ContentReader::faults() const {
+void ContentReader::Error(const std::string& pointer, const std::string& message) { AddFault(pointer, message, false); }
+
+void ContentReader::FollowOnError(const std::string& pointer, const std::string& message) {
+  AddFault(pointer, message, true);
+}
+
+void ContentReader::Warning(const std::string& pointer, const std::string& message) {
+  if (warnings_.size() >= kMaxFaults) {
+    ++droppedWarnings_;
+    return;
+  }
+  warnings_.push_back({pointer, message, false});
+}
+
+std::vector<std::string> ContentReader::Lines(const std::vector<Fault>& list, std::size_t dropped) const {
   std::vector<const Fault*> ordered;
-  for (const Fault& fault : faults_) ordered.push_back(&fault);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const Fault* a, const Fault* b) { return PointerBefore(a->pointer, b->pointer); });
+  for (const Fault& fault : list) ordered.push_back(&fault);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Fault* a, const Fault* b) {
+    if (a->followOn != b->followOn) return b->followOn;
+    return PointerBefore(a->pointer, b->pointer);
+  });
   std::vector<std::string> lines;
   for (const Fault* fault : ordered)
     lines.push_back(fault->pointer.empty() ? file_ + ": " + fault->message
                                            : file_ + ": " + fault->pointer + ": " + fault->message);
-  if (droppedFaults_ > 0) lines.push_back(file_ + ": " + std::to_string(droppedFaults_) + " more faults not listed");
+  if (dropped > 0) lines.push_back(file_ + ": " + std::to_string(dropped) + " more not listed");
   return lines;
 }
+
+std::vector<std::string> ContentReader::faults() const { return Lines(faults_, droppedFaults_); }
+
+std::vector<std::string> ContentReader::warnings() const { return Lines(warnings_, droppedWarnings_); }
 
 void ContentReader::LogFaults() const {
   for (const std::string& line : faults()) Log::Error(line);
 }
 
+void ContentReader::LogWarnings() const {
+  for (const std::string& line : warnings()) Log::Warning(line);
+}
+
 bool ContentReader::IsObjectKey(std::string_view key) {
-  for (std::string_view known : {"name", "layer", "active", "keepOnLoad", "position", "rotation", "scale",
-                                 "components", "children"})
+  for (std::string_view known : ObjectKeys())
     if (key == known) return true;
   return false;
 }
@@ -197,7 +234,9 @@ SceneObject* ContentReader::BuildObject(const Json& value, const std::string& po
   ReadObjectValues(*object, value, pointer);
   for (auto it = value.begin(); it != value.end(); ++it)
     if (!IsObjectKey(it.key()))
-      Error(JsonPointerAppend(pointer, it.key()), "unknown key '" + it.key() + "' (an object has " + kObjectKeys + ")");
+      Error(JsonPointerAppend(pointer, it.key()),
+            "unknown key '" + it.key() + "'" + NameSuggestion::DidYouMean(it.key(), ObjectKeys()) +
+                " (an object has " + kObjectKeys + ")");
   pendingObjects_.push_back({object, &value, pointer});
 
   if (auto it = value.find("children"); it != value.end()) {
@@ -289,7 +328,9 @@ void ContentReader::AddAllComponents() {
       if (!type) {
         Error(JsonPointerAppend(entryPointer, "type"),
               name == "Transform" ? "the Transform is set by the object's position, rotation and scale"
-                                  : "unknown component type '" + name + "'");
+                                  : "unknown component type '" + name + "'" +
+                                        NameSuggestion::DidYouMean(name, ComponentNames()));
+        brokenComponents_.emplace_back(pending.object, entryPointer);
         continue;
       }
       Component* component = pending.object->AttachComponent(type->create());
@@ -298,16 +339,20 @@ void ContentReader::AddAllComponents() {
         ReadJson(*enabled, on, *this, JsonPointerAppend(entryPointer, "enabled"));
         component->SetEnabled(on);
       }
-      if (auto fields = entry.find("fields"); fields != entry.end())
-        pendingFields_.push_back({component, type, &*fields, JsonPointerAppend(entryPointer, "fields")});
+      // Without "fields" the defaults are still checked (a path must list its waypoints).
+      auto fields = entry.find("fields");
+      pendingFields_.push_back({component, type, fields != entry.end() ? &*fields : nullptr,
+                                JsonPointerAppend(entryPointer, "fields")});
     }
   }
   pendingObjects_.clear();
 }
 
 void ContentReader::ReadComponentFields() {
+  static const Json kNoFields = Json::object();
   for (const PendingFields& pending : pendingFields_)
-    FieldRegistry::ReadComponent(*pending.type, *pending.component, *pending.fields, *this, pending.pointer);
+    FieldRegistry::ReadComponent(*pending.type, *pending.component, pending.fields ? *pending.fields : kNoFields,
+                                 *this, pending.pointer);
   pendingFields_.clear();
 }
 
@@ -340,6 +385,24 @@ SceneObject* ContentReader::ResolveResource(std::string_view path) {
 
 std::string ContentReader::ResourceFault(std::string_view path) {
   return lastResourceFault_.empty() ? FieldReadContext::ResourceFault(path) : lastResourceFault_;
+}
+
+std::string ContentReader::MissingComponentCause(const SceneObject& object) {
+  for (const auto& [broken, pointer] : brokenComponents_)
+    if (broken == &object) return "its component at " + pointer + " did not load";
+  return {};
+}
+
+std::optional<std::vector<std::string>> ContentReader::ItemsOf(std::string_view set) {
+  return FieldRegistry::Global().ItemsOf(set, engine_);
+}
+
+bool ContentReader::SceneExists(std::string_view name) {
+  return Resources::CheckName(name).empty() && Resources::Exists(SceneLoader::ResourceName(name));
+}
+
+std::string ContentReader::SceneFile(std::string_view name) {
+  return Resources::FileLabel(SceneLoader::ResourceName(name));
 }
 
 }  // namespace vessar::platform

@@ -35,12 +35,16 @@ class ContentReader final : public FieldReadContext {
   static constexpr int kMaxDepth = 64;
 
   void Error(const std::string& pointer, const std::string& message) override;
+  void FollowOnError(const std::string& pointer, const std::string& message) override;
+  void Warning(const std::string& pointer, const std::string& message) override;
   bool HasFaults() const { return !faults_.empty(); }
   // "file: /pointer: message", ordered by their place in the file (the passes find them in
-  // another order).
+  // another order), the faults that follow from others last.
   std::vector<std::string> faults() const;
-  // Each fault as one error line of the log.
+  std::vector<std::string> warnings() const;
+  // Each fault as one error line of the log, and each warning as a warning line.
   void LogFaults() const;
+  void LogWarnings() const;
   // Faults beyond this many are counted, not kept: a broken generated file must not flood.
   static constexpr std::size_t kMaxFaults = 1000;
 
@@ -67,6 +71,10 @@ class ContentReader final : public FieldReadContext {
   SceneObject* ResolveInner(std::string_view path) override;
   SceneObject* ResolveResource(std::string_view path) override;
   std::string ResourceFault(std::string_view path) override;
+  std::string MissingComponentCause(const SceneObject& object) override;
+  std::optional<std::vector<std::string>> ItemsOf(std::string_view set) override;
+  bool SceneExists(std::string_view name) override;
+  std::string SceneFile(std::string_view name) override;
 
  private:
   struct PendingObject {
@@ -86,9 +94,16 @@ class ContentReader final : public FieldReadContext {
   struct Fault {
     std::string pointer;
     std::string message;
+    bool followOn = false;
   };
+  void AddFault(const std::string& pointer, const std::string& message, bool followOn);
+  std::vector<std::string> Lines(const std::vector<Fault>& list, std::size_t dropped) const;
   std::vector<Fault> faults_;
   std::size_t droppedFaults_ = 0;
+  std::vector<Fault> warnings_;
+  std::size_t droppedWarnings_ = 0;
+  // Objects whose component failed to be added, with the pointer of that component.
+  std::vector<std::pair<const SceneObject*, std::string>> brokenComponents_;
   std::vector<PendingObject> pendingObjects_;
   std::vector<PendingFields> pendingFields_;
   SceneObject* treeRoot_ = nullptr;

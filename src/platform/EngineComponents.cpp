@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/FieldRegistry.h"
 #include "platform/LineRenderer.h"
+#include "platform/Material.h"
 #include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Renderer.h"
@@ -50,6 +51,10 @@ void RegisterEngineComponents() {
   registry.RegisterComponent<HorizontalLayout>();
   registry.RegisterComponent<GridLayout>();
   registry.RegisterComponent<ScrollView>();
+  registry.RegisterRecord<Material>("Material");
+  registry.RegisterRecord<MaterialColor>("MaterialColor");
+  registry.RegisterRecord<MaterialTexture>("MaterialTexture");
+  registry.RegisterRecord<AnimationClip>("AnimationClip");
 }
 
 }  // namespace vessar::platform

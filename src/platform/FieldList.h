@@ -33,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +72,20 @@ class FieldReadContext {
   virtual std::string ResourceFault(std::string_view path) { return "missing resource '" + std::string(path) + "'"; }
   // `pointer` is a JSON pointer into the file being read.
   virtual void Error(const std::string& pointer, const std::string& message) = 0;
+  // A fault that follows from another one (a reference to a component that failed to load):
+  // listed after the faults that cause it, so that an author reads the cause first.
+  virtual void FollowOnError(const std::string& pointer, const std::string& message) { Error(pointer, message); }
+  // Why `object` lacks a component that the file gave it, or "" when the file gave it none.
+  virtual std::string MissingComponentCause(const SceneObject& /*object*/) { return {}; }
+  // A value the game can play, but not the way its author probably meant.
+  virtual void Warning(const std::string& /*pointer*/, const std::string& /*message*/) {}
+  // The items of a named set ("resource kinds"), for lists with one entry per item; nullopt
+  // when the set is unknown here, which leaves such lists unchecked.
+  virtual std::optional<std::vector<std::string>> ItemsOf(std::string_view /*set*/) { return std::nullopt; }
+  // Whether a scene of this name exists; true when it cannot be told.
+  virtual bool SceneExists(std::string_view /*name*/) { return true; }
+  // The file's label for a scene name, for messages ("assets/Scenes/Level2.json").
+  virtual std::string SceneFile(std::string_view name) { return "Scenes/" + std::string(name) + ".json"; }
 };
 
 // What writing needs: names for referenced objects.
@@ -115,8 +130,10 @@ struct ValueType {
   void* (*at)(void* list, std::size_t index) = nullptr;
   bool (*getBit)(const void* list, std::size_t index) = nullptr;
   void (*setBit)(void* list, std::size_t index, bool bit) = nullptr;
-  // Record.
+  // Record: its fields, and a default-constructed value (for listing the defaults).
   const std::vector<FieldInfo>& (*fields)() = nullptr;
+  void* (*create)() = nullptr;
+  void (*destroy)(void* value) = nullptr;
   // Reference: what it points at, and the component's type name for messages.
   Target target = Target::Object;
   std::string_view targetName;
@@ -127,6 +144,33 @@ struct ValueType {
   void (*writeJson)(const void* value, FieldWriteContext& context, Json& out) = nullptr;
 };
 
+// What the loader checks in a field's value beyond its type, declared beside the field so that
+// an unplayable value is refused at load, with its place in the file, instead of silently
+// spoiling a level. Range and entry faults stop the file from loading; a list of the wrong
+// length or an unknown scene is a warning that says what the game will do with it.
+struct FieldCheck {
+  // A number (or each number of a list of numbers) is at least `min` (above it when
+  // `minExclusive`) and at most `max`.
+  bool hasMin = false;
+  bool minExclusive = false;
+  double min = 0.0;
+  bool hasMax = false;
+  double max = 0.0;
+  // A list holds at least this many entries; null references do not count.
+  std::size_t minEntries = 0;
+  // A list written in the file holds one entry per item of a named set ("resource kinds");
+  // an empty list is left alone. `effect` says what the game does otherwise.
+  std::string onePer;
+  // A string names a scene (an empty one names none). `effect` says what happens otherwise.
+  bool scene = false;
+  std::string effect;
+  // A reference to an object: the object carries this component.
+  std::string_view needs;
+  bool (*carries)(const SceneObject& object) = nullptr;
+
+  bool any() const { return hasMin || hasMax || minEntries > 0 || !onePer.empty() || scene || carries; }
+};
+
 // One field of a type, erased so that lists of fields of any type can be walked.
 struct FieldInfo {
   std::string name;
@@ -134,6 +178,48 @@ struct FieldInfo {
   const ValueType* type = nullptr;
   // The field inside an object of the type whose list holds this entry.
   std::function<void*(void* object)> member;
+  // One line for the designer: what the value does in the game.
+  std::string meaning;
+  FieldCheck check;
+
+  // Declared checks, chained after FieldList::Add: f.Add("count", &SubWave::count, "...").AtLeast(0);
+  FieldInfo& AtLeast(double least) {
+    check.hasMin = true;
+    check.minExclusive = false;
+    check.min = least;
+    return *this;
+  }
+  FieldInfo& Above(double bound) {
+    check.hasMin = true;
+    check.minExclusive = true;
+    check.min = bound;
+    return *this;
+  }
+  FieldInfo& AtMost(double most) {
+    check.hasMax = true;
+    check.max = most;
+    return *this;
+  }
+  FieldInfo& MinEntries(std::size_t count) {
+    check.minEntries = count;
+    return *this;
+  }
+  FieldInfo& OnePer(std::string set, std::string effect) {
+    check.onePer = std::move(set);
+    check.effect = std::move(effect);
+    return *this;
+  }
+  FieldInfo& SceneName(std::string effect) {
+    check.scene = true;
+    check.effect = std::move(effect);
+    return *this;
+  }
+  template <class C>
+  FieldInfo& Carries() {
+    check.needs = C::kTypeName;
+    check.carries = [](const SceneObject& object) { return object.Get<C>() != nullptr; };
+    return *this;
+  }
 };
 
 template <class T>
@@ -196,8 +282,9 @@ const ValueType& ValueTypeOf();
 template <class T>
 class FieldList {
  public:
+  // `meaning` is the one line a designer reads in --list-components and the schema.
   template <class M, class C>
-  void Add(std::string name, M C::*member);
+  FieldInfo& Add(std::string name, M C::*member, std::string meaning = {});
   // Appends the fields of a base type declared in the base's own list, so that a subclass
   // whose base describes itself with a FieldList<Base> declares only its own fields.
   template <class B>
@@ -338,6 +425,8 @@ ValueType MakeValueType() {
     }
   } else if constexpr (KindOf<M>() == FieldKind::Record) {
     t.fields = []() -> const std::vector<FieldInfo>& { return RecordFields<M>().fields(); };
+    t.create = []() -> void* { return new M(); };
+    t.destroy = [](void* value) { delete static_cast<M*>(value); };
   }
   return t;
 }
@@ -350,7 +439,7 @@ const ValueType& ValueTypeOf() {
 
 template <class T>
 template <class M, class C>
-void FieldList<T>::Add(std::string name, M C::*member) {
+FieldInfo& FieldList<T>::Add(std::string name, M C::*member, std::string meaning) {
   static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
   M T::*field = member;
   FieldInfo info;
@@ -358,13 +447,15 @@ void FieldList<T>::Add(std::string name, M C::*member) {
   info.kind = KindOf<M>();
   info.type = &ValueTypeOf<M>();
   info.member = [field](void* object) -> void* { return &(static_cast<T*>(object)->*field); };
+  info.meaning = std::move(meaning);
   for (FieldInfo& existing : fields_) {
     if (existing.name == info.name) {  // a subclass redeclares a base field: the later one wins
       existing = std::move(info);
-      return;
+      return existing;
     }
   }
   fields_.push_back(std::move(info));
+  return fields_.back();
 }
 
 template <class T>

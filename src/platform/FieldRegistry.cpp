@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/NameSuggestion.h"
 
 namespace vessar::platform {
 
@@ -146,7 +149,99 @@ void ReadReference(const ValueType& t, void* out, const Json& v, FieldReadContex
   } else {
     return ctx.Error(ptr, "a reference starts with '#' (inside this tree) or '@' (a resource): '" + text + "'");
   }
-  if (!t.refer(out, target)) ctx.Error(ptr, "'" + text + "' has no " + std::string(t.targetName));
+  if (!t.refer(out, target)) {
+    const std::string message = "'" + text + "' has no " + std::string(t.targetName);
+    const std::string cause = ctx.MissingComponentCause(*target);
+    if (cause.empty()) {
+      ctx.Error(ptr, message);
+    } else {
+      ctx.FollowOnError(ptr, message + " (" + cause + ")");
+    }
+  }
+}
+
+// A float field's value as its author wrote it: -0.8, not -0.800000011920929.
+std::string Number(double value) {
+  const auto single = static_cast<float>(value);
+  return static_cast<double>(single) == value ? fmt::format("{}", single) : fmt::format("{}", value);
+}
+
+// The number held by an Int or Float value.
+double NumberAt(const ValueType& t, const void* value) {
+  if (t.kind == FieldKind::Float)
+    return t.isDouble ? *static_cast<const double*>(value) : static_cast<double>(*static_cast<const float*>(value));
+  return t.isSigned ? static_cast<double>(t.getSigned(value)) : static_cast<double>(t.getUnsigned(value));
+}
+
+void CheckRange(const FieldCheck& c, double number, FieldReadContext& ctx, const std::string& ptr) {
+  if (c.hasMin && c.minExclusive && !(number > c.min))
+    return ctx.Error(ptr, "must be above " + Number(c.min) + ", found " + Number(number));
+  if (c.hasMin && !c.minExclusive && !(number >= c.min))
+    return ctx.Error(ptr, "must be at least " + Number(c.min) + ", found " + Number(number));
+  if (c.hasMax && !(number <= c.max)) ctx.Error(ptr, "must be at most " + Number(c.max) + ", found " + Number(number));
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+std::string Entries(std::size_t count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
+
+// The checks declared with a field, on the value just read (`written`) or on the value it kept.
+void CheckField(const FieldInfo& field, void* value, FieldReadContext& ctx, const std::string& ptr, bool written) {
+  const FieldCheck& c = field.check;
+  const ValueType& t = *field.type;
+  if (written && (c.hasMin || c.hasMax)) {
+    if (t.kind == FieldKind::Int || t.kind == FieldKind::Float) {
+      CheckRange(c, NumberAt(t, value), ctx, ptr);
+    } else if (t.kind == FieldKind::List && t.at &&
+               (t.element().kind == FieldKind::Int || t.element().kind == FieldKind::Float)) {
+      for (std::size_t i = 0; i < t.size(value); ++i)
+        CheckRange(c, NumberAt(t.element(), t.at(value, i)), ctx, JsonPointerAppend(ptr, i));
+    }
+  }
+  if (c.minEntries > 0 && t.kind == FieldKind::List) {
+    std::size_t count = t.size(value);
+    if (t.at && t.element().kind == FieldKind::Reference) {
+      count = 0;
+      for (std::size_t i = 0; i < t.size(value); ++i)
+        if (t.element().referred(t.at(value, i))) ++count;
+    }
+    if (count < c.minEntries) {
+      const std::string message = "needs at least " + Entries(c.minEntries) + ", found " + std::to_string(count);
+      if (written) {
+        ctx.Error(ptr, message);
+      } else {
+        // Not written at all: the fault sits at the object that should hold it.
+        ctx.Error(ptr.substr(0, ptr.rfind('/')), "'" + field.name + "' " + message + " (it is not written)");
+      }
+    }
+  }
+  if (written && !c.onePer.empty() && t.kind == FieldKind::List && t.size(value) > 0) {
+    if (std::optional<std::vector<std::string>> items = ctx.ItemsOf(c.onePer);
+        items && items->size() != t.size(value)) {
+      ctx.Warning(ptr, fmt::format("{} has {} for {} {} ({}): {}", field.name, Entries(t.size(value)), items->size(),
+                                   c.onePer, Joined(*items), c.effect));
+    }
+  }
+  if (written && c.scene && t.kind == FieldKind::String) {
+    const std::string& name = *static_cast<const std::string*>(value);
+    if (!name.empty() && !ctx.SceneExists(name))
+      ctx.Warning(ptr, fmt::format("no scene '{}' (no file {}): {}", name, ctx.SceneFile(name), c.effect));
+  }
+  if (written && c.carries && t.kind == FieldKind::Reference) {
+    if (const SceneObject* target = t.referred(value); target && !c.carries(*target)) {
+      const std::string message = "'" + target->name + "' has no " + std::string(c.needs);
+      const std::string cause = ctx.MissingComponentCause(*target);
+      if (cause.empty()) {
+        ctx.Error(ptr, message);
+      } else {
+        ctx.FollowOnError(ptr, message + " (" + cause + ")");
+      }
+    }
+  }
 }
 
 // The fields of one object, whose `member` takes `object`.
@@ -166,13 +261,21 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
       }
     }
     if (field) {
-      ReadValue(*field->type, field->member(object), it.value(), context, fieldPointer);
-    } else if (typeName.empty()) {
-      context.Error(fieldPointer, "unknown field '" + it.key() + "'");
+      void* member = field->member(object);
+      ReadValue(*field->type, member, it.value(), context, fieldPointer);
+      CheckField(*field, member, context, fieldPointer, /*written=*/true);
     } else {
-      context.Error(fieldPointer, "unknown field '" + it.key() + "' of " + std::string(typeName));
+      std::vector<std::string_view> known;
+      for (const FieldInfo& f : fields) known.push_back(f.name);
+      context.Error(fieldPointer, "unknown field '" + it.key() + "'" +
+                                      (typeName.empty() ? std::string() : " of " + std::string(typeName)) +
+                                      NameSuggestion::DidYouMean(it.key(), known));
     }
   }
+  // A list that must hold entries is checked even when the file leaves it out.
+  for (const FieldInfo& f : fields)
+    if (f.check.minEntries > 0 && !value.contains(f.name))
+      CheckField(f, f.member(object), context, JsonPointerAppend(pointer, f.name), /*written=*/false);
 }
 
 Json WriteFields(const std::vector<FieldInfo>& fields, const void* object, FieldWriteContext& context) {
@@ -202,8 +305,10 @@ void ReadValue(const ValueType& t, void* out, const Json& v, FieldReadContext& c
         }
       }
       std::string known;
-      for (std::size_t i = 0; i < t.nameCount; ++i) known += (known.empty() ? "" : ", ") + std::string(t.names[i]);
-      return ctx.Error(ptr, "unknown value '" + name + "' (one of: " + known + ")");
+      std::vector<std::string_view> names(t.names, t.names + t.nameCount);
+      for (std::string_view n : names) known += (known.empty() ? "" : ", ") + std::string(n);
+      return ctx.Error(ptr, "unknown value '" + name + "'" + NameSuggestion::DidYouMean(name, names) +
+                                " (one of: " + known + ")");
     }
     case FieldKind::Int: return ReadInt(t, out, v, ctx, ptr);
     case FieldKind::Float:
@@ -327,6 +432,47 @@ Json WriteValue(const ValueType& t, const void* value, FieldWriteContext& ctx) {
   return nullptr;
 }
 
+std::string FieldRegistry::RecordName(const ValueType& type) const {
+  for (const RecordType& record : records_)
+    if (record.type == &type || (record.type->fields && record.type->fields == type.fields)) return record.name;
+  return {};
+}
+
+std::optional<std::vector<std::string>> FieldRegistry::ItemsOf(std::string_view set, Engine* engine) const {
+  auto it = sets_.find(set);
+  if (it == sets_.end()) return std::nullopt;
+  return it->second(engine);
+}
+
+std::string FieldRegistry::DescribeType(const ValueType& t) const {
+  switch (t.kind) {
+    case FieldKind::Bool: return "bool";
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "number";
+    case FieldKind::String: return "string";
+    case FieldKind::Vector: return t.length == 4 ? "colour [r, g, b, a]" : "Vec" + std::to_string(t.length);
+    case FieldKind::Rotation: return "rotation [x, y, z] degrees";
+    case FieldKind::Asset: return "asset name";
+    case FieldKind::Enum: {
+      std::string names;
+      for (std::size_t i = 0; i < t.nameCount; ++i) names += (i ? "|" : "") + std::string(t.names[i]);
+      return "one of " + names;
+    }
+    case FieldKind::List: return "list of " + DescribeType(t.element());
+    case FieldKind::Record: {
+      const std::string name = RecordName(t);
+      return name.empty() ? "record" : name;
+    }
+    case FieldKind::Reference:
+      switch (t.target) {
+        case ValueType::Target::Object: return "reference to an object";
+        case ValueType::Target::Transform: return "reference to a transform";
+        case ValueType::Target::Component: return "reference to a " + std::string(t.targetName);
+      }
+  }
+  return "value";
+}
+
 FieldRegistry& FieldRegistry::Global() {
   static FieldRegistry registry;
   return registry;
@@ -340,6 +486,16 @@ void FieldRegistry::ReadComponent(const ComponentType& type, Component& componen
 Json FieldRegistry::WriteComponent(const ComponentType& type, const Component& component,
                                    FieldWriteContext& context) {
   return WriteFields(type.fields, static_cast<const Component*>(&component), context);
+}
+
+Json FieldRegistry::DefaultOf(const ValueType& record, const FieldInfo& field) {
+  struct NoNames final : FieldWriteContext {
+    std::string NameOf(const SceneObject&) override { return {}; }
+  } noNames;
+  void* defaults = record.create();
+  Json value = WriteValue(*field.type, field.member(defaults), noNames);
+  record.destroy(defaults);
+  return value;
 }
 
 Json FieldRegistry::DefaultOf(const ComponentType& type, const FieldInfo& field) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "platform/FieldList.h"
 
 namespace vessar::platform {
+
+class Engine;
 
 // Appends one token to a JSON pointer, escaping '~' and '/'.
 std::string JsonPointerAppend(const std::string& pointer, std::string_view token);
@@ -85,6 +88,31 @@ class FieldRegistry {
     types_[type.name] = std::move(type);
   }
 
+  // A plain record type (a stat block, a wave), by the name that listings and the schema use.
+  template <class R>
+  void RegisterRecord(std::string name) {
+    const ValueType* type = &ValueTypeOf<R>();
+    for (RecordType& known : records_)
+      if (known.type == type) return;
+    records_.push_back({std::move(name), type});
+  }
+  struct RecordType {
+    std::string name;
+    const ValueType* type;
+  };
+  const std::vector<RecordType>& records() const { return records_; }
+  // The registered name of a record type; "" for one that is not registered.
+  std::string RecordName(const ValueType& type) const;
+
+  // A named set whose size some lists follow ("resource kinds": one price per resource): the
+  // game says what its items are, for an engine (which may be null); nullopt when it cannot.
+  using SetItems = std::function<std::optional<std::vector<std::string>>(Engine* engine)>;
+  void DefineSet(std::string name, SetItems items) { sets_[std::move(name)] = std::move(items); }
+  std::optional<std::vector<std::string>> ItemsOf(std::string_view set, Engine* engine) const;
+
+  // How a value of the type is written, for listings: "int", "list of SubWave", "reference to PathTD".
+  std::string DescribeType(const ValueType& type) const;
+
   const ComponentType* FindComponent(std::string_view name) const {
     auto it = types_.find(std::string(name));
     return it == types_.end() ? nullptr : &it->second;
@@ -97,9 +125,13 @@ class FieldRegistry {
   static Json WriteComponent(const ComponentType& type, const Component& component, FieldWriteContext& context);
   // A field's value in a default-constructed component of the type, as written.
   static Json DefaultOf(const ComponentType& type, const FieldInfo& field);
+  // The same for a field of a record type.
+  static Json DefaultOf(const ValueType& record, const FieldInfo& field);
 
  private:
   std::map<std::string, ComponentType> types_;
+  std::vector<RecordType> records_;  // in registration order
+  std::map<std::string, SetItems, std::less<>> sets_;
 };
 
 }  // namespace vessar::platform

@@ -8,15 +8,15 @@
 namespace vessar::platform {
 
 void LineRenderer::DescribeFields(FieldList<LineRenderer>& f) {
-  f.Add("positions", &LineRenderer::positions);
-  f.Add("useWorldSpace", &LineRenderer::useWorldSpace);
-  f.Add("startWidth", &LineRenderer::startWidth);
-  f.Add("endWidth", &LineRenderer::endWidth);
-  f.Add("startColor", &LineRenderer::startColor);
-  f.Add("endColor", &LineRenderer::endColor);
-  f.Add("material", &LineRenderer::material);
-  f.Add("materialColor", &LineRenderer::materialColor);
-  f.Add("textureOffset", &LineRenderer::textureOffset);
+  f.Add("positions", &LineRenderer::positions, "the points of the line");
+  f.Add("useWorldSpace", &LineRenderer::useWorldSpace, "points are world positions rather than local ones");
+  f.Add("startWidth", &LineRenderer::startWidth, "width at the first point");
+  f.Add("endWidth", &LineRenderer::endWidth, "width at the last point");
+  f.Add("startColor", &LineRenderer::startColor, "colour at the first point");
+  f.Add("endColor", &LineRenderer::endColor, "colour at the last point");
+  f.Add("material", &LineRenderer::material, "how the line looks");
+  f.Add("materialColor", &LineRenderer::materialColor, "tint of the material (its alpha fades a beam)");
+  f.Add("textureOffset", &LineRenderer::textureOffset, "offset of the material's texture (scrolls a beam)");
 }
 
 void LineRenderer::SetPositionCount(int count) {

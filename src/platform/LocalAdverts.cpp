@@ -244,10 +244,10 @@ class LocalInterstitial final : public InterstitialAd {
 }  // namespace
 
 void AdCreative::DescribeFields(FieldList<AdCreative>& f) {
-  f.Add("text", &AdCreative::text);
-  f.Add("sprite", &AdCreative::sprite);
-  f.Add("background", &AdCreative::background);
-  f.Add("textColor", &AdCreative::textColor);
+  f.Add("text", &AdCreative::text, "the advert's line of text");
+  f.Add("sprite", &AdCreative::sprite, "the advert's picture");
+  f.Add("background", &AdCreative::background, "colour behind the advert");
+  f.Add("textColor", &AdCreative::textColor, "colour of the text");
 }
 
 LocalAdverts::LocalAdverts(Engine& engine) : LocalAdverts(engine, Settings{}) {}

@@ -3,10 +3,10 @@
 namespace vessar::platform {
 
 void Material::DescribeFields(FieldList<Material>& f) {
-  f.Add("colors", &Material::colors);
-  f.Add("textures", &Material::textures);
-  f.Add("translucent", &Material::translucent);
-  f.Add("unlit", &Material::unlit);
+  f.Add("colors", &Material::colors, "named colours of the material");
+  f.Add("textures", &Material::textures, "named textures of the material");
+  f.Add("translucent", &Material::translucent, "drawn blended, after the solid objects");
+  f.Add("unlit", &Material::unlit, "drawn without lighting");
 }
 
 const MaterialColor* Material::FindColor(std::string_view name) const {

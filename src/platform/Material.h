@@ -15,8 +15,8 @@ struct MaterialColor {
   std::string name;
   Color value{1.0f, 1.0f, 1.0f, 1.0f};
   static void DescribeFields(FieldList<MaterialColor>& f) {
-    f.Add("name", &MaterialColor::name);
-    f.Add("value", &MaterialColor::value);
+    f.Add("name", &MaterialColor::name, "shader property the colour sets (e.g. \"_Color\")");
+    f.Add("value", &MaterialColor::value, "the colour [r, g, b, a], each 0-1");
   }
 };
 
@@ -26,10 +26,10 @@ struct MaterialTexture {
   Vec2 offset{0.0f, 0.0f};
   Vec2 scale{1.0f, 1.0f};
   static void DescribeFields(FieldList<MaterialTexture>& f) {
-    f.Add("name", &MaterialTexture::name);
-    f.Add("texture", &MaterialTexture::texture);
-    f.Add("offset", &MaterialTexture::offset);
-    f.Add("scale", &MaterialTexture::scale);
+    f.Add("name", &MaterialTexture::name, "shader property the texture sets");
+    f.Add("texture", &MaterialTexture::texture, "texture asset");
+    f.Add("offset", &MaterialTexture::offset, "texture offset [u, v]");
+    f.Add("scale", &MaterialTexture::scale, "texture tiling [u, v]");
   }
 };
 

@@ -8,17 +8,17 @@
 namespace vessar::platform {
 
 void ParticleEmitter::DescribeFields(FieldList<ParticleEmitter>& f) {
-  f.Add("emissionRate", &ParticleEmitter::emissionRate);
-  f.Add("playOnActivate", &ParticleEmitter::playOnActivate);
-  f.Add("loop", &ParticleEmitter::loop);
-  f.Add("duration", &ParticleEmitter::duration);
-  f.Add("maxParticles", &ParticleEmitter::maxParticles);
-  f.Add("startLifetime", &ParticleEmitter::startLifetime);
-  f.Add("startSpeed", &ParticleEmitter::startSpeed);
-  f.Add("startSize", &ParticleEmitter::startSize);
-  f.Add("startRotation", &ParticleEmitter::startRotation);
-  f.Add("startColor", &ParticleEmitter::startColor);
-  f.Add("material", &ParticleEmitter::material);
+  f.Add("emissionRate", &ParticleEmitter::emissionRate, "particles per second while playing").AtLeast(0);
+  f.Add("playOnActivate", &ParticleEmitter::playOnActivate, "starts emitting when its object is switched on");
+  f.Add("loop", &ParticleEmitter::loop, "starts over when `duration` ends");
+  f.Add("duration", &ParticleEmitter::duration, "seconds one cycle of emission lasts").AtLeast(0);
+  f.Add("maxParticles", &ParticleEmitter::maxParticles, "most particles alive at once").AtLeast(0);
+  f.Add("startLifetime", &ParticleEmitter::startLifetime, "seconds a particle lives").AtLeast(0);
+  f.Add("startSpeed", &ParticleEmitter::startSpeed, "initial speed of a particle");
+  f.Add("startSize", &ParticleEmitter::startSize, "initial size of a particle");
+  f.Add("startRotation", &ParticleEmitter::startRotation, "initial rotation of a particle, radians");
+  f.Add("startColor", &ParticleEmitter::startColor, "initial colour of a particle");
+  f.Add("material", &ParticleEmitter::material, "how the particles look");
 }
 
 void ParticleEmitter::OnActivate() {

@@ -5,8 +5,8 @@
 namespace vessar::platform {
 
 void Renderer::DescribeFields(FieldList<Renderer>& f) {
-  f.Add("material", &Renderer::material);
-  f.Add("castShadows", &Renderer::castShadows);
+  f.Add("material", &Renderer::material, "how the surface looks");
+  f.Add("castShadows", &Renderer::castShadows, "the object casts shadows");
 }
 
 void Renderer::CollectInTree(const SceneObject& root, std::vector<Renderer*>& out) {

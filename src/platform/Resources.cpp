@@ -21,6 +21,9 @@ struct TemplateCache {
   // because it may hold a reference into the failed tree.
   std::vector<std::string> session;
   int depth = 0;
+  // Templates whose own files have faults, with the line a referring file shows: their faults
+  // are logged once, not again at every reference (a faulty creep named by ten sub-waves).
+  std::map<std::string, std::string, std::less<>> failed;
 };
 
 struct State {
@@ -38,7 +41,10 @@ State& Shared() {
 }
 
 void ForgetTemplates() {
-  for (auto& [engine, cache] : Shared().caches) cache.loaded.clear();
+  for (auto& [engine, cache] : Shared().caches) {
+    cache.loaded.clear();
+    cache.failed.clear();
+  }
 }
 
 std::string LastSegment(std::string_view name) {
@@ -145,6 +151,7 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
       if (SceneObject* root = it->second.get()) return {root, {}};
       cache.loaded.erase(it);  // destroyed, or its engine is gone
     }
+    if (auto it = cache.failed.find(name); it != cache.failed.end()) return {nullptr, it->second, true};
   }
   if (std::string bad = CheckName(name); !bad.empty())
     return {nullptr, "resource name '" + std::string(name) + "' is refused: " + bad};
@@ -175,6 +182,7 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
   TemplateCache& cache = state.caches[&engine];
   --cache.depth;
   const bool ok = root && !reader.HasFaults();
+  reader.LogWarnings();
   if (!ok) {
     reader.LogFaults();
     if (root) {
@@ -188,7 +196,12 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
       for (const std::string& loaded : cache.session) DropTemplate(engine, cache, loaded);
     cache.session.clear();
   }
-  if (!ok) return {nullptr, "resource '" + key + "' could not be loaded (see the faults of " + reader.file() + ")", true};
+  if (!ok) {
+    std::string fault = "resource '" + key + "' could not be loaded (see the faults of " + reader.file() + ")";
+    // Remembered, so that the next reference gets this line without the faults again.
+    state.caches[&engine].failed[key] = fault;
+    return {nullptr, std::move(fault), true};
+  }
   return {root, {}, false};
 }
 
@@ -215,6 +228,12 @@ std::string Resources::NameOf(const SceneObject& object) {
   return {};
 }
 
+bool Resources::Exists(std::string_view name) {
+  if (Shared().memoryFiles.count(name)) return true;
+  std::error_code error;
+  return std::filesystem::is_regular_file(FileLabel(name), error);
+}
+
 std::optional<Json> Resources::LoadJson(std::string_view name) {
   ContentReader reader(Engine::Current(), FileLabel(name));
   std::optional<Json> json = Open(name, reader);
@@ -229,6 +248,7 @@ std::optional<std::vector<SceneObject*>> Resources::LoadTemplateList(std::string
   ContentReader reader(Engine::Current(), FileLabel(name));
   std::vector<Ref<SceneObject>> refs;
   if (std::optional<Json> json = Open(name, reader)) ReadJson(*json, refs, reader, "");
+  reader.LogWarnings();
   if (reader.HasFaults()) {
     reader.LogFaults();
     return std::nullopt;

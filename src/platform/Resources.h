@@ -38,6 +38,9 @@ class Resources {
   // The name a cached template root was loaded under, or "" for any other object.
   static std::string NameOf(const SceneObject& object);
 
+  // Whether the resource exists (an in-memory file or a file of the folder).
+  static bool Exists(std::string_view name);
+
   // The parsed file.
   static std::optional<Json> LoadJson(std::string_view name);
   // A file holding an array of records of type R (a type with DescribeFields).
@@ -70,6 +73,7 @@ bool Resources::LoadRecords(std::string_view name, std::vector<R>& out) {
   std::vector<R> records;
   if (std::optional<Json> json = Open(name, reader))
     ReadJson(*json, records, reader, "");
+  reader.LogWarnings();
   if (reader.HasFaults()) {
     reader.LogFaults();
     return false;

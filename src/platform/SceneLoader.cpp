@@ -2,14 +2,20 @@
 
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"
+#include "platform/NameSuggestion.h"
 #include "platform/Resources.h"
 
 namespace vessar::platform {
 namespace {
 
+const std::vector<std::string_view>& InstanceKeys() {
+  static const std::vector<std::string_view> keys = {"instance", "name",     "layer", "active",   "keepOnLoad",
+                                                     "position", "rotation", "scale", "overrides"};
+  return keys;
+}
+
 bool IsInstanceKey(std::string_view key) {
-  for (std::string_view known : {"instance", "name", "layer", "active", "keepOnLoad", "position", "rotation",
-                                 "scale", "overrides"})
+  for (std::string_view known : InstanceKeys())
     if (key == known) return true;
   return false;
 }
@@ -26,8 +32,8 @@ SceneObject* BuildInstance(Engine& engine, ContentReader& reader, const Json& en
   for (auto it = entry.begin(); it != entry.end(); ++it)
     if (!IsInstanceKey(it.key()))
       reader.Error(JsonPointerAppend(pointer, it.key()),
-                   "unknown key '" + it.key() +
-                       "' (an instance has instance, name, layer, active, keepOnLoad, position, rotation, scale, "
+                   "unknown key '" + it.key() + "'" + NameSuggestion::DidYouMean(it.key(), InstanceKeys()) +
+                       " (an instance has instance, name, layer, active, keepOnLoad, position, rotation, scale, "
                        "overrides)");
   const Json& source = *entry.find("instance");
   const std::string sourcePointer = JsonPointerAppend(pointer, "instance");
@@ -91,7 +97,10 @@ void ReadOverrides(ContentReader& reader, const PendingOverrides& pending) {
       const std::string typePointer = JsonPointerAppend(pathPointer, byType.key());
       const ComponentType* type = FieldRegistry::Global().FindComponent(byType.key());
       if (!type) {
-        reader.Error(typePointer, "unknown component type '" + byType.key() + "'");
+        std::vector<std::string_view> known;
+        for (const auto& [name, registered] : FieldRegistry::Global().components()) known.push_back(name);
+        reader.Error(typePointer, "unknown component type '" + byType.key() + "'" +
+                                      NameSuggestion::DidYouMean(byType.key(), known));
         continue;
       }
       Component* component = nullptr;
@@ -156,6 +165,7 @@ std::optional<SceneLoader::Built> SceneLoader::Build(Engine& engine, std::string
     }
   }
 
+  reader.LogWarnings();
   if (reader.HasFaults()) {
     reader.LogFaults();
     Discard(engine, built);

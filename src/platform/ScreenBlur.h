@@ -12,7 +12,7 @@ class ScreenBlur final : public Component {
 
  public:
   static constexpr float kMaxSize = 2.0f;
-  static void DescribeFields(FieldList<ScreenBlur>& f) { f.Add("blurSize", &ScreenBlur::blurSize_); }
+  static void DescribeFields(FieldList<ScreenBlur>& f) { f.Add("blurSize", &ScreenBlur::blurSize_, "how strongly the picture is blurred, 0 to 2"); }
 
   // Read clamped to 0..2.
   float blurSize() const;

@@ -10,8 +10,8 @@ class SphereCollider final : public Collider {
  public:
   static void DescribeFields(FieldList<SphereCollider>& f) {
     Collider::DescribeFields(f);
-    f.Add("center", &SphereCollider::center_);
-    f.Add("radius", &SphereCollider::radius_);
+    f.Add("center", &SphereCollider::center_, "centre of the sphere, local to the object");
+    f.Add("radius", &SphereCollider::radius_, "radius of the sphere").AtLeast(0);
   }
 
   const Vec3& center() const { return center_; }

@@ -18,11 +18,11 @@ class TerrainCollider final : public Collider {
  public:
   static void DescribeFields(FieldList<TerrainCollider>& f) {
     Collider::DescribeFields(f);
-    f.Add("origin", &TerrainCollider::origin_);
-    f.Add("cellSize", &TerrainCollider::cellSize_);
-    f.Add("samplesX", &TerrainCollider::samplesX_);
-    f.Add("samplesZ", &TerrainCollider::samplesZ_);
-    f.Add("heights", &TerrainCollider::heights_);
+    f.Add("origin", &TerrainCollider::origin_, "position of sample (0, 0), local to the object");
+    f.Add("cellSize", &TerrainCollider::cellSize_, "distance between two samples").Above(0);
+    f.Add("samplesX", &TerrainCollider::samplesX_, "samples along x").AtLeast(0);
+    f.Add("samplesZ", &TerrainCollider::samplesZ_, "samples along z").AtLeast(0);
+    f.Add("heights", &TerrainCollider::heights_, "heights, row by row along z: samplesX x samplesZ values");
   }
 
   const Vec3& origin() const { return origin_; }

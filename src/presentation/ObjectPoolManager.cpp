@@ -53,12 +53,37 @@ SceneObject* Pool::PopInactive() {
   return object;
 }
 
+void Pool::DescribeFields(platform::FieldList<Pool>& f) {
+  f.Add("prefab", &Pool::prefab, "the template this pool serves (a creep, a shoot object, an effect)");
+  f.Add("cap", &Pool::cap, "largest count that filling creates").AtLeast(0);
+  f.Add("count", &Pool::count, "objects made when the level starts").AtLeast(0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Manager
 
+void ObjectPoolManager::DescribeFields(platform::FieldList<ObjectPoolManager>& f) {
+  f.Add("poolList", &ObjectPoolManager::poolList,
+        "pools filled when the level starts: spawning their templates never warns");
+}
+
 void ObjectPoolManager::OnCreate() {
   // A second manager in the scene stays unregistered.
-  ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst);
+  if (ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst)) FillWrittenPools();
+}
+
+void ObjectPoolManager::FillWrittenPools() {
+  if (writtenPoolsFilled_) return;
+  writtenPoolsFilled_ = true;
+  // All listed before any is filled: filling runs the new objects' creation, which may spawn.
+  std::vector<int> fill;
+  for (std::size_t i = 0; i < poolList.size(); ++i) {
+    SceneObject* prefab = poolList[i].prefab.get();
+    if (!prefab || GetPoolID(prefab) >= 0) continue;  // a template written twice keeps its first pool
+    poolOfTemplate_.Set(prefab, static_cast<int>(i));
+    fill.push_back(static_cast<int>(i));
+  }
+  for (int id : fill) MatchObjectCount(poolList[static_cast<std::size_t>(id)], poolList[static_cast<std::size_t>(id)].count);
 }
 
 void ObjectPoolManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
@@ -66,6 +91,13 @@ void ObjectPoolManager::OnDestroy() { ManagerInstance::Unregister(instance, *thi
 void ObjectPoolManager::Init() {
   Engine* engine = Engine::Current();
   if (!engine || (instance && &instance->engine() == engine)) return;
+  // A manager written in the scene whose object is not running yet (the game control, which
+  // calls this, may come first in the file) is the level's manager.
+  if (ObjectPoolManager* written = engine->First<ObjectPoolManager>(/*includeInactive=*/true)) {
+    if (ManagerInstance::Register(instance, *written, ManagerInstance::SameEngine::KeepFirst))
+      written->FillWrittenPools();
+    return;
+  }
   // Registers itself as it comes alive (or is refused while another engine's pool is in use).
   engine->CreateObject("ObjectPoolManager")->Add<ObjectPoolManager>();
 }

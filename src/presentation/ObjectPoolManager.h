@@ -13,6 +13,7 @@
 
 #include "platform/PointerMap.h"
 #include "platform/Component.h"
+#include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -25,6 +26,9 @@ class Pool {
  public:
   platform::Ref<platform::SceneObject> prefab;  // the template this pool serves
   int cap = 1000;                                // largest count that pre-filling creates
+  int count = 2;  // a pool written in the scene: the objects made when the level starts
+
+  static void DescribeFields(platform::FieldList<Pool>& f);
 
   // Parked objects, first to be reused first.
   std::vector<platform::SceneObject*> inactiveList() const;
@@ -50,10 +54,13 @@ class ObjectPoolManager final : public platform::Component {
   VESSAR_COMPONENT(ObjectPoolManager)
 
  public:
-  // In creation order; a pool's position is its pool ID.
+  // In creation order; a pool's position is its pool ID. A scene may write pools here, so that
+  // they are filled when the level starts and spawning their templates never warns.
   std::vector<Pool> poolList;
 
   static ObjectPoolManager* instance;
+
+  static void DescribeFields(platform::FieldList<ObjectPoolManager>& f);
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -100,6 +107,9 @@ class ObjectPoolManager final : public platform::Component {
   static constexpr std::uint64_t kNoLife = ~std::uint64_t{0};
 
   static ObjectPoolManager* GetOrCreate();
+  // Lists and fills the pools written in the scene, once.
+  void FillWrittenPools();
+  bool writtenPoolsFilled_ = false;
   int _New(platform::SceneObject* obj, int count);
   void MatchObjectCount(Pool& pool, int count);
   platform::SceneObject* _Spawn(platform::SceneObject* obj, const platform::Vec3& pos, const platform::Quat& rot,

@@ -8,6 +8,7 @@ namespace vessar {
 
 void RegisterPresentationComponents() {
   platform::FieldRegistry::Global().RegisterComponent<ObjectPoolManager>();
+  platform::FieldRegistry::Global().RegisterRecord<Pool>("Pool");
   LevelBringUp::Add(LevelBringUp::kObjectPool, "object pool", [](platform::Engine&) { ObjectPoolManager::Init(); });
 }
 

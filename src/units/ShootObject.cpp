@@ -88,24 +88,24 @@ SharedAttack MakeSharedAttack(Unit* srcUnit, Unit* tgtUnit) {
 SharedAttack MakeSharedAttack() { return std::allocate_shared<AttackInstance>(RecycledAllocator<AttackInstance>()); }
 
 void ShootObject::DescribeFields(platform::FieldList<ShootObject>& f) {
-  f.Add("type", &ShootObject::type);
-  f.Add("speed", &ShootObject::speed);
-  f.Add("beamDuration", &ShootObject::beamDuration);
-  f.Add("autoSearchLineRenderer", &ShootObject::autoSearchLineRenderer);
-  f.Add("lineList", &ShootObject::lineList);
-  f.Add("shootEffect", &ShootObject::shootEffect);
-  f.Add("destroyShootEffect", &ShootObject::destroyShootEffect);
-  f.Add("destroyShootDuration", &ShootObject::destroyShootDuration);
-  f.Add("hitEffect", &ShootObject::hitEffect);
-  f.Add("destroyHitEffect", &ShootObject::destroyHitEffect);
-  f.Add("destroyHitDuration", &ShootObject::destroyHitDuration);
-  f.Add("destroyEffect", &ShootObject::destroyEffect);
-  f.Add("destroyDestroyEffect", &ShootObject::destroyDestroyEffect);
-  f.Add("destroyDestroyDuration", &ShootObject::destroyDestroyDuration);
-  f.Add("hitRadius", &ShootObject::hitRadius);
-  f.Add("maxShootAngle", &ShootObject::maxShootAngle);
-  f.Add("maxShootRange", &ShootObject::maxShootRange);
-  f.Add("shootAngleY", &ShootObject::shootAngleY);
+  f.Add("type", &ShootObject::type, "how the shot travels: projectile, missile, beam or effect");
+  f.Add("speed", &ShootObject::speed, "flight speed in units per second");
+  f.Add("beamDuration", &ShootObject::beamDuration, "seconds a beam is shown");
+  f.Add("autoSearchLineRenderer", &ShootObject::autoSearchLineRenderer, "finds the beam's lines on the object itself");
+  f.Add("lineList", &ShootObject::lineList, "line renderers drawn as the beam");
+  f.Add("shootEffect", &ShootObject::shootEffect, "effect shown at the muzzle");
+  f.Add("destroyShootEffect", &ShootObject::destroyShootEffect, "the muzzle effect is returned after its duration");
+  f.Add("destroyShootDuration", &ShootObject::destroyShootDuration, "seconds the muzzle effect stays");
+  f.Add("hitEffect", &ShootObject::hitEffect, "effect shown at the hit");
+  f.Add("destroyHitEffect", &ShootObject::destroyHitEffect, "the hit effect is returned after its duration");
+  f.Add("destroyHitDuration", &ShootObject::destroyHitDuration, "seconds the hit effect stays");
+  f.Add("destroyEffect", &ShootObject::destroyEffect, "effect shown when the shot is removed");
+  f.Add("destroyDestroyEffect", &ShootObject::destroyDestroyEffect, "that effect is returned after its duration");
+  f.Add("destroyDestroyDuration", &ShootObject::destroyDestroyDuration, "seconds that effect stays");
+  f.Add("hitRadius", &ShootObject::hitRadius, "distance at which a shot counts as arrived");
+  f.Add("maxShootAngle", &ShootObject::maxShootAngle, "largest angle off the barrel a missile may leave at, in degrees");
+  f.Add("maxShootRange", &ShootObject::maxShootRange, "range the missile's arc is shaped for");
+  f.Add("shootAngleY", &ShootObject::shootAngleY, "upward launch angle of a missile, in degrees");
 }
 
 void ShootObject::OnCreate() {

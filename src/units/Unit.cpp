@@ -29,46 +29,46 @@ const Color kHealColor{0.0f, 1.0f, 0.4f, 1.0f};
 }  // namespace
 
 void Unit::DescribeFields(platform::FieldList<Unit>& f) {
-  f.Add("prefabID", &Unit::prefabID);
-  f.Add("instanceID", &Unit::instanceID);
-  f.Add("unitName", &Unit::unitName);
-  f.Add("iconSprite", &Unit::iconSprite);
-  f.Add("useCustomDesp", &Unit::useCustomDesp);
-  f.Add("desp", &Unit::desp);
-  f.Add("defaultHP", &Unit::defaultHP);
-  f.Add("HP", &Unit::HP);
-  f.Add("HPRegenRate", &Unit::HPRegenRate);
-  f.Add("HPStaggerDuration", &Unit::HPStaggerDuration);
-  f.Add("defaultShield", &Unit::defaultShield);
-  f.Add("shield", &Unit::shield);
-  f.Add("shieldRegenRate", &Unit::shieldRegenRate);
-  f.Add("shieldStaggerDuration", &Unit::shieldStaggerDuration);
-  f.Add("damageType", &Unit::damageType);
-  f.Add("armorType", &Unit::armorType);
-  f.Add("dodgeChance", &Unit::dodgeChance);
-  f.Add("immuneToCrit", &Unit::immuneToCrit);
-  f.Add("immuneToSlow", &Unit::immuneToSlow);
-  f.Add("immuneToStun", &Unit::immuneToStun);
-  f.Add("targetPoint", &Unit::targetPoint);
-  f.Add("hitThreshold", &Unit::hitThreshold);
-  f.Add("stats", &Unit::stats);
-  f.Add("currentActiveStat", &Unit::currentActiveStat);
-  f.Add("localShootObject", &Unit::localShootObject);
-  f.Add("targetPriority", &Unit::targetPriority);
-  f.Add("turretObject", &Unit::turretObject);
-  f.Add("barrelObject", &Unit::barrelObject);
-  f.Add("shootPoints", &Unit::shootPoints);
-  f.Add("rotateTurretAimInXAxis", &Unit::rotateTurretAimInXAxis);
-  f.Add("delayBetweenShootPoint", &Unit::delayBetweenShootPoint);
-  f.Add("turretRotateSpeed", &Unit::turretRotateSpeed);
-  f.Add("aimTolerance", &Unit::aimTolerance);
-  f.Add("directionalTargeting", &Unit::directionalTargeting);
-  f.Add("dirScanAngle", &Unit::dirScanAngle);
-  f.Add("dirScanFOV", &Unit::dirScanFOV);
-  f.Add("scanDirT", &Unit::scanDirT);
-  f.Add("destroyedEffObj", &Unit::destroyedEffObj);
-  f.Add("autoDestroyEff", &Unit::autoDestroyEff);
-  f.Add("destroyEffDuration", &Unit::destroyEffDuration);
+  f.Add("prefabID", &Unit::prefabID, "index of the unit kind in its database");
+  f.Add("instanceID", &Unit::instanceID, "serial of the unit in play; set by the game");
+  f.Add("unitName", &Unit::unitName, "name shown to the player");
+  f.Add("iconSprite", &Unit::iconSprite, "icon shown in menus");
+  f.Add("useCustomDesp", &Unit::useCustomDesp, "show `desp` instead of the generated description");
+  f.Add("desp", &Unit::desp, "description shown to the player");
+  f.Add("defaultHP", &Unit::defaultHP, "hit points the unit starts with").Above(0);
+  f.Add("HP", &Unit::HP, "hit points left; set from defaultHP on spawn");
+  f.Add("HPRegenRate", &Unit::HPRegenRate, "hit points regained per second");
+  f.Add("HPStaggerDuration", &Unit::HPStaggerDuration, "seconds after a hit before hit points regenerate");
+  f.Add("defaultShield", &Unit::defaultShield, "shield the unit starts with; 0: none").AtLeast(0);
+  f.Add("shield", &Unit::shield, "shield left; set from defaultShield on spawn");
+  f.Add("shieldRegenRate", &Unit::shieldRegenRate, "shield regained per second");
+  f.Add("shieldStaggerDuration", &Unit::shieldStaggerDuration, "seconds after a hit before the shield regenerates");
+  f.Add("damageType", &Unit::damageType, "index of its damage type in DB_Vessar/DamageTableDB").AtLeast(0);
+  f.Add("armorType", &Unit::armorType, "index of its armour type in DB_Vessar/DamageTableDB").AtLeast(0);
+  f.Add("dodgeChance", &Unit::dodgeChance, "chance (0-1) that an attack misses it").AtLeast(0).AtMost(1);
+  f.Add("immuneToCrit", &Unit::immuneToCrit, "critical hits deal normal damage");
+  f.Add("immuneToSlow", &Unit::immuneToSlow, "slows have no effect");
+  f.Add("immuneToStun", &Unit::immuneToStun, "stuns have no effect");
+  f.Add("targetPoint", &Unit::targetPoint, "where attackers aim; none: the unit itself");
+  f.Add("hitThreshold", &Unit::hitThreshold, "distance at which a shot counts as arrived");
+  f.Add("stats", &Unit::stats, "stat blocks, one per level; the first is the starting level");
+  f.Add("currentActiveStat", &Unit::currentActiveStat, "index of the stat block in use").AtLeast(0);
+  f.Add("localShootObject", &Unit::localShootObject, "shoot object template used when a stat block names none");
+  f.Add("targetPriority", &Unit::targetPriority, "which unit in range it attacks first");
+  f.Add("turretObject", &Unit::turretObject, "part that turns to face the target");
+  f.Add("barrelObject", &Unit::barrelObject, "part that tilts to aim");
+  f.Add("shootPoints", &Unit::shootPoints, "where shots leave from, in turn");
+  f.Add("rotateTurretAimInXAxis", &Unit::rotateTurretAimInXAxis, "the turret also tilts up and down");
+  f.Add("delayBetweenShootPoint", &Unit::delayBetweenShootPoint, "seconds between shots of consecutive shoot points").AtLeast(0);
+  f.Add("turretRotateSpeed", &Unit::turretRotateSpeed, "how fast the turret turns");
+  f.Add("aimTolerance", &Unit::aimTolerance, "degrees off target at which it may shoot");
+  f.Add("directionalTargeting", &Unit::directionalTargeting, "attacks only inside a cone (dirScanAngle, dirScanFOV)");
+  f.Add("dirScanAngle", &Unit::dirScanAngle, "heading of the targeting cone, degrees");
+  f.Add("dirScanFOV", &Unit::dirScanFOV, "width of the targeting cone, degrees");
+  f.Add("scanDirT", &Unit::scanDirT, "part that shows the targeting cone");
+  f.Add("destroyedEffObj", &Unit::destroyedEffObj, "effect template spawned when it is destroyed");
+  f.Add("autoDestroyEff", &Unit::autoDestroyEff, "the destroy effect is returned after destroyEffDuration");
+  f.Add("destroyEffDuration", &Unit::destroyEffDuration, "seconds the destroy effect stays");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -77,7 +77,7 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
 void Unit::OnCreate() {
   thisObj = &object();
   thisT = &transform();
-  ClampStatIndex(stats, currentActiveStat, fmt::format("{} on '{}'", TypeName(), object().name));
+  ClampStatIndex(stats, currentActiveStat, fmt::format("{} on '{}'", TypeName(), object().name), isTower);
   if (shootPoints.empty()) shootPoints.emplace_back(thisT);
   ResetBuff();
   if (!localShootObject) {

@@ -10,17 +10,17 @@ namespace vessar {
 using platform::AnimationClip;
 
 void UnitAnimation::DescribeFields(platform::FieldList<UnitAnimation>& f) {
-  f.Add("animator", &UnitAnimation::animator);
-  f.Add("clipIdle", &UnitAnimation::clipIdle);
-  f.Add("clipHit", &UnitAnimation::clipHit);
-  f.Add("clipDestroyed", &UnitAnimation::clipDestroyed);
-  f.Add("clipAttack", &UnitAnimation::clipAttack);
-  f.Add("attackDelay", &UnitAnimation::attackDelay);
-  f.Add("clipMove", &UnitAnimation::clipMove);
-  f.Add("clipSpawn", &UnitAnimation::clipSpawn);
-  f.Add("clipDestination", &UnitAnimation::clipDestination);
-  f.Add("clipConstruct", &UnitAnimation::clipConstruct);
-  f.Add("clipDeconstruct", &UnitAnimation::clipDeconstruct);
+  f.Add("animator", &UnitAnimation::animator, "the animator that plays the clips");
+  f.Add("clipIdle", &UnitAnimation::clipIdle, "clip while idle");
+  f.Add("clipHit", &UnitAnimation::clipHit, "clip when hit");
+  f.Add("clipDestroyed", &UnitAnimation::clipDestroyed, "clip when destroyed");
+  f.Add("clipAttack", &UnitAnimation::clipAttack, "clip when attacking");
+  f.Add("attackDelay", &UnitAnimation::attackDelay, "seconds from the attack clip to the shot").AtLeast(0);
+  f.Add("clipMove", &UnitAnimation::clipMove, "clip while walking");
+  f.Add("clipSpawn", &UnitAnimation::clipSpawn, "clip when it enters play");
+  f.Add("clipDestination", &UnitAnimation::clipDestination, "clip when it reaches its destination");
+  f.Add("clipConstruct", &UnitAnimation::clipConstruct, "clip while being built");
+  f.Add("clipDeconstruct", &UnitAnimation::clipDeconstruct, "clip while being sold");
 }
 
 namespace {

@@ -28,21 +28,21 @@ void UnitTower::DescribeFields(platform::FieldList<UnitTower>& f) {
   platform::FieldList<Unit> unitFields;
   Unit::DescribeFields(unitFields);
   f.AddBase(unitFields);
-  f.Add("type", &UnitTower::type);
-  f.Add("targetMode", &UnitTower::targetMode);
-  f.Add("disableInBuildManager", &UnitTower::disableInBuildManager);
-  f.Add("canBeSold", &UnitTower::canBeSold);
-  f.Add("FPSWeaponID", &UnitTower::FPSWeaponID);
-  f.Add("nextLevelTowerList", &UnitTower::nextLevelTowerList);
-  f.Add("prevLevelTower", &UnitTower::prevLevelTower);
-  f.Add("hideWhenBuilding", &UnitTower::hideWhenBuilding);
-  f.Add("buildingEffect", &UnitTower::buildingEffect);
-  f.Add("destroyBuildingEffect", &UnitTower::destroyBuildingEffect);
-  f.Add("destroyBuildingDuration", &UnitTower::destroyBuildingDuration);
-  f.Add("builtEffect", &UnitTower::builtEffect);
-  f.Add("destroyBuiltEffect", &UnitTower::destroyBuiltEffect);
-  f.Add("destroyBuiltDuration", &UnitTower::destroyBuiltDuration);
-  f.Add("level", &UnitTower::level);
+  f.Add("type", &UnitTower::type, "what the tower does: turret, area, support, resource, mine or block");
+  f.Add("targetMode", &UnitTower::targetMode, "which creeps it may target: ground, air or both");
+  f.Add("disableInBuildManager", &UnitTower::disableInBuildManager, "left out of the build menu");
+  f.Add("canBeSold", &UnitTower::canBeSold, "the player may sell it");
+  f.Add("FPSWeaponID", &UnitTower::FPSWeaponID, "the first-person weapon the player takes over here (-1: none)");
+  f.Add("nextLevelTowerList", &UnitTower::nextLevelTowerList, "towers this one upgrades into");
+  f.Add("prevLevelTower", &UnitTower::prevLevelTower, "the tower this one was upgraded from");
+  f.Add("hideWhenBuilding", &UnitTower::hideWhenBuilding, "objects hidden while the tower is built");
+  f.Add("buildingEffect", &UnitTower::buildingEffect, "effect shown while building");
+  f.Add("destroyBuildingEffect", &UnitTower::destroyBuildingEffect, "the building effect is returned after its duration");
+  f.Add("destroyBuildingDuration", &UnitTower::destroyBuildingDuration, "seconds the building effect stays");
+  f.Add("builtEffect", &UnitTower::builtEffect, "effect shown when the tower is finished");
+  f.Add("destroyBuiltEffect", &UnitTower::destroyBuiltEffect, "the finished effect is returned after its duration");
+  f.Add("destroyBuiltDuration", &UnitTower::destroyBuiltDuration, "seconds the finished effect stays");
+  f.Add("level", &UnitTower::level, "the tower's upgrade level, from 1");
 }
 
 void UnitTower::OnCreate() {

@@ -13,11 +13,11 @@ float ProceduralVariable::GetValueAtWave(int waveID, platform::Random& random) c
 }
 
 void ProceduralVariable::DescribeFields(platform::FieldList<ProceduralVariable>& f) {
-  f.Add("startValue", &ProceduralVariable::startValue);
-  f.Add("incMultiplier", &ProceduralVariable::incMultiplier);
-  f.Add("devMultiplier", &ProceduralVariable::devMultiplier);
-  f.Add("minValue", &ProceduralVariable::minValue);
-  f.Add("maxValue", &ProceduralVariable::maxValue);
+  f.Add("startValue", &ProceduralVariable::startValue, "value at wave 0");
+  f.Add("incMultiplier", &ProceduralVariable::incMultiplier, "added per wave");
+  f.Add("devMultiplier", &ProceduralVariable::devMultiplier, "random deviation, as a fraction (0.2: +-20 %)").AtLeast(0);
+  f.Add("minValue", &ProceduralVariable::minValue, "least value");
+  f.Add("maxValue", &ProceduralVariable::maxValue, "greatest value");
 }
 
 }  // namespace vessar

@@ -20,15 +20,15 @@ using platform::Routine;
 SpawnManager* SpawnManager::instance = nullptr;
 
 void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
-  f.Add("spawnMode", &SpawnManager::spawnMode);
-  f.Add("spawnLimit", &SpawnManager::spawnLimit);
-  f.Add("allowSkip", &SpawnManager::allowSkip);
-  f.Add("autoStart", &SpawnManager::autoStart);
-  f.Add("autoStartDelay", &SpawnManager::autoStartDelay);
-  f.Add("procedurallyGenerateWave", &SpawnManager::procedurallyGenerateWave);
-  f.Add("defaultPath", &SpawnManager::defaultPath);
-  f.Add("waveGenerator", &SpawnManager::waveGenerator);
-  f.Add("waveList", &SpawnManager::waveList);
+  f.Add("spawnMode", &SpawnManager::spawnMode, "when the next wave starts: Continous (on the duration timer), WaveCleared (when the last is cleared), Round (on the player's request once cleared)");
+  f.Add("spawnLimit", &SpawnManager::spawnLimit, "Finite: waveList once; Infinite: generated waves without end");
+  f.Add("allowSkip", &SpawnManager::allowSkip, "the player may start the next wave early");
+  f.Add("autoStart", &SpawnManager::autoStart, "the first wave starts by itself after autoStartDelay");
+  f.Add("autoStartDelay", &SpawnManager::autoStartDelay, "seconds before the first wave starts by itself").AtLeast(0);
+  f.Add("procedurallyGenerateWave", &SpawnManager::procedurallyGenerateWave, "with Finite: every authored wave is replaced by a generated one");
+  f.Add("defaultPath", &SpawnManager::defaultPath, "path of sub-waves that name none");
+  f.Add("waveGenerator", &SpawnManager::waveGenerator, "rules for generated waves");
+  f.Add("waveList", &SpawnManager::waveList, "the waves, in order");
 }
 
 void SpawnManager::OnCreate() { ManagerInstance::Register(instance, *this); }

@@ -12,20 +12,20 @@ SubWave SubWave::Clone() const {
 }
 
 void SubWave::DescribeFields(platform::FieldList<SubWave>& f) {
-  f.Add("unit", &SubWave::unit);
-  f.Add("unitC", &SubWave::unitC);
-  f.Add("count", &SubWave::count);
-  f.Add("interval", &SubWave::interval);
-  f.Add("delay", &SubWave::delay);
-  f.Add("path", &SubWave::path);
-  f.Add("overrideHP", &SubWave::overrideHP);
-  f.Add("overrideShield", &SubWave::overrideShield);
-  f.Add("overrideMoveSpd", &SubWave::overrideMoveSpd);
-  f.Add("overrideLifeCost", &SubWave::overrideLifeCost);
-  f.Add("overrideScoreCost", &SubWave::overrideScoreCost);
-  f.Add("overrideValue", &SubWave::overrideValue);
-  f.Add("overrideValueMin", &SubWave::overrideValueMin);
-  f.Add("overrideValueMax", &SubWave::overrideValueMax);
+  f.Add("unit", &SubWave::unit, "creep template to spawn").Carries<UnitCreep>();
+  f.Add("unitC", &SubWave::unitC, "the template's creep component; found from unit when none");
+  f.Add("count", &SubWave::count, "creeps spawned").AtLeast(0);
+  f.Add("interval", &SubWave::interval, "seconds between two spawns").AtLeast(0);
+  f.Add("delay", &SubWave::delay, "seconds from the wave's start to the first spawn").AtLeast(0);
+  f.Add("path", &SubWave::path, "path to spawn on; none: the spawn manager's defaultPath");
+  f.Add("overrideHP", &SubWave::overrideHP, "above 0: replaces the template's hit points");
+  f.Add("overrideShield", &SubWave::overrideShield, "above 0: replaces the template's shield");
+  f.Add("overrideMoveSpd", &SubWave::overrideMoveSpd, "above 0: replaces the template's move speed");
+  f.Add("overrideLifeCost", &SubWave::overrideLifeCost, "carried; not applied at spawn");
+  f.Add("overrideScoreCost", &SubWave::overrideScoreCost, "carried; not applied at spawn");
+  f.Add("overrideValue", &SubWave::overrideValue, "carried; not applied at spawn");
+  f.Add("overrideValueMin", &SubWave::overrideValueMin, "carried; not applied at spawn");
+  f.Add("overrideValueMax", &SubWave::overrideValueMax, "carried; not applied at spawn");
 }
 
 }  // namespace vessar

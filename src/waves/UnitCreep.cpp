@@ -29,21 +29,21 @@ void UnitCreep::DescribeFields(platform::FieldList<UnitCreep>& f) {
   platform::FieldList<Unit> unitFields;
   Unit::DescribeFields(unitFields);
   f.AddBase(unitFields);
-  f.Add("type", &UnitCreep::type);
-  f.Add("flying", &UnitCreep::flying);
-  f.Add("stopToAttack", &UnitCreep::stopToAttack);
-  f.Add("rotateSpd", &UnitCreep::rotateSpd);
-  f.Add("moveSpeed", &UnitCreep::moveSpeed);
-  f.Add("rotateTowardsDestination", &UnitCreep::rotateTowardsDestination);
-  f.Add("rotateTowardsDestinationX", &UnitCreep::rotateTowardsDestinationX);
-  f.Add("lifeCost", &UnitCreep::lifeCost);
-  f.Add("lifeValue", &UnitCreep::lifeValue);
-  f.Add("valueRscMin", &UnitCreep::valueRscMin);
-  f.Add("valueRscMax", &UnitCreep::valueRscMax);
-  f.Add("valueEnergyGain", &UnitCreep::valueEnergyGain);
-  f.Add("spawnUponDestroyed", &UnitCreep::spawnUponDestroyed);
-  f.Add("spawnUponDestroyedCount", &UnitCreep::spawnUponDestroyedCount);
-  f.Add("spawnUnitHPMultiplier", &UnitCreep::spawnUnitHPMultiplier);
+  f.Add("type", &UnitCreep::type, "Default, Offense (attacks towers) or Support (buffs creeps)");
+  f.Add("flying", &UnitCreep::flying, "flies (on the flying-creep layer)");
+  f.Add("stopToAttack", &UnitCreep::stopToAttack, "stops walking while it attacks");
+  f.Add("rotateSpd", &UnitCreep::rotateSpd, "how fast it turns, fraction per second");
+  f.Add("moveSpeed", &UnitCreep::moveSpeed, "walking speed, units per second").Above(0);
+  f.Add("rotateTowardsDestination", &UnitCreep::rotateTowardsDestination, "turns to face where it walks");
+  f.Add("rotateTowardsDestinationX", &UnitCreep::rotateTowardsDestinationX, "also tilts up and down to face it");
+  f.Add("lifeCost", &UnitCreep::lifeCost, "lives the player loses when it reaches the destination").AtLeast(0);
+  f.Add("lifeValue", &UnitCreep::lifeValue, "lives the player gains when it is destroyed");
+  f.Add("valueRscMin", &UnitCreep::valueRscMin, "least resources it pays when destroyed, one per resource kind").OnePer("resource kinds", "it pays nothing when destroyed");
+  f.Add("valueRscMax", &UnitCreep::valueRscMax, "most resources it pays when destroyed, one per resource kind").OnePer("resource kinds", "it pays nothing when destroyed");
+  f.Add("valueEnergyGain", &UnitCreep::valueEnergyGain, "energy the player gains when it is destroyed");
+  f.Add("spawnUponDestroyed", &UnitCreep::spawnUponDestroyed, "creep template it splits into when destroyed").Carries<UnitCreep>();
+  f.Add("spawnUponDestroyedCount", &UnitCreep::spawnUponDestroyedCount, "creeps it splits into").AtLeast(0);
+  f.Add("spawnUnitHPMultiplier", &UnitCreep::spawnUnitHPMultiplier, "hit points of each split creep, as a fraction of its own").AtLeast(0);
 }
 
 void UnitCreep::OnCreate() {

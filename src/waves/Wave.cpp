@@ -14,13 +14,13 @@ float Wave::CalculateSpawnDuration() const {
 }
 
 void Wave::DescribeFields(platform::FieldList<Wave>& f) {
-  f.Add("waveID", &Wave::waveID);
-  f.Add("subWaveList", &Wave::subWaveList);
-  f.Add("lifeGain", &Wave::lifeGain);
-  f.Add("energyGain", &Wave::energyGain);
-  f.Add("scoreGain", &Wave::scoreGain);
-  f.Add("rscGainList", &Wave::rscGainList);
-  f.Add("duration", &Wave::duration);
+  f.Add("waveID", &Wave::waveID, "index of the wave; set by the game");
+  f.Add("subWaveList", &Wave::subWaveList, "sub-waves, all starting with the wave");
+  f.Add("lifeGain", &Wave::lifeGain, "lives gained when the wave is cleared");
+  f.Add("energyGain", &Wave::energyGain, "energy gained when the wave is cleared");
+  f.Add("scoreGain", &Wave::scoreGain, "carried; not read by the game");
+  f.Add("rscGainList", &Wave::rscGainList, "resources gained when the wave is cleared, one per resource kind").OnePer("resource kinds", "the wave's reward is not paid");
+  f.Add("duration", &Wave::duration, "Continous mode: seconds from this wave's start to the next one's").AtLeast(0);
 }
 
 }  // namespace vessar

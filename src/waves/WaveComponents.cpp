@@ -10,6 +10,11 @@ void RegisterWaveComponents() {
   platform::FieldRegistry& registry = platform::FieldRegistry::Global();
   registry.RegisterComponent<UnitCreep>();
   registry.RegisterComponent<SpawnManager>();
+  registry.RegisterRecord<Wave>("Wave");
+  registry.RegisterRecord<SubWave>("SubWave");
+  registry.RegisterRecord<WaveGenerator>("WaveGenerator");
+  registry.RegisterRecord<ProceduralVariable>("ProceduralVariable");
+  registry.RegisterRecord<ProceduralUnitSetting>("ProceduralUnitSetting");
 }
 
 }  // namespace vessar

@@ -122,13 +122,13 @@ SubWave WaveGenerator::GenerateSubWave(int waveID, int subWaveID,
 }
 
 void WaveGenerator::DescribeFields(platform::FieldList<WaveGenerator>& f) {
-  f.Add("similarSubWave", &WaveGenerator::similarSubWave);
-  f.Add("subWaveCount", &WaveGenerator::subWaveCount);
-  f.Add("unitCount", &WaveGenerator::unitCount);
-  f.Add("pathList", &WaveGenerator::pathList);
-  f.Add("utiliseAllPath", &WaveGenerator::utiliseAllPath);
-  f.Add("rscSettingList", &WaveGenerator::rscSettingList);
-  f.Add("unitSettingList", &WaveGenerator::unitSettingList);
+  f.Add("similarSubWave", &WaveGenerator::similarSubWave, "every sub-wave of a wave uses the same creep kind");
+  f.Add("subWaveCount", &WaveGenerator::subWaveCount, "sub-waves per wave");
+  f.Add("unitCount", &WaveGenerator::unitCount, "creeps per wave, spread over its sub-waves");
+  f.Add("pathList", &WaveGenerator::pathList, "paths the sub-waves spread over; empty: the default path");
+  f.Add("utiliseAllPath", &WaveGenerator::utiliseAllPath, "every path gets at least one sub-wave");
+  f.Add("rscSettingList", &WaveGenerator::rscSettingList, "reward per resource kind, by wave").OnePer("resource kinds", "the generator adds or drops rules to match the resource kinds");
+  f.Add("unitSettingList", &WaveGenerator::unitSettingList, "the creep kinds it may use");
 }
 
 }  // namespace vessar

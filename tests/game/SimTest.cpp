@@ -126,6 +126,10 @@ TEST(SimTest, SecondsAndSeedMustBeTheNumbersTheyLookLike) {
       {"--seconds inf", "--seconds: game seconds must be a number above 0, not 'inf'"},
       {"--seconds -0.5", "--seconds: game seconds must be a number above 0, not '-0.5'"},
       {"--seconds 2s", "--seconds: game seconds must be a number above 0, not '2s'"},
+      {"--seconds 0", "--seconds: game seconds must be a number above 0, not '0'"},
+      {"--seconds 1e300", "--seconds: game seconds must be at most 1000000, not '1e300'"},
+      {"--wave-count 0", "--wave-count: Value 0 not in range 1 to 1000"},
+      {"--validate --list-components", "excludes"},
       {"--seed -1", "--seed: a seed is a whole number from 0 to 18446744073709551615, not '-1'"},
       {"--seed seven", "--seed: a seed is a whole number from 0 to 18446744073709551615, not 'seven'"},
       {"--seed 18446744073709551616", "not '18446744073709551616'"},
@@ -140,6 +144,62 @@ TEST(SimTest, SecondsAndSeedMustBeTheNumbersTheyLookLike) {
   const SimRun largest = RunSim("--scene Sim_Demo --seconds 0.1 --seed 18446744073709551615 --report json " + kAssets);
   ASSERT_EQ(largest.status, 0) << largest.err;
   EXPECT_EQ(nlohmann::json::parse(largest.out)["summary"]["seed"], 18446744073709551615ull);
+}
+
+// The tools a level designer runs: the shipped content is clean, faults exit 2 with their place,
+// every field is listed with its meaning, and the waves can be read before a level is played.
+TEST(SimTest, ValidateFindsNothingInTheShippedAssets) {
+  const SimRun run = RunSim("--validate " + kAssets);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(": 0 faults, 0 warnings"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Scenes/"), std::string::npos) << "a line about a file:\n" << run.out;
+}
+
+TEST(SimTest, ValidateListsEveryFaultOnceAndExitsWithTwo) {
+  const SimRun run = RunSim("--validate Broken Broken " + kBad);
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_NE(run.out.find("Broken.json: /objects/"), std::string::npos) << run.out;
+  const std::string first = run.out.substr(0, run.out.find('\n'));
+  EXPECT_EQ(run.out.find(first, first.size()), std::string::npos) << "printed twice:\n" << run.out;
+}
+
+TEST(SimTest, TheDemoLevelsPlayWithoutWarnings) {
+  for (const char* scene : {"Vessar_Demo_FixedPath", "Infinite"}) {
+    SCOPED_TRACE(scene);
+    const SimRun run = RunSim(std::string("--scene ") + scene + " --seconds 120 --report json " + kAssets);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json summary = nlohmann::json::parse(run.out)["summary"];
+    EXPECT_EQ(summary["logLines"]["warning"], 0) << run.out;
+    EXPECT_EQ(summary["logLines"]["error"], 0) << run.out;
+    EXPECT_TRUE(summary["resources"].contains("Gold")) << summary.dump();
+  }
+}
+
+TEST(SimTest, ListComponentsGivesEachFieldItsTypeDefaultAndMeaning) {
+  const SimRun run = RunSim("--list-components UnitCreep");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  moveSpeed: number = 3.0\n      walking speed, units per second [above 0]"),
+            std::string::npos)
+      << run.out;
+  const SimRun misspelt = RunSim("--list-components Unitcreep");
+  EXPECT_EQ(misspelt.status, 2);
+  EXPECT_NE(misspelt.err.find("unknown type 'Unitcreep' (did you mean 'UnitCreep'?)"), std::string::npos)
+      << misspelt.err;
+}
+
+TEST(SimTest, WavesShowsWhatSpawnsWithoutPlaying) {
+  const SimRun run = RunSim("--waves --scene Vessar_Demo_FixedPath " + kAssets);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  PathNorth: 46.2 units, 4 waypoints"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("wave 1: spawning 7.5 s, next wave after 18 s; reward Gold 30, Crystal 0\n"
+                         "  6 x CreepBasic: HP 20, shield 0, speed 3 on PathNorth (15.4 s to the end)"),
+            std::string::npos)
+      << run.out;
+  const SimRun endless = RunSim("--waves --wave-count 3 --scene Infinite --seed 4 " + kAssets);
+  ASSERT_EQ(endless.status, 0) << endless.err;
+  EXPECT_NE(endless.out.find("wave 3: "), std::string::npos) << endless.out;
+  EXPECT_EQ(endless.out.find("wave 4: "), std::string::npos) << endless.out;
+  EXPECT_EQ(RunSim("--waves --wave-count 3 --scene Infinite --seed 4 " + kAssets).out, endless.out);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(StatIndexTest, TheActiveStatIsClampedWithAWarning) {
     {
       platform::SceneObject* t = engine.CreateTemplate("Cannon");
       auto* unit = t->Add<Unit>();
+      unit->isTower = true;  // a tower reads its stats; a creep that only walks is not warned about
       unit->stats = Blocks(c.ranges);
       unit->currentActiveStat = c.activeStat;
       Unit* live = engine.Instantiate(*t)->Get<Unit>();

@@ -8,12 +8,12 @@
 namespace vessar::platform {
 
 void Button::DescribeFields(FieldList<Button>& f) {
-  f.Add("interactable", &Button::interactable);
-  f.Add("normalColor", &Button::normalColor);
-  f.Add("hoverColor", &Button::hoverColor);
-  f.Add("pressedColor", &Button::pressedColor);
-  f.Add("disabledColor", &Button::disabledColor);
-  f.Add("onClick", &Button::onClick);
+  f.Add("interactable", &Button::interactable, "the player may press it");
+  f.Add("normalColor", &Button::normalColor, "tint at rest");
+  f.Add("hoverColor", &Button::hoverColor, "tint under the pointer");
+  f.Add("pressedColor", &Button::pressedColor, "tint while pressed");
+  f.Add("disabledColor", &Button::disabledColor, "tint when not interactable");
+  f.Add("onClick", &Button::onClick, "the calls made when it is clicked");
   f.Operation("Click", &Button::Click);
 }
 

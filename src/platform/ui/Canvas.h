@@ -12,7 +12,7 @@ class Canvas final : public Widget {
   VESSAR_COMPONENT(Canvas)
 
  public:
-  static void DescribeFields(FieldList<Canvas>& f) { f.Add("sortOrder", &Canvas::sortOrder); }
+  static void DescribeFields(FieldList<Canvas>& f) { f.Add("sortOrder", &Canvas::sortOrder, "canvases with a higher order are drawn over lower ones"); }
 
   int sortOrder = 0;
 

@@ -14,11 +14,11 @@ float Positive(float f) { return std::isfinite(f) && f > kMinFactor ? f : kMinFa
 }  // namespace
 
 void CanvasScaler::DescribeFields(FieldList<CanvasScaler>& f) {
-  f.Add("mode", &CanvasScaler::mode);
-  f.Add("scaleFactor", &CanvasScaler::scaleFactor);
-  f.Add("referenceResolution", &CanvasScaler::referenceResolution);
-  f.Add("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-  f.Add("referenceDpi", &CanvasScaler::referenceDpi);
+  f.Add("mode", &CanvasScaler::mode, "how interface units map to pixels");
+  f.Add("scaleFactor", &CanvasScaler::scaleFactor, "pixels per unit in constant pixel size mode");
+  f.Add("referenceResolution", &CanvasScaler::referenceResolution, "the screen size the layout was made for");
+  f.Add("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, "0 follows the width, 1 the height, between blends them");
+  f.Add("referenceDpi", &CanvasScaler::referenceDpi, "the pixel density the layout was made for (constant physical size)");
 }
 
 float CanvasScaler::FactorFor(const Screen& screen) const {

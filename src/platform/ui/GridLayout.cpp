@@ -3,10 +3,10 @@
 namespace vessar::platform {
 
 void GridLayout::DescribeFields(FieldList<GridLayout>& f) {
-  f.Add("cellSize", &GridLayout::cellSize_);
-  f.Add("spacing", &GridLayout::spacing_);
-  f.Add("padding", &GridLayout::padding_);
-  f.Add("columnCount", &GridLayout::columnCount_);
+  f.Add("cellSize", &GridLayout::cellSize_, "size each child is given");
+  f.Add("spacing", &GridLayout::spacing_, "gap between cells");
+  f.Add("padding", &GridLayout::padding_, "space inside the edges");
+  f.Add("columnCount", &GridLayout::columnCount_, "children per row (at least 1)");
 }
 
 void GridLayout::SetCellSize(const Vec2& size) {

@@ -10,9 +10,9 @@ float AlignY(TextAlignment a) { return 1.0f - static_cast<float>(static_cast<int
 }  // namespace
 
 void HorizontalLayout::DescribeFields(FieldList<HorizontalLayout>& f) {
-  f.Add("spacing", &HorizontalLayout::spacing_);
-  f.Add("padding", &HorizontalLayout::padding_);
-  f.Add("childAlignment", &HorizontalLayout::childAlignment_);
+  f.Add("spacing", &HorizontalLayout::spacing_, "gap between children");
+  f.Add("padding", &HorizontalLayout::padding_, "space inside the edges");
+  f.Add("childAlignment", &HorizontalLayout::childAlignment_, "where the row sits in the rectangle");
 }
 
 void HorizontalLayout::SetSpacing(float spacing) {

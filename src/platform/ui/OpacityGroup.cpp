@@ -5,9 +5,9 @@
 namespace vessar::platform {
 
 void OpacityGroup::DescribeFields(FieldList<OpacityGroup>& f) {
-  f.Add("alpha", &OpacityGroup::alpha_);
-  f.Add("interactable", &OpacityGroup::interactable_);
-  f.Add("blocksPointer", &OpacityGroup::blocksPointer_);
+  f.Add("alpha", &OpacityGroup::alpha_, "opacity of everything below, 0 to 1");
+  f.Add("interactable", &OpacityGroup::interactable_, "what is below may be pressed");
+  f.Add("blocksPointer", &OpacityGroup::blocksPointer_, "what is below stops the pointer reaching the world");
 }
 
 void OpacityGroup::SetAlpha(float alpha) {

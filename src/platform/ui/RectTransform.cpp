@@ -14,10 +14,10 @@
 namespace vessar::platform {
 
 void RectTransform::DescribeFields(FieldList<RectTransform>& f) {
-  f.Add("anchorMin", &RectTransform::anchorMin_);
-  f.Add("anchorMax", &RectTransform::anchorMax_);
-  f.Add("pivot", &RectTransform::pivot_);
-  f.Add("size", &RectTransform::size_);
+  f.Add("anchorMin", &RectTransform::anchorMin_, "lower-left anchor, as a fraction of the parent rectangle");
+  f.Add("anchorMax", &RectTransform::anchorMax_, "upper-right anchor, as a fraction of the parent rectangle");
+  f.Add("pivot", &RectTransform::pivot_, "point of the rectangle that its position places, as a fraction of its size");
+  f.Add("size", &RectTransform::size_, "width and height in interface units (added to the anchors' span)");
 }
 
 void RectTransform::MarkDirty() const {

@@ -5,11 +5,11 @@
 namespace vessar::platform {
 
 void ScrollView::DescribeFields(FieldList<ScrollView>& f) {
-  f.Add("content", &ScrollView::content);
-  f.Add("horizontal", &ScrollView::horizontal);
-  f.Add("vertical", &ScrollView::vertical);
-  f.Add("wheelStep", &ScrollView::wheelStep);
-  f.Add("offset", &ScrollView::offset_);
+  f.Add("content", &ScrollView::content, "the rectangle that scrolls");
+  f.Add("horizontal", &ScrollView::horizontal, "scrolls sideways");
+  f.Add("vertical", &ScrollView::vertical, "scrolls up and down");
+  f.Add("wheelStep", &ScrollView::wheelStep, "units scrolled per wheel notch");
+  f.Add("offset", &ScrollView::offset_, "how far the content is scrolled");
 }
 
 void ScrollView::SetOffset(const Vec2& offset) {

@@ -7,14 +7,14 @@
 namespace vessar::platform {
 
 void Slider::DescribeFields(FieldList<Slider>& f) {
-  f.Add("minValue", &Slider::minValue);
-  f.Add("maxValue", &Slider::maxValue);
-  f.Add("value", &Slider::value_);
-  f.Add("wholeNumbers", &Slider::wholeNumbers);
-  f.Add("interactable", &Slider::interactable);
-  f.Add("fillRect", &Slider::fillRect);
-  f.Add("handleRect", &Slider::handleRect);
-  f.Add("onValueChanged", &Slider::onValueChanged);
+  f.Add("minValue", &Slider::minValue, "value at the left end");
+  f.Add("maxValue", &Slider::maxValue, "value at the right end");
+  f.Add("value", &Slider::value_, "the current value");
+  f.Add("wholeNumbers", &Slider::wholeNumbers, "the value snaps to whole numbers");
+  f.Add("interactable", &Slider::interactable, "the player may drag it");
+  f.Add("fillRect", &Slider::fillRect, "rectangle that fills up to the value");
+  f.Add("handleRect", &Slider::handleRect, "rectangle that sits at the value");
+  f.Add("onValueChanged", &Slider::onValueChanged, "called when the player changes the value");
 }
 
 float Slider::Clamp(float value) const {

@@ -8,13 +8,13 @@
 namespace vessar::platform {
 
 void Text::DescribeFields(FieldList<Text>& f) {
-  f.Add("text", &Text::text_);
-  f.Add("fontSize", &Text::fontSize);
-  f.Add("color", &Text::color);
-  f.Add("alignment", &Text::alignment);
-  f.Add("wrap", &Text::wrap);
-  f.Add("lineSpacing", &Text::lineSpacing);
-  f.Add("pointerTarget", &Text::pointerTarget_);
+  f.Add("text", &Text::text_, "the string shown (\n breaks a line)");
+  f.Add("fontSize", &Text::fontSize, "glyph height in interface units");
+  f.Add("color", &Text::color, "colour of the glyphs");
+  f.Add("alignment", &Text::alignment, "where the text sits in its rectangle");
+  f.Add("wrap", &Text::wrap, "long lines break at the rectangle's width");
+  f.Add("lineSpacing", &Text::lineSpacing, "distance between lines, as a multiple of the font size");
+  f.Add("pointerTarget", &Text::pointerTarget_, "the pointer can hit this text");
 }
 
 void Text::SetText(std::string_view text) {

@@ -1,0 +1,97 @@
+#include "ContentValidator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "SimRun.h"
+#include "core/GameComponents.h"
+#include "platform/ContentReader.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/LocalAdverts.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+
+namespace vessar::sim {
+namespace {
+
+using platform::LogLevel;
+using platform::Resources;
+
+// Resource names of the folder's files, "Scenes/Level1" for <root>/Scenes/Level1.json, sorted.
+std::vector<std::string> FolderResources(const std::string& root) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::string name = std::filesystem::relative(it->path(), root).replace_extension().generic_string();
+    if (Resources::CheckName(name).empty()) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+int ContentValidator::Run(const std::string& assets, const std::vector<std::string>& scenes, std::ostream& out) {
+  Resources::SetRoot(assets);
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+
+  // Every line once, in the order it first appears: a template reached by several scenes is
+  // read once per engine anyway, and this also folds repeats across scenes.
+  std::vector<std::string> lines;
+  std::set<std::string> seen;
+  int faults = 0;
+  int warnings = 0;
+  auto previousSink = platform::Log::SetSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Info || !seen.insert(std::string(text)).second) return;
+    (level == LogLevel::Error ? faults : warnings) += 1;
+    lines.emplace_back(text);
+  });
+
+  platform::Engine engine;
+  std::vector<std::string> sceneNames = scenes;
+  std::vector<std::string> templates;
+  if (scenes.empty()) {
+    for (const std::string& name : FolderResources(Resources::Root())) {
+      if (name.rfind("Scenes/", 0) == 0) {
+        sceneNames.push_back(name.substr(7));
+      } else {
+        templates.push_back(name);
+      }
+    }
+  }
+  for (const std::string& scene : sceneNames) {
+    if (std::optional<platform::SceneLoader::Built> built = platform::SceneLoader::Build(engine, scene))
+      platform::SceneLoader::Discard(engine, *built);
+  }
+  for (const std::string& name : templates) {
+    // House advert creatives are records that the local advert service reads, not templates.
+    if (name.rfind("Adverts/", 0) == 0) {
+      platform::ContentReader reader(nullptr, Resources::FileLabel(name));
+      platform::AdCreative creative;
+      if (std::optional<platform::Json> json = Resources::Open(name, reader)) platform::ReadJson(*json, creative, reader, "");
+      for (const std::string& fault : reader.faults()) platform::Log::Error(fault);
+      continue;
+    }
+    // Database lists (a bare array) are not templates; the schema checks their shape.
+    const std::optional<platform::Json> json = Resources::LoadJson(name);
+    if (json && json->is_object()) Resources::LoadTemplate(engine, name);
+  }
+  platform::Log::SetSink(std::move(previousSink));
+
+  for (const std::string& line : lines) out << line << "\n";
+  out << fmt::format("validated {} scene{} and {} other file{}: {} fault{}, {} warning{}\n", sceneNames.size(),
+                     sceneNames.size() == 1 ? "" : "s", templates.size(), templates.size() == 1 ? "" : "s", faults,
+                     faults == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+  return faults > 0 ? kExitStartupFault : kExitOk;
+}
+
+}  // namespace vessar::sim

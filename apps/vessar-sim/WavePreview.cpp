@@ -1,0 +1,122 @@
+#include "WavePreview.h"
+
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "core/GameComponents.h"
+#include "core/ResourceManager.h"
+#include "paths/PathTD.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+#include "waves/SpawnManager.h"
+#include "waves/UnitCreep.h"
+
+namespace vessar::sim {
+namespace {
+
+// Two decimals at most, and none that say nothing: 7.62, 18, 1.5.
+std::string Num(float value) {
+  std::string text = fmt::format("{:.2f}", value);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+std::string Reward(const Wave& wave) {
+  const std::vector<Rsc>& kinds = ResourceManager::GetResourceList();
+  std::string text;
+  for (std::size_t i = 0; i < wave.rscGainList.size(); ++i) {
+    const std::string name = i < kinds.size() ? kinds[i].name : fmt::format("#{} (no such resource)", i);
+    text += fmt::format("{}{} {}", text.empty() ? "" : ", ", name, wave.rscGainList[i]);
+  }
+  if (!wave.rscGainList.empty() && wave.rscGainList.size() != kinds.size()) text += " (wrong length: not paid)";
+  if (text.empty()) text = "nothing";
+  if (wave.lifeGain != 0) text += fmt::format(", life {:+d}", wave.lifeGain);
+  if (wave.energyGain != 0) text += fmt::format(", energy {:+d}", wave.energyGain);
+  return text;
+}
+
+void PrintWave(std::ostream& out, const SpawnManager& spawner, const Wave& wave, int number, bool continuous) {
+  out << fmt::format("wave {}: spawning {} s", number, Num(wave.CalculateSpawnDuration()));
+  if (continuous) out << fmt::format(", next wave after {} s", Num(wave.duration));
+  out << fmt::format("; reward {}\n", Reward(wave));
+  for (const SubWave& sub : wave.subWaveList) {
+    const platform::SceneObject* unit = sub.unit.get();
+    const UnitCreep* creep = unit ? unit->Get<UnitCreep>() : nullptr;
+    if (!creep) {
+      out << fmt::format("  {} x (no creep template): spawns nothing\n", sub.count);
+      continue;
+    }
+    const float hp = sub.overrideHP > 0.0f ? sub.overrideHP : creep->defaultHP;
+    const float shield = sub.overrideShield > 0.0f ? sub.overrideShield : creep->defaultShield;
+    const float speed = sub.overrideMoveSpd > 0.0f ? sub.overrideMoveSpd : creep->moveSpeed;
+    const PathTD* path = sub.path ? sub.path.get() : spawner.defaultPath.get();
+    std::string route = "no path";
+    if (path) {
+      const float length = path->GetPathDistance();
+      route = speed > 0.0f ? fmt::format("{} ({:.1f} s to the end)", path->object().name, length / speed)
+                           : fmt::format("{} (never arrives)", path->object().name);
+    }
+    out << fmt::format("  {} x {}: HP {}, shield {}, speed {} on {}; first at {} s, then every {} s\n", sub.count,
+                       unit->name, Num(hp), Num(shield), Num(speed), route, Num(sub.delay), Num(sub.interval));
+  }
+}
+
+}  // namespace
+
+int WavePreview::Run(const SimOptions& options, int generated, std::ostream& out, std::ostream& err) {
+  platform::Resources::SetRoot(options.assets);
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  platform::Engine engine;
+  engine.Seed(options.seed);
+  std::vector<std::string> faults;
+  auto previousSink = platform::Log::SetSink([&](platform::LogLevel level, std::string_view text) {
+    if (level == platform::LogLevel::Error) faults.emplace_back(text);
+  });
+  platform::SceneManager scenes(engine);
+  const bool loaded = scenes.LoadNow(options.scene);
+  if (loaded) engine.Frame(0.0f);  // first ticks: default paths found, generated waves made
+  platform::Log::SetSink(std::move(previousSink));
+  if (!loaded) {
+    err << "vessar-sim: scene '" << options.scene << "' could not be loaded:\n";
+    for (const std::string& line : faults) err << "  " << line << "\n";
+    return kExitStartupFault;
+  }
+  SpawnManager* spawner = SpawnManager::instance;
+  if (!spawner) {
+    err << "vessar-sim: scene '" << options.scene << "' has no SpawnManager: it spawns no waves\n";
+    return kExitStartupFault;
+  }
+
+  out << "paths\n";
+  for (PathTD* path : engine.All<PathTD>())
+    out << fmt::format("  {}: {:.1f} units, {} waypoints{}\n", path->object().name, path->GetPathDistance(),
+                       path->GetPathWPCount(), path->loop ? ", looping" : "");
+  const bool continuous = spawner->spawnMode == _SpawnMode::Continous;
+  if (spawner->spawnLimit == _SpawnLimit::Infinite) {
+    out << fmt::format("waves: generated without end; the first {} for seed {}\n", generated, options.seed);
+    for (int i = 0; i < generated; ++i) {
+      std::optional<Wave> wave = spawner->waveGenerator.Generate(i, engine.random());
+      if (!wave) {
+        out << "the generator has no path: no wave\n";
+        break;
+      }
+      PrintWave(out, *spawner, *wave, i + 1, continuous);
+    }
+  } else {
+    out << fmt::format("waves: {}{}\n", spawner->waveList.size(),
+                       spawner->procedurallyGenerateWave ? fmt::format(", generated for seed {}", options.seed) : "");
+    for (std::size_t i = 0; i < spawner->waveList.size(); ++i)
+      PrintWave(out, *spawner, spawner->waveList[i], static_cast<int>(i) + 1, continuous && i + 1 < spawner->waveList.size());
+  }
+  return kExitOk;
+}
+
+}  // namespace vessar::sim

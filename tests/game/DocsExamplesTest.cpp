@@ -1,0 +1,158 @@
+// Every JSON example in docs/ is content the game accepts, so the docs cannot drift from the
+// code. A fenced block is written ```json NAME: a resource name ("Creeps/Runner",
+// "Scenes/Meadow") makes it that file, loaded as a scene, a template or a template list; a type
+// name ("SubWave", "ObjectPoolManager") reads it as that record's or component's fields. Every
+// block must load with no fault and no warning. A fragment is read on its own, so its "#"
+// references cannot resolve: show those in a whole scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/GameComponents.h"
+#include "core/GameControl.h"
+#include "platform/ContentReader.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/FieldRegistry.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneManager.h"
+
+namespace vessar::test {
+namespace {
+
+using platform::Resources;
+
+struct Example {
+  std::string doc;
+  int line = 0;
+  std::string name;
+  std::string text;
+};
+
+// The ```json blocks of a Markdown file, indented ones (inside list items) included.
+std::vector<Example> ExamplesOf(const std::filesystem::path& doc) {
+  std::vector<Example> examples;
+  std::ifstream in(doc);
+  std::string line;
+  int number = 0;
+  Example* open = nullptr;
+  std::size_t indent = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::string trimmed = start == std::string::npos ? "" : line.substr(start);
+    if (!open && trimmed.rfind("```json", 0) == 0) {
+      examples.push_back({doc.filename().string(), number, trimmed.substr(7), {}});
+      open = &examples.back();
+      const std::size_t first = open->name.find_first_not_of(' ');
+      open->name = first == std::string::npos ? "" : open->name.substr(first);
+      indent = start;
+    } else if (open && trimmed.rfind("```", 0) == 0) {
+      open = nullptr;
+    } else if (open) {
+      open->text += (line.size() >= indent ? line.substr(indent) : trimmed) + "\n";
+    }
+  }
+  return examples;
+}
+
+class DocsExamplesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Resources::SetRoot(VESSAR_ASSETS);
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
+    previous_ = platform::Log::SetSink([this](platform::LogLevel level, std::string_view text) {
+      if (level != platform::LogLevel::Info) problems.push_back(std::string(text));
+    });
+    for (const auto& entry : std::filesystem::directory_iterator(VESSAR_DOCS))
+      if (entry.path().extension() == ".md")
+        for (Example& example : ExamplesOf(entry.path())) examples.push_back(std::move(example));
+    // Named examples become files first, so that examples may name each other.
+    for (const Example& example : examples)
+      if (example.name.find('/') != std::string::npos) Resources::SetMemoryFile(example.name, example.text);
+  }
+  void TearDown() override {
+    platform::Log::SetSink(std::move(previous_));
+    Resources::ClearMemoryFiles();
+  }
+
+  // Loads one example; its faults and warnings land in `problems`.
+  void Load(const Example& example, platform::Engine& engine) {
+    const platform::FieldRegistry& registry = platform::FieldRegistry::Global();
+    if (example.name.rfind("Scenes/", 0) == 0) {
+      if (auto built = platform::SceneLoader::Build(engine, example.name.substr(7)))
+        platform::SceneLoader::Discard(engine, *built);
+      return;
+    }
+    if (example.name.find('/') != std::string::npos) {
+      const std::optional<platform::Json> json = Resources::LoadJson(example.name);
+      if (json && json->is_array()) {
+        Resources::LoadTemplateList(example.name);
+      } else if (json) {
+        Resources::LoadTemplate(engine, example.name);
+      }
+      return;
+    }
+    platform::ContentReader reader(&engine, example.doc + ":" + std::to_string(example.line));
+    const std::optional<platform::Json> json = reader.Parse(example.text);
+    if (json) {
+      if (const platform::ComponentType* component = registry.FindComponent(example.name)) {
+        std::unique_ptr<platform::Component> instance = component->create();
+        platform::FieldRegistry::ReadComponent(*component, *instance, *json, reader, "");
+      } else {
+        bool found = false;
+        for (const auto& record : registry.records()) {
+          if (record.name != example.name) continue;
+          found = true;
+          void* value = record.type->create();
+          platform::ReadValue(*record.type, value, *json, reader, "");
+          record.type->destroy(value);
+        }
+        if (!found) problems.push_back("'" + example.name + "' is no resource name, component or record type");
+      }
+    }
+    reader.LogWarnings();
+    reader.LogFaults();
+  }
+
+  std::vector<Example> examples;
+  std::vector<std::string> problems;
+  platform::Log::Sink previous_;
+};
+
+TEST_F(DocsExamplesTest, EveryJsonExampleInTheDocsLoadsCleanly) {
+  ASSERT_GT(examples.size(), 5u);
+  for (const Example& example : examples) {
+    SCOPED_TRACE(example.doc + ":" + std::to_string(example.line) + " (" + example.name + ")");
+    ASSERT_FALSE(example.name.empty()) << "write ```json NAME: a resource name or a type name";
+    platform::Engine engine;
+    problems.clear();
+    Load(example, engine);
+    for (const std::string& problem : problems) ADD_FAILURE() << problem;
+  }
+}
+
+// The guide's level is not only accepted but plays as the guide says: without towers every
+// creep reaches the end, and the level is cleared with lives to spare.
+TEST_F(DocsExamplesTest, TheGuidesLevelPlaysToAWin) {
+  ASSERT_TRUE(Resources::Exists("Scenes/Meadow"));
+  platform::Engine engine;
+  platform::SceneManager scenes(engine);
+  ASSERT_TRUE(scenes.LoadNow("Meadow"));
+  for (int frame = 0; frame < 60 * 120 && !GameControl::IsGameOver(); ++frame)
+    engine.Frame(platform::Engine::kDefaultFrameDelta);
+  EXPECT_TRUE(GameControl::IsGameOver());
+  EXPECT_TRUE(GameControl::HasPlayerWon());
+  EXPECT_EQ(GameControl::GetPlayerLife(), 30 - 12 + 1);  // twelve creeps, one life back
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
+
+}  // namespace
+}  // namespace vessar::test
