@@ -19,12 +19,14 @@
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/TextAtlas.h"
+#include "frontend/UiPainter.h"
 #include "frontend/View.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "platform/ui/Ui.h"
 #include "waves/SpawnManager.h"
 
 #ifndef VESSAR_FONT
@@ -54,6 +56,7 @@ class DesktopGame {
         window_(window),
         atlas_(VESSAR_FONT, 20.0f),
         renderer_(atlas_),
+        painter_(atlas_),
         session_(options.run) {}
 
   int Run(std::ostream& out, std::ostream& err);
@@ -69,13 +72,15 @@ class DesktopGame {
   frontend::Window& window_;
   frontend::TextAtlas atlas_;
   frontend::Renderer renderer_;
-  frontend::AudioOut audio_;
+  frontend::UiPainter painter_;
   frontend::DrawList drawList_;
   frontend::InputMapper mapper_;
   frontend::FramePacer pacer_;
   sim::SimSession session_;
+  frontend::AudioOut audio_;  // after the session: its voices refer to the engine's sources
   std::vector<platform::InputEvent> events_;
   std::vector<frontend::ScreenQuad> text_;
+  std::vector<frontend::ScreenQuad> interface_;
   bool drawInFrame_ = false;
   bool drawn_ = false;
   bool closed_ = false;
@@ -127,6 +132,11 @@ void DesktopGame::DrawPicture() {
   renderer_.DrawScreenQuads(panel, true, w, h);
   atlas_.Layout(status, margin, baseline, {1.0f, 1.0f, 1.0f, 1.0f}, text_);
   renderer_.DrawScreenQuads(text_, false, w, h);
+
+  // The game's interface over everything: its layout follows the screen the input phase saw.
+  engine.ui().Refresh();
+  painter_.Paint(engine.ui(), interface_);
+  renderer_.DrawScreenQuads(interface_, false, w, h);
   drawSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -159,6 +169,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   if (!audio_.open()) err << "vessar: no sound (" << audio_.fault() << "); playing silent\n";
   if (!session_.Start(err)) return sim::kExitStartupFault;
   AttachRenderHook();
+  audio_.Prepare(session_.engine());
   int ww = 0, wh = 0;
   SDL_GetWindowSize(SDL_GetWindowFromID(window_.id()), &ww, &wh);
   mapper_.SetSize(ww, wh, window_.width(), window_.height());
@@ -187,6 +198,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
       if (!session_.Step()) break;
     }
     drawInFrame_ = false;
+    audio_.Follow(session_.engine());
     // Nothing played (the run is over, or the shot is due now): the picture is drawn as it stands.
     if (!drawn_) {
       DrawPicture();
@@ -219,6 +231,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
       "picture ({:.0f} pictures per second possible)\n",
       pictures, seconds, seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, session_.frames(),
       perPicture * 1e3, perPicture > 0.0 ? 1.0 / perPicture : 0.0);
+  audio_.Silence();
   const int finished = session_.Finish(out, err);
   return exitCode != sim::kExitOk ? exitCode : finished;
 }

@@ -199,6 +199,80 @@ TEST(WindowTest, AnInputLogPlaysTheSameGameInTheWindowAndHeadless) {
   fs::remove(recorded);
 }
 
+// A small interface on a canvas scaled ×2 (1280×720 against 640×360): a red button with a white
+// label at the centre (a white image the button tints red, whether or not Xvfb's pointer sits on
+// it), and a scroll view whose green content is taller than its viewport.
+const char* const kInterfaceScene = R"({
+  "objects": [{
+    "name": "Canvas",
+    "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+      {"type": "CanvasScaler", "fields": {"mode": "ScaleWithScreenSize", "referenceResolution": [640, 360]}}],
+    "children": [
+      {"name": "Button", "components": [
+        {"type": "RectTransform", "fields": {"size": [200, 60]}},
+        {"type": "Image", "fields": {"color": [1, 1, 1, 1]}},
+        {"type": "Button", "fields": {"normalColor": [0.9, 0.1, 0.1, 1], "hoverColor": [0.9, 0.1, 0.1, 1]}}],
+       "children": [{"name": "Label", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+        {"type": "Text", "fields": {"text": "OK GO", "fontSize": 30, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}}]}]},
+      {"name": "View", "position": [-200, 0, 0], "components": [
+        {"type": "RectTransform", "fields": {"size": [100, 100]}},
+        {"type": "ScrollView", "fields": {"content": "#Canvas/View/Content"}}],
+       "children": [{"name": "Content", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "size": [100, 300]}},
+        {"type": "Image", "fields": {"color": [0.1, 0.8, 0.2, 1]}}]}]}
+    ]
+  }]
+})";
+
+TEST(WindowTest, TheInterfaceIsDrawnScaledClippedAndOverTheScene) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  // The game's content with one more scene.
+  const fs::path assets = TempFile("assets");
+  fs::create_directories(assets / "Scenes");
+  for (const fs::directory_entry& entry : fs::directory_iterator(VESSAR_ASSETS))
+    if (entry.path().filename() != "Scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  std::ofstream(assets / "Scenes" / "InterfaceProbe.json") << kInterfaceScene;
+  const fs::path shot = TempFile("Interface.png");
+  std::string out;
+  ASSERT_EQ(RunCommand(InWindow("--scene InterfaceProbe --screenshot '" + shot.string() + "' --after 0.5 --assets '" +
+                                assets.string() + "'"), out), 0);
+  const Image image = LoadPng(shot);
+  ASSERT_EQ(image.width, 1280);
+  const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+  const auto green = [](int r, int g, int b) { return g > 170 && r < 60 && b < 90; };
+  const auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
+
+  // The button is 200×60 canvas units, so 400×120 pixels about the centre.
+  struct Probe {
+    int x, y;
+    bool isRed;
+  };
+  for (const Probe& p : {Probe{640 - 195, 360, true}, Probe{640 + 195, 360, true}, Probe{640, 360 + 55, true},
+                         Probe{640, 360 - 55, true}, Probe{640 - 210, 360, false}, Probe{640 + 210, 360, false},
+                         Probe{640, 360 + 70, false}}) {
+    SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+    EXPECT_EQ(image.Near({static_cast<float>(p.x), static_cast<float>(p.y), 0}, 0, red), p.isRed);
+  }
+  // The label's letters: white pixels in the middle of the button, none beside it.
+  int letters = 0, outside = 0;
+  for (int y = 330; y < 390; ++y) {
+    for (int x = 540; x < 740; ++x) letters += white(image.At(x, y)[0], image.At(x, y)[1], image.At(x, y)[2]);
+    for (int x = 450; x < 480; ++x) outside += white(image.At(x, y)[0], image.At(x, y)[1], image.At(x, y)[2]);
+  }
+  EXPECT_GT(letters, 300);
+  EXPECT_EQ(outside, 0);
+
+  // The scroll view is 200×200 pixels about (240, 360); its content reaches 400 pixels further
+  // down but is cut at the viewport's edge.
+  EXPECT_TRUE(image.Near({240, 360, 0}, 0, green));
+  EXPECT_TRUE(image.Near({240, 262, 0}, 0, green));
+  EXPECT_FALSE(image.Near({240, 250, 0}, 0, green));
+  EXPECT_FALSE(image.Near({240, 100, 0}, 0, green));
+  fs::remove(shot);
+  fs::remove_all(assets);
+}
+
 }  // namespace
 }  // namespace vessar
 
