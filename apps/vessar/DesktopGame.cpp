@@ -26,6 +26,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "platform/ScreenBlur.h"
 #include "platform/ui/Ui.h"
 #include "waves/SpawnManager.h"
 
@@ -119,6 +120,8 @@ void DesktopGame::DrawPicture() {
   if (const platform::Camera* camera = platform::Camera::Main(engine)) view = frontend::ViewOf(*camera, aspect);
   drawList_.Build(engine, view);
   renderer_.DrawScene(drawList_, view, w, h);
+  for (const platform::ScreenBlur* blur : engine.All<platform::ScreenBlur>())
+    if (blur->enabled()) renderer_.BlurPicture(blur->blurSize(), w, h);
 
   text_.clear();
   const float margin = 12.0f, baseline = static_cast<float>(h) - margin - atlas_.pixelHeight() * 0.8f;

@@ -45,11 +45,14 @@ struct DrawItem {
 struct EffectVertex {
   platform::Vec3 position;
   platform::Color color;
-  platform::Vec2 uv;  // particles fade out towards the quad's edge
+  platform::Vec2 uv;  // particles fade out towards the quad's edge; a line's u runs 0..1 along it, scrolled
+  float stripes = 0.0f;  // a textured line's bands along its length (its material's texture); 0: plain
 };
 
 class DrawList {
  public:
+  static constexpr float kLineStripes = 6.0f;
+
   void Build(const platform::Engine& engine, const View& view);
 
   std::vector<DrawItem> opaque;

@@ -199,6 +199,17 @@ TEST(WindowTest, AnInputLogPlaysTheSameGameInTheWindowAndHeadless) {
   fs::remove(recorded);
 }
 
+// The game's content with one more scene, in a folder of its own.
+fs::path AssetsWith(const std::string& scene, const std::string& text) {
+  const fs::path assets = TempFile("assets-" + scene);
+  fs::remove_all(assets);
+  fs::create_directories(assets / "Scenes");
+  for (const fs::directory_entry& entry : fs::directory_iterator(VESSAR_ASSETS))
+    if (entry.path().filename() != "Scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  std::ofstream(assets / "Scenes" / (scene + ".json")) << text;
+  return assets;
+}
+
 // A small interface on a canvas scaled ×2 (1280×720 against 640×360): a red button with a white
 // label at the centre (a white image the button tints red, whether or not Xvfb's pointer sits on
 // it), and a scroll view whose green content is taller than its viewport.
@@ -227,12 +238,7 @@ const char* const kInterfaceScene = R"({
 
 TEST(WindowTest, TheInterfaceIsDrawnScaledClippedAndOverTheScene) {
   if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
-  // The game's content with one more scene.
-  const fs::path assets = TempFile("assets");
-  fs::create_directories(assets / "Scenes");
-  for (const fs::directory_entry& entry : fs::directory_iterator(VESSAR_ASSETS))
-    if (entry.path().filename() != "Scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-  std::ofstream(assets / "Scenes" / "InterfaceProbe.json") << kInterfaceScene;
+  const fs::path assets = AssetsWith("InterfaceProbe", kInterfaceScene);
   const fs::path shot = TempFile("Interface.png");
   std::string out;
   ASSERT_EQ(RunCommand(InWindow("--scene InterfaceProbe --screenshot '" + shot.string() + "' --after 0.5 --assets '" +
@@ -271,6 +277,52 @@ TEST(WindowTest, TheInterfaceIsDrawnScaledClippedAndOverTheScene) {
   EXPECT_FALSE(image.Near({240, 100, 0}, 0, green));
   fs::remove(shot);
   fs::remove_all(assets);
+}
+
+TEST(WindowTest, TheScreenBlurSoftensTheSceneButNotWhatIsDrawnOverIt) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  // A black unlit cube in front of a camera, on the sky; with and without the strongest blur.
+  const auto scene = [](bool blur) {
+    return std::string(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
+      {"name": "Box", "scale": [2, 2, 2], "components": [{"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+        {"type": "Renderer", "fields": {"material": {"unlit": true, "colors": [{"name": "_Color", "value": [0, 0, 0, 1]}]}}}]},
+      {"name": "Blur", "components": [{"type": "ScreenBlur", "enabled": )") + (blur ? "true" : "false") +
+           R"(, "fields": {"blurSize": 2}}]}]})";
+  };
+  std::vector<Image> shots;
+  for (const bool blur : {false, true}) {
+    const fs::path assets = AssetsWith("BlurProbe", scene(blur));
+    const fs::path shot = TempFile("Blur.png");
+    std::string out;
+    ASSERT_EQ(RunCommand(InWindow("--scene BlurProbe --screenshot '" + shot.string() + "' --after 0.2 --assets '" +
+                                  assets.string() + "'"), out), 0);
+    shots.push_back(LoadPng(shot));
+    fs::remove(shot);
+    fs::remove_all(assets);
+  }
+  // Along a row through the cube: the sharp picture steps from sky to black in a pixel or two,
+  // the blurred one passes through many shades of grey.
+  const auto greys = [](const Image& image) {
+    int count = 0;
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned char* p = image.At(x, 360);
+      count += p[2] > 30 && p[2] < 200;
+    }
+    return count;
+  };
+  ASSERT_EQ(shots[1].width, 1280);
+  EXPECT_LE(greys(shots[0]), 4);
+  EXPECT_GE(greys(shots[1]), 12);
+  // The status text is drawn after the blur: as many crisp white pixels in both.
+  const auto letters = [](const Image& image) {
+    int count = 0;
+    for (int y = 690; y < 715; ++y)
+      for (int x = 10; x < 150; ++x) count += image.At(x, y)[0] > 220 && image.At(x, y)[1] > 220;
+    return count;
+  };
+  EXPECT_GT(letters(shots[1]), 50);
+  EXPECT_EQ(letters(shots[1]), letters(shots[0]));
 }
 
 }  // namespace
