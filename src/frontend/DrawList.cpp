@@ -89,6 +89,12 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const platform::M
   }
   item.color = ShownColor(renderer.material);
   item.unlit = renderer.material.unlit;
+  for (const platform::MaterialTexture& slot : renderer.material.textures) {
+    if (slot.name != "_MainTex" || slot.texture.path != kGridTexture) continue;
+    item.grid = true;
+    item.gridScale = slot.scale;
+    item.gridOffset = slot.offset;
+  }
   item.distance = glm::length(t.position() - view.eye);
   if (renderer.material.translucent || item.color.w < 0.999f) {
     translucent.push_back(item);

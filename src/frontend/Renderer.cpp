@@ -20,8 +20,10 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec2 vUv;
 void main() {
   vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
   gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
@@ -29,15 +31,21 @@ void main() {
 constexpr const char* kLitFragment = R"(#version 330 core
 precision mediump float;
 in vec3 vNormal;
+in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uToSun;
 uniform float uAmbient;
 uniform float uUnlit;
+uniform vec4 uGrid;  // cells across and along, offset; zero cells: no grid
 out vec4 fragColor;
 void main() {
   float lambert = max(dot(normalize(vNormal), uToSun), 0.0);
   float light = mix(uAmbient + (1.0 - uAmbient) * lambert, 1.0, uUnlit);
-  fragColor = vec4(uColor.rgb * light, uColor.a);
+  // The build-platform grid: a darker line at every cell's edge, one texture repeat per cell.
+  vec2 cell = fract(vUv * uGrid.xy + uGrid.zw);
+  vec2 toEdge = min(cell, 1.0 - cell);
+  float line = uGrid.x > 0.0 ? 1.0 - step(0.04, min(toEdge.x, toEdge.y)) : 0.0;
+  fragColor = vec4(uColor.rgb * light * (1.0 - 0.45 * line), uColor.a);
 }
 )";
 
@@ -258,6 +266,7 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, const View& /*view*
   const GLint normalMatrix = lit_->Uniform("uNormalMatrix");
   const GLint color = lit_->Uniform("uColor");
   const GLint unlit = lit_->Uniform("uUnlit");
+  const GLint grid = lit_->Uniform("uGrid");
   for (const DrawItem& item : items) {
     const GpuMesh& mesh = meshes_.Get(item.mesh);
     if (mesh.indexCount == 0) continue;
@@ -266,6 +275,10 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, const View& /*view*
     glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
     glUniform4fv(color, 1, glm::value_ptr(item.color));
     glUniform1f(unlit, item.unlit ? 1.0f : 0.0f);
+    if (item.grid)
+      glUniform4f(grid, item.gridScale.x, item.gridScale.y, item.gridOffset.x, item.gridOffset.y);
+    else
+      glUniform4f(grid, 0.0f, 0.0f, 0.0f, 0.0f);
     glBindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   }

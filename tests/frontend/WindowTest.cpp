@@ -325,6 +325,36 @@ TEST(WindowTest, TheScreenBlurSoftensTheSceneButNotWhatIsDrawnOverIt) {
   EXPECT_EQ(letters(shots[1]), letters(shots[0]));
 }
 
+TEST(WindowTest, ABuildPlatformShowsOneGridCellPerTextureRepeat) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  // An 8×8 platform of 4×4 cells seen from straight above: lines every 2 units, one through the middle.
+  const fs::path assets = AssetsWith("GridProbe", R"({"objects": [
+    {"name": "Main Camera", "position": [0, 10, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "Platform", "scale": [8, 1, 8], "components": [{"type": "MeshFilter", "fields": {"primitive": "Plane"}},
+      {"type": "Renderer", "fields": {"material": {"unlit": true, "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}],
+        "textures": [{"name": "_MainTex", "texture": "Textures/Grid", "scale": [4, 4]}]}}}]}]})");
+  const fs::path shot = TempFile("Grid.png");
+  std::string out;
+  ASSERT_EQ(RunCommand(InWindow("--scene GridProbe --screenshot '" + shot.string() + "' --after 0.2 --assets '" +
+                                assets.string() + "'"), out), 0);
+  const Image image = LoadPng(shot);
+  ASSERT_EQ(image.width, 1280);
+  const auto dark = [&](int x, int y) { return image.At(x, y)[0] < 180 && image.At(x, y)[0] > 60; };
+  const auto light = [&](int x, int y) { return image.At(x, y)[0] > 240; };
+  // Along the middle row: the plane's white broken by the lines between its four cells.
+  int lines = 0;
+  bool inLine = false;
+  for (int x = 200; x < 1080; ++x) {
+    if (dark(x, 300) && !inLine) ++lines;
+    inLine = dark(x, 300);
+  }
+  EXPECT_EQ(lines, 5) << "three lines between the cells and two at the platform's edges";
+  EXPECT_TRUE(dark(640, 300));
+  EXPECT_TRUE(light(640 - 60, 300)) << "a cell's middle is plain";
+  fs::remove(shot);
+  fs::remove_all(assets);
+}
+
 }  // namespace
 }  // namespace vessar
 
