@@ -13,6 +13,7 @@
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "frontend/AudioOut.h"
+#include "frontend/DebugOverlay.h"
 #include "frontend/DrawList.h"
 #include "frontend/FramePacer.h"
 #include "frontend/InputMapper.h"
@@ -58,6 +59,7 @@ class DesktopGame {
         atlas_(VESSAR_FONT, 20.0f),
         renderer_(atlas_),
         painter_(atlas_),
+        overlay_(window),
         session_(options.run) {}
 
   int Run(std::ostream& out, std::ostream& err);
@@ -74,6 +76,7 @@ class DesktopGame {
   frontend::TextAtlas atlas_;
   frontend::Renderer renderer_;
   frontend::UiPainter painter_;
+  frontend::DebugOverlay overlay_;
   frontend::DrawList drawList_;
   frontend::InputMapper mapper_;
   frontend::FramePacer pacer_;
@@ -86,6 +89,7 @@ class DesktopGame {
   bool drawn_ = false;
   bool closed_ = false;
   bool cursorVisible_ = true;
+  double lastPictureMs_ = 0.0;
   double drawSeconds_ = 0.0;  // real time spent drawing and presenting, for the frame-rate figure
 };
 
@@ -140,7 +144,10 @@ void DesktopGame::DrawPicture() {
   engine.ui().Refresh();
   painter_.Paint(engine.ui(), interface_);
   renderer_.DrawScreenQuads(interface_, false, w, h);
-  drawSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+  overlay_.Draw(engine, lastPictureMs_);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  lastPictureMs_ = seconds * 1e3;
+  drawSeconds_ += seconds;
 }
 
 void DesktopGame::Present() {
@@ -154,6 +161,7 @@ void DesktopGame::PollEvents() {
   events_.clear();
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
+    if (overlay_.Take(e)) continue;  // the overlay's own keys and clicks never reach the game
     mapper_.Map(e, events_);
   }
   for (const platform::InputEvent& event : events_) session_.Queue(event);
@@ -173,6 +181,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   if (!session_.Start(err)) return sim::kExitStartupFault;
   AttachRenderHook();
   audio_.Prepare(session_.engine());
+  overlay_.Show(options_.debugOverlay);
   int ww = 0, wh = 0;
   SDL_GetWindowSize(SDL_GetWindowFromID(window_.id()), &ww, &wh);
   mapper_.SetSize(ww, wh, window_.width(), window_.height());

@@ -355,6 +355,25 @@ TEST(WindowTest, ABuildPlatformShowsOneGridCellPerTextureRepeat) {
   fs::remove_all(assets);
 }
 
+TEST(WindowTest, TheDebugOverlayIsDrawnOnlyWhenShown) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  std::vector<Image> shots;
+  for (const char* flag : {"", " --debug-overlay"}) {
+    const fs::path shot = TempFile("Overlay.png");
+    std::string out;
+    ASSERT_EQ(RunCommand(InWindow(std::string("--scene Vessar_Demo_FixedPath_NoTowers --screenshot '") + shot.string() +
+                                  "' --after 0.5 " + kAssets + flag), out), 0);
+    shots.push_back(LoadPng(shot));
+    fs::remove(shot);
+  }
+  ASSERT_EQ(shots[1].width, 1280);
+  // Its window, at the upper left below the status line, is dark grey where the level's ground was.
+  const auto ground = [](int r, int g, int b) { return g > r + 10 && g > b + 20; };
+  const auto panel = [](int r, int g, int b) { return r < 60 && g < 60 && b < 70; };
+  EXPECT_TRUE(shots[0].Near({200, 250, 0}, 0, ground));
+  EXPECT_TRUE(shots[1].Near({200, 250, 0}, 0, panel));
+}
+
 }  // namespace
 }  // namespace vessar
 
