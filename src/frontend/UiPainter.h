@@ -25,11 +25,11 @@ class UiPainter {
 
   // Replaces `quads` with the picture of the model's current draw list (refresh it first).
   void Paint(const platform::Ui& ui, std::vector<ScreenQuad>& quads);
+  // Appends `q` cut to `clip`, its texture coordinates cut with it; nothing when nothing is left.
+  static void AddClipped(ScreenQuad q, const platform::Rect& clip, std::vector<ScreenQuad>& quads);
 
  private:
   void PaintText(const platform::UiEntry& entry, const platform::Text& text, std::vector<ScreenQuad>& quads);
-  // Appends `q` cut to `clip`, its texture coordinates cut with it; nothing when nothing is left.
-  static void AddClipped(ScreenQuad q, const platform::Rect& clip, std::vector<ScreenQuad>& quads);
 
   const TextAtlas& atlas_;
   std::vector<ScreenQuad> glyphs_;
