@@ -13,18 +13,22 @@
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "frontend/AudioOut.h"
+#include "frontend/DebugOverlay.h"
 #include "frontend/DrawList.h"
 #include "frontend/FramePacer.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/TextAtlas.h"
+#include "frontend/UiPainter.h"
 #include "frontend/View.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "platform/ScreenBlur.h"
+#include "platform/ui/Ui.h"
 #include "waves/SpawnManager.h"
 
 #ifndef VESSAR_FONT
@@ -54,6 +58,8 @@ class DesktopGame {
         window_(window),
         atlas_(VESSAR_FONT, 20.0f),
         renderer_(atlas_),
+        painter_(atlas_),
+        overlay_(window),
         session_(options.run) {}
 
   int Run(std::ostream& out, std::ostream& err);
@@ -69,17 +75,21 @@ class DesktopGame {
   frontend::Window& window_;
   frontend::TextAtlas atlas_;
   frontend::Renderer renderer_;
-  frontend::AudioOut audio_;
+  frontend::UiPainter painter_;
+  frontend::DebugOverlay overlay_;
   frontend::DrawList drawList_;
   frontend::InputMapper mapper_;
   frontend::FramePacer pacer_;
   sim::SimSession session_;
+  frontend::AudioOut audio_;  // after the session: its voices refer to the engine's sources
   std::vector<platform::InputEvent> events_;
   std::vector<frontend::ScreenQuad> text_;
+  std::vector<frontend::ScreenQuad> interface_;
   bool drawInFrame_ = false;
   bool drawn_ = false;
   bool closed_ = false;
   bool cursorVisible_ = true;
+  double lastPictureMs_ = 0.0;
   double drawSeconds_ = 0.0;  // real time spent drawing and presenting, for the frame-rate figure
 };
 
@@ -114,6 +124,8 @@ void DesktopGame::DrawPicture() {
   if (const platform::Camera* camera = platform::Camera::Main(engine)) view = frontend::ViewOf(*camera, aspect);
   drawList_.Build(engine, view);
   renderer_.DrawScene(drawList_, view, w, h);
+  for (const platform::ScreenBlur* blur : engine.All<platform::ScreenBlur>())
+    if (blur->enabled()) renderer_.BlurPicture(blur->blurSize(), w, h);
 
   text_.clear();
   const float margin = 12.0f, baseline = static_cast<float>(h) - margin - atlas_.pixelHeight() * 0.8f;
@@ -127,7 +139,15 @@ void DesktopGame::DrawPicture() {
   renderer_.DrawScreenQuads(panel, true, w, h);
   atlas_.Layout(status, margin, baseline, {1.0f, 1.0f, 1.0f, 1.0f}, text_);
   renderer_.DrawScreenQuads(text_, false, w, h);
-  drawSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+
+  // The game's interface over everything: its layout follows the screen the input phase saw.
+  engine.ui().Refresh();
+  painter_.Paint(engine.ui(), interface_);
+  renderer_.DrawScreenQuads(interface_, false, w, h);
+  overlay_.Draw(engine, lastPictureMs_);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  lastPictureMs_ = seconds * 1e3;
+  drawSeconds_ += seconds;
 }
 
 void DesktopGame::Present() {
@@ -141,6 +161,7 @@ void DesktopGame::PollEvents() {
   events_.clear();
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
+    if (overlay_.Take(e)) continue;  // the overlay's own keys and clicks never reach the game
     mapper_.Map(e, events_);
   }
   for (const platform::InputEvent& event : events_) session_.Queue(event);
@@ -159,6 +180,8 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   if (!audio_.open()) err << "vessar: no sound (" << audio_.fault() << "); playing silent\n";
   if (!session_.Start(err)) return sim::kExitStartupFault;
   AttachRenderHook();
+  audio_.Prepare(session_.engine());
+  overlay_.Show(options_.debugOverlay);
   int ww = 0, wh = 0;
   SDL_GetWindowSize(SDL_GetWindowFromID(window_.id()), &ww, &wh);
   mapper_.SetSize(ww, wh, window_.width(), window_.height());
@@ -187,6 +210,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
       if (!session_.Step()) break;
     }
     drawInFrame_ = false;
+    audio_.Follow(session_.engine());
     // Nothing played (the run is over, or the shot is due now): the picture is drawn as it stands.
     if (!drawn_) {
       DrawPicture();
@@ -219,6 +243,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
       "picture ({:.0f} pictures per second possible)\n",
       pictures, seconds, seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, session_.frames(),
       perPicture * 1e3, perPicture > 0.0 ? 1.0 / perPicture : 0.0);
+  audio_.Silence();
   const int finished = session_.Finish(out, err);
   return exitCode != sim::kExitOk ? exitCode : finished;
 }

@@ -17,6 +17,7 @@ struct DesktopOptions {
   std::string screenshot;  // PNG written when the game time reaches `after`, then the game ends
   double after = 0.0;      // game seconds
   std::int64_t pictures = 0;  // end after this many pictures; 0: play until the window is closed
+  bool debugOverlay = false;  // start with the debug overlay shown
 };
 
 // Exit codes: 0 played, 2 start-up fault (arguments, content, input log), 3 no window or no GL.

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
           "WxH"))
       ->capture_default_str();
   cli.add_flag("--fullscreen", options.window.fullscreen, "Fill the screen");
+  cli.add_flag("--debug-overlay", options.debugOverlay, "Start with the debug overlay shown (F1 toggles it)");
   auto* shot = cli.add_option("--screenshot", options.screenshot, "Write a PNG of the picture at --after, then end");
   cli.add_option("--after", options.after, "Game seconds before the screenshot")
       ->check(CLI::NonNegativeNumber)

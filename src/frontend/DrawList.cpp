@@ -89,6 +89,12 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const platform::M
   }
   item.color = ShownColor(renderer.material);
   item.unlit = renderer.material.unlit;
+  for (const platform::MaterialTexture& slot : renderer.material.textures) {
+    if (slot.name != "_MainTex" || slot.texture.path != kGridTexture) continue;
+    item.grid = true;
+    item.gridScale = slot.scale;
+    item.gridOffset = slot.offset;
+  }
   item.distance = glm::length(t.position() - view.eye);
   if (renderer.material.translucent || item.color.w < 0.999f) {
     translucent.push_back(item);
@@ -100,6 +106,11 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const platform::M
 void DrawList::AddLine(const platform::LineRenderer& line, const View& view) {
   const int count = line.positionCount();
   if (count < 2) return;
+  // A line with a material shows its texture stretched once along it, as bright bands that move
+  // with the texture offset (a beam's flow); the material colour tints it (a beam fading out).
+  const float stripes = line.material.empty() ? 0.0f : kLineStripes;
+  const float scroll = line.textureOffset.x;
+  const Color tint = line.materialColor;
   Vec3 previous = line.GetWorldPosition(0);
   for (int i = 1; i < count; ++i) {
     const Vec3 next = line.GetWorldPosition(i);
@@ -113,12 +124,13 @@ void DrawList::AddLine(const platform::LineRenderer& line, const View& view) {
       const float t1 = static_cast<float>(i) / static_cast<float>(count - 1);
       const float w0 = 0.5f * platform::Lerp(line.startWidth, line.endWidth, t0);
       const float w1 = 0.5f * platform::Lerp(line.startWidth, line.endWidth, t1);
-      const Color c0 = glm::mix(line.startColor, line.endColor, t0);
-      const Color c1 = glm::mix(line.startColor, line.endColor, t1);
-      lineQuads.push_back({previous - side * w0, c0, {0.0f, 0.0f}});
-      lineQuads.push_back({previous + side * w0, c0, {0.0f, 1.0f}});
-      lineQuads.push_back({next + side * w1, c1, {1.0f, 1.0f}});
-      lineQuads.push_back({next - side * w1, c1, {1.0f, 0.0f}});
+      const Color c0 = glm::mix(line.startColor, line.endColor, t0) * tint;
+      const Color c1 = glm::mix(line.startColor, line.endColor, t1) * tint;
+      const float u0 = t0 + scroll, u1 = t1 + scroll;
+      lineQuads.push_back({previous - side * w0, c0, {u0, 0.0f}, stripes});
+      lineQuads.push_back({previous + side * w0, c0, {u0, 1.0f}, stripes});
+      lineQuads.push_back({next + side * w1, c1, {u1, 1.0f}, stripes});
+      lineQuads.push_back({next - side * w1, c1, {u1, 0.0f}, stripes});
     }
     previous = next;
   }
@@ -134,10 +146,10 @@ void DrawList::AddParticles(const platform::ParticleEmitter& emitter, const View
     const float c = std::cos(p.rotation) * half, s = std::sin(p.rotation) * half;
     const Vec3 u = view.right * c + view.up * s;
     const Vec3 w = view.up * c - view.right * s;
-    *v++ = {p.position - u - w, p.color, {0.0f, 0.0f}};
-    *v++ = {p.position + u - w, p.color, {1.0f, 0.0f}};
-    *v++ = {p.position + u + w, p.color, {1.0f, 1.0f}};
-    *v++ = {p.position - u + w, p.color, {0.0f, 1.0f}};
+    *v++ = {p.position - u - w, p.color, {0.0f, 0.0f}, 0.0f};
+    *v++ = {p.position + u - w, p.color, {1.0f, 0.0f}, 0.0f};
+    *v++ = {p.position + u + w, p.color, {1.0f, 1.0f}, 0.0f};
+    *v++ = {p.position - u + w, p.color, {0.0f, 1.0f}, 0.0f};
   }
 }
 

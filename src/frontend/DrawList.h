@@ -33,11 +33,19 @@ struct MeshKey {
   bool operator==(const MeshKey&) const = default;
 };
 
+// The build-platform grid: a texture the front end draws itself (no image files ship). Named in a
+// material's "_MainTex" slot; the slot's scale is the number of cells across and along, so that
+// the texture repeats once per cell, and its offset shifts the lines.
+inline constexpr const char* kGridTexture = "Textures/Grid";
+
 struct DrawItem {
   glm::mat4 model{1.0f};
   platform::Color color{1.0f};
   MeshKey mesh;
   bool unlit = false;
+  bool grid = false;             // drawn with the grid texture
+  platform::Vec2 gridScale{1.0f};  // repeats across the mesh's texture coordinates
+  platform::Vec2 gridOffset{0.0f};
   float distance = 0.0f;  // from the eye, for the translucent order
 };
 
@@ -45,11 +53,14 @@ struct DrawItem {
 struct EffectVertex {
   platform::Vec3 position;
   platform::Color color;
-  platform::Vec2 uv;  // particles fade out towards the quad's edge
+  platform::Vec2 uv;  // particles fade out towards the quad's edge; a line's u runs 0..1 along it, scrolled
+  float stripes = 0.0f;  // a textured line's bands along its length (its material's texture); 0: plain
 };
 
 class DrawList {
  public:
+  static constexpr float kLineStripes = 6.0f;
+
   void Build(const platform::Engine& engine, const View& view);
 
   std::vector<DrawItem> opaque;

@@ -31,6 +31,8 @@ class Renderer {
 
   // Clears and draws the scene into a viewport of width × height pixels.
   void DrawScene(const DrawList& list, const View& view, int width, int height);
+  // Blurs what is drawn so far by a ScreenBlur size (0 none .. 2 strongest), under the interface.
+  void BlurPicture(float size, int width, int height);
   // Quads over the scene, sampled from the glyph atlas (text) or, with `solid`, plain colour.
   void DrawScreenQuads(const std::vector<ScreenQuad>& quads, bool solid, int width, int height);
 
@@ -40,7 +42,10 @@ class Renderer {
   void EnsureQuadIndices(std::size_t quads);
 
   MeshCache meshes_;
-  std::unique_ptr<Shader> lit_, effect_, overlay_;
+  std::unique_ptr<Shader> lit_, effect_, overlay_, blur_;
+  GLuint blurArray_ = 0, blurBuffer_ = 0;
+  GLuint pictureTexture_ = 0;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
   GLuint effectArray_ = 0, effectBuffer_ = 0;
   GLuint overlayArray_ = 0, overlayBuffer_ = 0;
   GLuint quadIndices_ = 0;

@@ -24,7 +24,14 @@ TextAtlas::TextAtlas(const std::string& fontPath, float pixelHeight)
   std::array<stbtt_bakedchar, kCount> baked{};
   const int rows = stbtt_BakeFontBitmap(font.data(), 0, pixelHeight, bitmap_.data(), kSize, kSize, kFirst, kCount,
                                         baked.data());
-  if (rows <= 0) throw std::runtime_error(fontPath + ": the font does not fit the glyph atlas");
+  if (rows <= 0 || rows > kSize - 2) throw std::runtime_error(fontPath + ": the font does not fit the glyph atlas");
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, font.data(), 0)) throw std::runtime_error(fontPath + ": not a TrueType font");
+  emPixels_ = stbtt_ScaleForPixelHeight(&info, pixelHeight) / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+  // The last two rows are below every glyph: a full 2×2 block there is the solid texel.
+  for (int y = kSize - 2; y < kSize; ++y)
+    for (int x = kSize - 2; x < kSize; ++x) bitmap_[static_cast<std::size_t>(y) * kSize + x] = 255;
+  solidUv_ = {(kSize - 1.0f) / kSize, (kSize - 1.0f) / kSize};
   for (int i = 0; i < kCount; ++i) {
     const stbtt_bakedchar& b = baked[static_cast<std::size_t>(i)];
     glyphs_[static_cast<std::size_t>(i)] = {b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
@@ -35,7 +42,7 @@ float TextAtlas::Layout(std::string_view text, float x, float baseline, const pl
                         std::vector<ScreenQuad>& out) const {
   constexpr float kTexel = 1.0f / kSize;
   for (const char c : text) {
-    const Glyph& g = glyphs_[static_cast<std::size_t>(GlyphIndex(c))];
+    const Baked& g = glyphs_[static_cast<std::size_t>(GlyphIndex(c))];
     if (g.x1 > g.x0 && g.y1 > g.y0) {
       // The atlas counts y downwards from the baseline; the screen counts it upwards.
       const float left = x + g.xoff, top = baseline - g.yoff;
@@ -56,6 +63,27 @@ float TextAtlas::Width(std::string_view text) const {
   float w = 0.0f;
   for (const char c : text) w += glyphs_[static_cast<std::size_t>(GlyphIndex(c))].xadvance;
   return w;
+}
+
+}  // namespace vessar::frontend
+
+namespace vessar::frontend {
+
+void TextAtlas::Glyph(char32_t codepoint, float x, float baseline, float emSize, const platform::Color& color,
+                      std::vector<ScreenQuad>& out) const {
+  const char c = codepoint < 128 ? static_cast<char>(codepoint) : '?';
+  const Baked& g = glyphs_[static_cast<std::size_t>(GlyphIndex(c))];
+  if (g.x1 <= g.x0 || g.y1 <= g.y0 || emPixels_ <= 0.0f) return;
+  constexpr float kTexel = 1.0f / kSize;
+  const float s = emSize / emPixels_;
+  const float left = x + g.xoff * s, top = baseline - g.yoff * s;
+  ScreenQuad q;
+  q.min = {left, top - static_cast<float>(g.y1 - g.y0) * s};
+  q.max = {left + static_cast<float>(g.x1 - g.x0) * s, top};
+  q.uvMin = {g.x0 * kTexel, g.y1 * kTexel};
+  q.uvMax = {g.x1 * kTexel, g.y0 * kTexel};
+  q.color = color;
+  out.push_back(q);
 }
 
 }  // namespace vessar::frontend

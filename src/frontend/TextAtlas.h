@@ -29,14 +29,26 @@ class TextAtlas {
                std::vector<ScreenQuad>& out) const;
   float Width(std::string_view text) const;
 
+  // Pixels of one em in the baked bitmap: the interface measures text in em sizes (platform
+  // Font), the atlas is baked by pixel height; this converts between them.
+  float emPixels() const { return emPixels_; }
+  // Appends the quad of one glyph drawn at `emSize` pixels per em with its origin at (x,
+  // baseline); the caller moves the pen (by the interface font's advance). A space adds nothing.
+  void Glyph(char32_t codepoint, float x, float baseline, float emSize, const platform::Color& color,
+             std::vector<ScreenQuad>& out) const;
+  // A texel that is always full: solid quads sample it, so that panels and text share one pass.
+  platform::Vec2 solidUv() const { return solidUv_; }
+
  private:
-  struct Glyph {
+  struct Baked {
     unsigned short x0, y0, x1, y1;  // in the bitmap
     float xoff, yoff, xadvance;
   };
   std::vector<unsigned char> bitmap_;
-  std::array<Glyph, kCount> glyphs_{};
+  std::array<Baked, kCount> glyphs_{};
   float pixelHeight_;
+  float emPixels_ = 0.0f;
+  platform::Vec2 solidUv_{0.0f};
 };
 
 }  // namespace vessar::frontend

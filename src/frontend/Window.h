@@ -33,6 +33,8 @@ class Window {
   void SetCursorVisible(bool visible);
   void SetTitle(const std::string& title);
   Uint32 id() const { return SDL_GetWindowID(window_); }
+  SDL_Window* sdl() const { return window_; }
+  SDL_GLContext context() const { return context_; }
 
  private:
   SDL_Window* window_ = nullptr;

@@ -95,5 +95,30 @@ TEST_F(DrawListTest, LinesAreRibbonsFacingTheEyeAndParticlesAreQuads) {
   EXPECT_NEAR(diagonal.z, 0.0f, 1e-5f);  // in the view plane
 }
 
+TEST_F(DrawListTest, ABeamIsTintedByItsMaterialAndItsTextureScrollsAlongIt) {
+  auto* plain = engine.CreateObject("Path")->Add<platform::LineRenderer>();
+  plain->SetPositions({{0, 0, 10}, {4, 0, 10}});
+  auto* beam = engine.CreateObject("Beam")->Add<platform::LineRenderer>();
+  beam->SetPositions({{0, 1, 10}, {2, 1, 10}, {4, 1, 10}});
+  beam->SetColors({1, 0.5f, 0, 1}, {1, 0.5f, 0, 1});
+  beam->material.path = "Materials/Beam";
+  beam->materialColor = {1, 1, 1, 0.25f};  // fading out
+  beam->textureOffset = {0.3f, 0};
+  View eye = EyeAtOrigin();
+  list.Build(engine, eye);
+  ASSERT_EQ(list.lineQuads.size(), 12u);
+  for (int v = 0; v < 4; ++v) EXPECT_EQ(list.lineQuads[v].stripes, 0.0f) << "a line without a texture is plain";
+  for (int v = 4; v < 12; ++v) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(list.lineQuads[v].stripes, DrawList::kLineStripes);
+    EXPECT_FLOAT_EQ(list.lineQuads[v].color.w, 0.25f);
+    EXPECT_FLOAT_EQ(list.lineQuads[v].color.y, 0.5f);
+  }
+  // The texture is stretched once over the whole line and moved by the offset.
+  EXPECT_FLOAT_EQ(list.lineQuads[4].uv.x, 0.3f);
+  EXPECT_FLOAT_EQ(list.lineQuads[7].uv.x, 0.8f);
+  EXPECT_FLOAT_EQ(list.lineQuads[10].uv.x, 1.3f);
+}
+
 }  // namespace
 }  // namespace vessar::frontend
