@@ -102,7 +102,7 @@ SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context,
   t.localScale_ = source.transform_->localScale_;
   if (parent) {
     t.parent_ = parent;
-    parent->children_.push_back(&t);
+    t.AppendTo(*parent);
   }
   context.SetCopy(&source, copy);
   context.SetCopy(source.transform_, copy->transform_);

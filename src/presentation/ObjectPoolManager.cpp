@@ -57,6 +57,8 @@ SceneObject* Pool::PopInactive() {
 // Manager
 
 void ObjectPoolManager::OnCreate() {
+  // Parked objects come and go all the time, and their order under the pool means nothing.
+  transform().SetChildOrderKept(false);
   // A second manager in the scene stays unregistered.
   ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst);
 }
