@@ -94,7 +94,7 @@ SceneObject* Engine::CreateTemplate(std::string name, Transform* parent) {
 
 SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context, Transform* parent) {
   SceneObject* copy = NewObject(source.name, false);
-  copy->layer = source.layer;
+  copy->layer_ = source.layer_;
   copy->active_ = source.active_;
   Transform& t = *copy->transform_;
   t.localPosition_ = source.transform_->localPosition_;

@@ -48,7 +48,7 @@ void UnitCreep::DescribeFields(platform::FieldList<UnitCreep>& f) {
 
 void UnitCreep::OnCreate() {
   isCreep = true;
-  object().layer = flying ? Vessar::GetLayerCreepF() : Vessar::GetLayerCreep();
+  object().SetLayer(flying ? Vessar::GetLayerCreepF() : Vessar::GetLayerCreep());
   Unit::OnCreate();
   // Towers find their targets through colliders.
   if (!object().Get<platform::Collider>()) object().Add<platform::SphereCollider>();
