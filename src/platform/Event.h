@@ -241,6 +241,12 @@ class Event<void(Args...)> {
   // once per removal of another, so removal stays constant time on average.
   void CompactIfSparse() {
     if (gaps_ == 0 || gaps_ * 2 < handlers_.size()) return;
+    gaps_ = 0;
+    // The last subscriber left: nothing to move, and the room stays for the next ones.
+    if (live_ == 0) {
+      handlers_.clear();
+      return;
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < handlers_.size(); ++i) {
       if (handlers_[i].removedAt != kLive) continue;
@@ -249,7 +255,6 @@ class Event<void(Args...)> {
       ++kept;
     }
     handlers_.erase(handlers_.begin() + static_cast<std::ptrdiff_t>(kept), handlers_.end());
-    gaps_ = 0;
   }
 
   std::vector<Handler> handlers_;  // subscription order, with gaps
