@@ -29,6 +29,17 @@ void Transform::MarkDirty(bool turned) {
 
 void Transform::Refresh() const {
   if (!dirty_) return;
+  if (!turnedDirty_) {
+    // Only moved, here or above: rotation, scale and the matrix chain are as they were.
+    if (parent_) {
+      parent_->Refresh();
+      worldPosition_ = parent_->worldPosition_ + parent_->worldLinear_ * localPosition_;
+    } else {
+      worldPosition_ = localPosition_;
+    }
+    dirty_ = false;
+    return;
+  }
   glm::mat3 local = glm::mat3_cast(localRotation_);
   local[0] *= localScale_.x;
   local[1] *= localScale_.y;
