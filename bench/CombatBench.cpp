@@ -23,7 +23,7 @@ namespace {
 
 Unit* MakeUnit(platform::Engine& engine, const Vec3& pos) {
   platform::SceneObject* object = engine.CreateObject("Unit");
-  object->layer = Vessar::GetLayerCreep();
+  object->SetLayer(Vessar::GetLayerCreep());
   object->transform().SetPosition(pos);
   object->Add<platform::SphereCollider>()->SetRadius(0.5f);
   auto* unit = object->Add<Unit>();

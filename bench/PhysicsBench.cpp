@@ -29,7 +29,7 @@ std::vector<Transform*> AddCreeps(Engine& engine, int count, Lcg& rng, bool trig
   std::vector<Transform*> moved;
   for (int i = 0; i < count; ++i) {
     SceneObject* o = engine.CreateObject("Creep");
-    o->layer = 31;
+    o->SetLayer(31);
     o->transform().SetPosition({rng.Next(-100, 100), 0.5f, rng.Next(-100, 100)});
     o->Add<SphereCollider>()->SetTrigger(trigger);
     moved.push_back(&o->transform());

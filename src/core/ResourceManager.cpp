@@ -141,7 +141,9 @@ void ResourceManager::OnRestartLevel() { lastLevelValueList = initialValueList; 
 void ResourceManager::ChangeResource(const std::vector<int>& rscL, const std::vector<float>& mulL, bool useMul,
                                      int sign) {
   if (rscL.size() != rscList.size()) return;
-  std::vector<int> delta = rscL;
+  std::vector<int> nested;
+  std::vector<int>& delta = changing_ == 0 ? delta_ : nested;
+  delta.assign(rscL.begin(), rscL.end());
   if (sign > 0 && useMul) {
     const std::vector<float> perkBonus = PerkManager::GetRscGain();
     for (std::size_t i = 0; i < delta.size(); ++i) {
@@ -153,7 +155,9 @@ void ResourceManager::ChangeResource(const std::vector<int>& rscL, const std::ve
   if (sign < 0)
     for (int& d : delta) d = d == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -d;
   for (std::size_t i = 0; i < delta.size(); ++i) rscList[i].value = ClampedSum(rscList[i].value, delta[i]);
+  ++changing_;
   Vessar::OnResource(delta);
+  --changing_;
 }
 
 platform::Routine ResourceManager::ResourceGenRoutine() {

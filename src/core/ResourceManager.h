@@ -48,6 +48,10 @@ class ResourceManager final : public platform::Component {
 
  private:
   bool rscGenPending = false;
+  // The change being applied, kept so that a kill's reward allocates nothing; a change made by a
+  // listener of that one's publication gets a list of its own.
+  std::vector<int> delta_;
+  int changing_ = 0;
 
   void ChangeResource(const std::vector<int>& rscL, const std::vector<float>& mulL, bool useMul, int sign);
   platform::Routine ResourceGenRoutine();

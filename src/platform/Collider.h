@@ -67,7 +67,7 @@ class Collider : public Component {
   void SetTrigger(bool trigger);
 
   SceneObject& attachedObject() const { return object(); }
-  int layer() const { return object().layer; }
+  int layer() const { return object().layer(); }
   // True between registration on activation and leaving on deactivation.
   bool registered() const { return body_ != kNoBody; }
 
@@ -107,6 +107,7 @@ class Collider : public Component {
 
  private:
   friend class Physics;
+  friend class SceneObject;  // a new layer is a refresh, as a new shape is
   static constexpr std::uint32_t kNoBody = std::numeric_limits<std::uint32_t>::max();
 
   bool isTrigger_ = false;

@@ -257,12 +257,12 @@ void ContentReader::ReadObjectValues(SceneObject& object, const Json& value, con
     const std::string& key = it.key();
     const std::string keyPointer = JsonPointerAppend(pointer, key);
     if (key == "layer") {
-      int layer = object.layer;
+      int layer = object.layer();
       ReadJson(*it, layer, *this, keyPointer);
       if (layer < 0 || layer > 31) {
         Error(keyPointer, "layer " + std::to_string(layer) + " is out of range 0 to 31");
       } else {
-        object.layer = layer;
+        object.SetLayer(layer);
       }
     } else if (key == "active" && readActive) {
       bool active = object.active();

@@ -94,7 +94,7 @@ SceneObject* Engine::CreateTemplate(std::string name, Transform* parent) {
 
 SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context, Transform* parent) {
   SceneObject* copy = NewObject(source.name, false);
-  copy->layer = source.layer;
+  copy->layer_ = source.layer_;
   copy->active_ = source.active_;
   Transform& t = *copy->transform_;
   t.localPosition_ = source.transform_->localPosition_;
@@ -102,7 +102,7 @@ SceneObject* Engine::CloneTree(const SceneObject& source, CloneContext& context,
   t.localScale_ = source.transform_->localScale_;
   if (parent) {
     t.parent_ = parent;
-    parent->children_.push_back(&t);
+    t.AppendTo(*parent);
   }
   context.SetCopy(&source, copy);
   context.SetCopy(source.transform_, copy->transform_);
@@ -221,7 +221,16 @@ void Engine::RunFirstTicks() {
 }
 
 void Engine::RunPhase(std::vector<Component*>& list, void (Component::*step)()) {
+  // Thousands of components scattered over the heap: loads start ahead of use, far ahead the
+  // component's first lines, nearer its transform, whose address is in those lines.
+  constexpr std::size_t kFar = 16, kNear = 8;
   for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i + kFar < list.size()) {
+      const auto* far = reinterpret_cast<const char*>(list[i + kFar]);
+      __builtin_prefetch(far);
+      __builtin_prefetch(far + 64);
+    }
+    if (i + kNear < list.size()) __builtin_prefetch(list[i + kNear]->transform_);
     Component* c = list[i];
     if (c->activated_ && c->firstTicked_) (c->*step)();
   }

@@ -184,6 +184,10 @@ class Event<void(Args...)> {
       id = static_cast<std::uint32_t>(ids_.size());
       ids_.push_back(Id{});
     }
+    // A full list with many gaps closes them rather than growing: steady joining and leaving
+    // then reaches a size it keeps (a quarter of gaps at least, so closing stays cheap).
+    if (handlers_.size() == handlers_.capacity() && publishing_ == 0 && gaps_ * 4 >= handlers_.size() && gaps_ > 0)
+      Compact();
     ids_[id].slot = static_cast<std::uint32_t>(handlers_.size());
     h.id = id;
     handlers_.push_back(std::move(h));
@@ -241,6 +245,15 @@ class Event<void(Args...)> {
   // once per removal of another, so removal stays constant time on average.
   void CompactIfSparse() {
     if (gaps_ == 0 || gaps_ * 2 < handlers_.size()) return;
+    Compact();
+  }
+  void Compact() {
+    gaps_ = 0;
+    // The last subscriber left: nothing to move, and the room stays for the next ones.
+    if (live_ == 0) {
+      handlers_.clear();
+      return;
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < handlers_.size(); ++i) {
       if (handlers_[i].removedAt != kLive) continue;
@@ -249,7 +262,6 @@ class Event<void(Args...)> {
       ++kept;
     }
     handlers_.erase(handlers_.begin() + static_cast<std::ptrdiff_t>(kept), handlers_.end());
-    gaps_ = 0;
   }
 
   std::vector<Handler> handlers_;  // subscription order, with gaps

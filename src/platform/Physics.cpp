@@ -121,8 +121,8 @@ void Physics::Register(Collider& collider) {
   if (collider.registered()) return;
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
-  bodies_.push_back(Body{&collider, &object.transform(), &object, object.transform().version(),
-                         object.transform().turnVersion(), nextSerial_++, object.layer, collider.isTrigger_,
+  bodies_.push_back(Body{&collider, &object.transform(), object.transform().version(),
+                         object.transform().turnVersion(), nextSerial_++, object.layer(), collider.isTrigger_,
                          false, false, false, Place::None, 0, 0, Vec3(0.0f)});
   collider.body_ = index;
   // Shaped at the next query, so that setters called right after Add come first.
@@ -197,7 +197,7 @@ void Physics::Refresh(std::uint32_t index) {
     b.offset = b.centred ? Vec3(0.0f) : b.transform->TransformVector(local);
   }
   b.trigger = c.isTrigger_;
-  b.layer = b.object->layer;
+  b.layer = c.object().layer();
   const std::uint32_t layerBit = LayerBit(b.layer);
   Place wanted = Place::Tree;
   if (!IsFinite(c.boundingCenter_) || !std::isfinite(c.boundingRadius_)) {
@@ -257,15 +257,15 @@ void Physics::Shift(std::uint32_t index) {
 }
 
 void Physics::SyncTransforms() {
-  // Bodies are scattered over the heap, so loads are started ahead of use in two stages: far
-  // ahead the transform and object, nearer the rest of a body whose transform has changed.
+  // Transforms are scattered over the heap, so loads are started ahead of use in two stages:
+  // far ahead the transform, nearer the rest of a body whose transform has changed. A new layer
+  // marks the body dirty (SceneObject::SetLayer), so objects are not read here.
   triggers_.clear();  // contacts are sorted later, so the order here does not matter
   const auto count = static_cast<std::uint32_t>(bodies_.size());
   for (std::uint32_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchAhead < count) {
       const Body& far = bodies_[i + 2 * kPrefetchAhead];
       __builtin_prefetch(reinterpret_cast<const char*>(far.transform) + sizeof(Transform) - 1);
-      __builtin_prefetch(&far.object->layer);
     }
     if (i + kPrefetchAhead < count) {
       const Body& near = bodies_[i + kPrefetchAhead];
@@ -274,18 +274,14 @@ void Physics::SyncTransforms() {
     Body& b = bodies_[i];
     if (b.transform->version() != b.version || b.dirty) {
       b.version = b.transform->version();
-      const bool onlyMoved = !b.dirty && b.sphere && b.place == Place::Hash &&
-                             b.transform->turnVersion() == b.turnVersion && b.object->layer == b.layer;
+      const bool onlyMoved =
+          !b.dirty && b.sphere && b.place == Place::Hash && b.transform->turnVersion() == b.turnVersion;
       b.dirty = false;
       if (onlyMoved) {
         Shift(i);
       } else {
         Refresh(i);
       }
-    } else if (b.object->layer != b.layer) {
-      b.layer = b.object->layer;
-      if (b.place == Place::Hash) hash_.Get(b.handle).layerBit = LayerBit(b.layer);
-      if (b.place == Place::Tree) treeItems_[b.handle].layerBit = LayerBit(b.layer);
     }
     if (b.trigger && b.place != Place::None) triggers_.push_back(i);
   }
@@ -303,7 +299,6 @@ void Physics::Prefetch(const Body& b) const {
     for (std::uintptr_t a = first; a < end; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
   };
   lines(b.transform, sizeof(Transform));
-  lines(b.object, 64);
   lines(b.collider, 128);
   if (b.place == Place::Hash) hash_.Prefetch(b.handle);
 }

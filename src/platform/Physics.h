@@ -117,7 +117,6 @@ class Physics {
   struct Body {
     Collider* collider;
     const Transform* transform;
-    const SceneObject* object;
     std::uint32_t version;
     std::uint32_t turnVersion;  // the transform's, when the shape was last worked out
     std::uint32_t serial;

@@ -1,5 +1,6 @@
 #include "platform/SceneObject.h"
 
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 
 namespace vessar::platform {
@@ -13,6 +14,13 @@ SceneObject::SceneObject(Engine& engine, std::string objectName, bool isTemplate
 }
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  for (const auto& c : components_)
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->ShapeChanged();
+}
 
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;

@@ -22,7 +22,10 @@ class SceneObject final : public Tracked {
   SceneObject& operator=(const SceneObject&) = delete;
 
   std::string name;
-  int layer = 0;  // 0..31
+  // 0..31. Set through SetLayer, so that the object's colliders are refreshed at the next
+  // physics sync rather than physics reading every object's layer at every sync.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
   // Kept alive across scene loads (only meaningful on a root object).
   bool keepOnLoad = false;
 
@@ -122,6 +125,7 @@ class SceneObject final : public Tracked {
   Transform* transform_;
   Component* liveHead_ = nullptr;  // first listed component, chained through Component::nextLive_
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
+  int layer_ = 0;
   bool active_ = true;
   bool activeInTree_ = false;
   bool isTemplate_;

@@ -29,6 +29,17 @@ void Transform::MarkDirty(bool turned) {
 
 void Transform::Refresh() const {
   if (!dirty_) return;
+  if (!turnedDirty_) {
+    // Only moved, here or above: rotation, scale and the matrix chain are as they were.
+    if (parent_) {
+      parent_->Refresh();
+      worldPosition_ = parent_->worldPosition_ + parent_->worldLinear_ * localPosition_;
+    } else {
+      worldPosition_ = localPosition_;
+    }
+    dirty_ = false;
+    return;
+  }
   glm::mat3 local = glm::mat3_cast(localRotation_);
   local[0] *= localScale_.x;
   local[1] *= localScale_.y;
@@ -126,7 +137,16 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  const std::size_t index = siblingIndex_;
+  if (!parent_->childOrderKept_) {
+    // Order means nothing here (a pool's parked objects): the last child takes the place.
+    siblings[index] = siblings.back();
+    siblings[index]->siblingIndex_ = index;
+    siblings.pop_back();
+  } else {
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t i = index; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = i;
+  }
   parent_ = nullptr;
 }
 
@@ -142,7 +162,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vec3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) AppendTo(*parent_);
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = parent_->InverseTransformPoint(worldPos);
@@ -184,19 +204,21 @@ Transform* Transform::Find(std::string_view path) const {
   return current == this ? nullptr : const_cast<Transform*>(current);
 }
 
-int Transform::GetSiblingIndex() const {
-  if (!parent_) return 0;
-  const auto& siblings = parent_->children_;
-  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
+int Transform::GetSiblingIndex() const { return parent_ ? static_cast<int>(siblingIndex_) : 0; }
 
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(siblingIndex_));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  for (std::size_t i = 0; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = i;
   if (rect_) rect_->TransformChanged();  // sibling order is draw and layout order
+}
+
+void Transform::AppendTo(Transform& parent) {
+  siblingIndex_ = parent.children_.size();
+  parent.children_.push_back(this);
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

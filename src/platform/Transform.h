@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, local to its parent. World values are cached
 // and refreshed lazily when this transform or an ancestor changes, because the game reads
 // positions in every step.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,10 @@ class Transform final : public Component {
   void SetSiblingIndex(int index);
   void SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
   bool IsChildOf(const Transform& ancestor) const;
+  // A holder whose children's order means nothing (a pool's parked objects) lets a child leave
+  // in constant time: the last child takes its place. Kept by default.
+  void SetChildOrderKept(bool kept) { childOrderKept_ = kept; }
+  bool childOrderKept() const { return childOrderKept_; }
 
   // Grows whenever the world values of this transform may have changed.
   std::uint32_t version() const { return version_; }
@@ -94,6 +99,7 @@ class Transform final : public Component {
   void MarkDirty(bool turned = true);
   void Refresh() const;
   void DetachFromParent();
+  void AppendTo(Transform& parent);  // as the last child; parent_ is set by the caller
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = Identity();
@@ -101,6 +107,8 @@ class Transform final : public Component {
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::size_t siblingIndex_ = 0;  // place in the parent's children_ while it has one
+  bool childOrderKept_ = true;
   RectTransform* rect_ = nullptr;
 
   // World values follow the matrix chain: worldLinear_ is rotation and scale of every ancestor

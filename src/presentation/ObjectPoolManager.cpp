@@ -68,6 +68,8 @@ void ObjectPoolManager::DescribeFields(platform::FieldList<ObjectPoolManager>& f
 }
 
 void ObjectPoolManager::OnCreate() {
+  // Parked objects come and go all the time, and their order under the pool means nothing.
+  transform().SetChildOrderKept(false);
   // A second manager in the scene stays unregistered.
   if (ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst)) FillWrittenPools();
 }

@@ -109,7 +109,7 @@ void ShootObject::DescribeFields(platform::FieldList<ShootObject>& f) {
 }
 
 void ShootObject::OnCreate() {
-  object().layer = Vessar::GetLayerShootObject();
+  object().SetLayer(Vessar::GetLayerShootObject());
   if (autoSearchLineRenderer) {
     std::vector<platform::LineRenderer*> lines;
     object().FindAllInChildren<platform::LineRenderer>(lines, true);

@@ -47,7 +47,7 @@ void UnitTower::DescribeFields(platform::FieldList<UnitTower>& f) {
 
 void UnitTower::OnCreate() {
   isTower = true;
-  object().layer = Vessar::GetLayerTower();
+  object().SetLayer(Vessar::GetLayerTower());
   // Every stat query reads the active level: there is always one.
   if (stats.empty()) stats.emplace_back();
   Unit::OnCreate();

@@ -48,7 +48,7 @@ void UnitCreep::DescribeFields(platform::FieldList<UnitCreep>& f) {
 
 void UnitCreep::OnCreate() {
   isCreep = true;
-  object().layer = flying ? Vessar::GetLayerCreepF() : Vessar::GetLayerCreep();
+  object().SetLayer(flying ? Vessar::GetLayerCreepF() : Vessar::GetLayerCreep());
   Unit::OnCreate();
   // Towers find their targets through colliders.
   if (!object().Get<platform::Collider>()) object().Add<platform::SphereCollider>();
@@ -246,12 +246,12 @@ void UnitCreep::Destroyed(float /*delay*/) {
   destroyed = true;
 
   Random& random = engine().random();
-  std::vector<int> rewards(valueRscMin.size(), 0);
-  for (std::size_t i = 0; i < rewards.size(); ++i) {
+  rewards_.resize(valueRscMin.size());
+  for (std::size_t i = 0; i < rewards_.size(); ++i) {
     const int max = i < valueRscMax.size() ? valueRscMax[i] : valueRscMin[i];
-    rewards[i] = random.RangeInt(valueRscMin[i], max);
+    rewards_[i] = random.RangeInt(valueRscMin[i], max);
   }
-  ResourceManager::GainResource(rewards, PerkManager::GetRscCreepKilled(), true);
+  ResourceManager::GainResource(rewards_, PerkManager::GetRscCreepKilled(), true);
   AbilityManager::GainEnergy(valueEnergyGain + static_cast<int>(PerkManager::GetEnergyCreepKilledModifier()));
   if (lifeValue > 0) GameControl::GainLife(lifeValue);
 

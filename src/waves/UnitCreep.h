@@ -76,6 +76,8 @@ class UnitCreep : public Unit {
   void SetSubPath(Route route);
 
  private:
+  std::vector<int> rewards_;  // the kill's draw, kept so that a kill allocates nothing
+
   void ReachDestination();
   void OnPathChanged(SubPath& platformSubPath);
   void SpawnSplitCreeps();

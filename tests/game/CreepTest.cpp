@@ -267,7 +267,7 @@ TEST_F(CreepTest, CreepTemplatesReadTheUnitFieldsAndTheCreepFields) {
 
   // Flying creeps go on their own layer, where towers that hit air look for them.
   platform::SceneObject* flyer = engine.Instantiate(*prefab);
-  EXPECT_EQ(flyer->layer, Vessar::GetLayerCreepF());
+  EXPECT_EQ(flyer->layer(), Vessar::GetLayerCreepF());
   EXPECT_NE(flyer->Get<platform::Collider>(), nullptr);
 }
 

@@ -23,7 +23,7 @@ class UnitInRangeTest : public ::testing::Test {
  protected:
   Unit* Place(const Vec3& pos, float colliderRadius = 0.5f, int layer = Vessar::GetLayerCreep()) {
     platform::SceneObject* object = engine.CreateObject("Creep");
-    object->layer = layer;
+    object->SetLayer(layer);
     object->transform().SetPosition(pos);
     object->Add<platform::SphereCollider>()->SetRadius(colliderRadius);
     auto* unit = object->Add<Unit>();

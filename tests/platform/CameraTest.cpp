@@ -76,7 +76,7 @@ TEST_F(CameraTest, WorldToScreenInvertsScreenPointToRay) {
 TEST_F(CameraTest, RayThroughTheScreenFindsWhatIsShown) {
   Camera* cam = MakeCamera({0, 20, -20}, {45, 0, 0});
   SceneObject* tower = engine.CreateObject("Tower");
-  tower->layer = 29;
+  tower->SetLayer(29);
   tower->Add<BoxCollider>();
   const Vec3 screen = cam->WorldToScreen({0, 0, 0});
   RaycastHit hit;

@@ -164,7 +164,7 @@ TEST_F(ContentTest, TemplateBuildsTheTreeWithEveryFieldKind) {
 
   EXPECT_TRUE(tower->isTemplate());
   EXPECT_EQ(tower->name, "Tower");
-  EXPECT_EQ(tower->layer, 29);
+  EXPECT_EQ(tower->layer(), 29);
   EXPECT_EQ(tower->transform().localPosition(), Vec3(1, 2, 3));
   EXPECT_LT(Angle(tower->transform().localRotation(), Euler(0, 90, 0)), 1e-3f);
   EXPECT_EQ(tower->transform().localScale(), Vec3(2, 2, 2));

@@ -29,7 +29,7 @@ class InstancingTest : public ::testing::Test {
  protected:
   InstancingTest() {
     root = engine.CreateTemplate("Tower");
-    root->layer = 29;
+    root->SetLayer(29);
     barrel = engine.CreateTemplate("Barrel", &root->transform());
     barrel->transform().SetLocalPosition({0, 1, 0});
     outside = engine.CreateObject("Outside");
@@ -58,7 +58,7 @@ TEST_F(InstancingTest, InnerRefsPointIntoTheCopyOuterRefsAreKept) {
   ASSERT_NE(p, nullptr);
   ASSERT_NE(copyBarrel, nullptr);
   EXPECT_FALSE(copy->isTemplate());
-  EXPECT_EQ(copy->layer, 29);
+  EXPECT_EQ(copy->layer(), 29);
   EXPECT_EQ(p->value, 7);
   EXPECT_EQ(p->turret.get(), copyBarrel);
   EXPECT_EQ(p->target.get(), outside);

@@ -47,7 +47,7 @@ class PhysicsTest : public ::testing::Test {
 
   SphereCollider* Sphere(const std::string& name, const Vec3& pos, float radius, int layer = 0, bool trigger = false) {
     SceneObject* o = engine.CreateObject(name);
-    o->layer = layer;
+    o->SetLayer(layer);
     o->transform().SetPosition(pos);
     auto* s = o->Add<SphereCollider>();
     s->SetRadius(radius);
@@ -56,7 +56,7 @@ class PhysicsTest : public ::testing::Test {
   }
   BoxCollider* Box(const std::string& name, const Vec3& pos, const Vec3& size, float yaw = 0.0f, int layer = 0) {
     SceneObject* o = engine.CreateObject(name);
-    o->layer = layer;
+    o->SetLayer(layer);
     o->transform().SetPositionAndRotation(pos, Euler(0.0f, yaw, 0.0f));
     auto* b = o->Add<BoxCollider>();
     b->SetSize(size);
@@ -65,7 +65,7 @@ class PhysicsTest : public ::testing::Test {
   // 101 x 101 samples of cell 1 from (100, 0, 100); rises 0.1 per unit along x.
   TerrainCollider* Slope(int layer = 26) {
     SceneObject* o = engine.CreateObject("Terrain");
-    o->layer = layer;
+    o->SetLayer(layer);
     o->transform().SetPosition({100.0f, 0.0f, 100.0f});
     std::vector<float> heights(101 * 101);
     for (int j = 0; j < 101; ++j)
@@ -378,7 +378,7 @@ TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
   physics().SyncTransforms();
   EXPECT_EQ(Names(physics().SphereOverlap({-40, 0, 29.5f}, 0.6f)), std::vector<std::string>{"Creep"});
   // A layer change shows at the next sync.
-  creep->object().layer = 9;
+  creep->object().SetLayer(9);
   physics().SyncTransforms();
   EXPECT_EQ(physics().SphereOverlap({-40, 0, 0}, 1.0f, Physics::LayerBit(9)).size(), 1u);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Engine.h"
@@ -209,6 +212,32 @@ TEST(TransformTest, ReparentingKeepsWorldPlaceAndFindWalksPaths) {
   d->transform().SetSiblingIndex(0);
   EXPECT_EQ(b->transform().GetChild(0), &d->transform());
   EXPECT_EQ(c->transform().GetSiblingIndex(), 1);
+}
+
+// Children leave from the front, the middle and the back; a holder that keeps its order closes
+// the gap in order, one that does not moves its last child into the gap. Either way every
+// child's sibling index is its place in the list.
+TEST(TransformTest, ChildrenLeavingKeepSiblingIndices) {
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "order kept" : "order free");
+    Engine engine;
+    SceneObject* holder = engine.CreateObject("Holder");
+    holder->transform().SetChildOrderKept(kept);
+    std::vector<SceneObject*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(engine.CreateObject("K" + std::to_string(i), &holder->transform()));
+    kids[0]->transform().SetParent(nullptr);
+    kids[3]->transform().SetParent(nullptr);
+    engine.Destroy(kids[5]);
+    kids[0]->transform().SetParent(&holder->transform());
+    const Transform& h = holder->transform();
+    std::vector<std::string> names;
+    for (int i = 0; i < h.childCount(); ++i) {
+      EXPECT_EQ(h.GetChild(i)->GetSiblingIndex(), i);
+      names.push_back(h.GetChild(i)->object().name);
+    }
+    EXPECT_EQ(names, kept ? std::vector<std::string>({"K1", "K2", "K4", "K0"})
+                          : std::vector<std::string>({"K4", "K1", "K2", "K0"}));
+  }
 }
 
 }  // namespace
