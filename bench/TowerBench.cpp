@@ -65,6 +65,7 @@ struct Field {
     c->defaultHP = creepHP;
     c->moveSpeed = walking ? 3.0f : 0.0f;
     c->HPStaggerDuration = 0.0f;
+    c->stats = {UnitStat{}};  // one block, so that no creep made for the pool warns
     ObjectPoolManager::New(creepPrefab, creepCount);
     for (int i = 0; i < creepCount; ++i) SpawnCreep();
     token = Vessar::onCreepDestroyedE.Subscribe([this](UnitCreep*) { ++killed; });
@@ -240,6 +241,7 @@ void BM_FieldFrame(benchmark::State& state) {
   field.PlaceTowers(static_cast<int>(state.range(0)));
   for (int i = 0; i < 120; ++i) field.Frame();
   double worst = 0.0;
+  int slow = 0;
   int kills = 0;
   auto counter = Vessar::onCreepDestroyedE.Subscribe([&](UnitCreep*) { ++kills; });
   for (auto _ : state) {
@@ -247,9 +249,11 @@ void BM_FieldFrame(benchmark::State& state) {
     field.Frame();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     worst = std::max(worst, ms);
+    if (ms > 2.0) ++slow;
   }
   Vessar::onCreepDestroyedE.Unsubscribe(counter);
   state.counters["worst_ms"] = worst;
+  state.counters["frames_over_2ms"] = slow;
   state.counters["kills_per_second"] = static_cast<double>(kills) / (static_cast<double>(state.iterations()) * kStep);
 }
 BENCHMARK(BM_FieldFrame)->Arg(0)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -67,8 +67,9 @@ inline Vec3 EulerDegreesOf(const Quat& q) {
           WrapDegrees360(static_cast<float>(roll * kToDegrees))};
 }
 
-// Faces `forward` with `up` as the up hint; a zero direction gives the identity.
-inline Quat FacingRotation(const Vec3& forward, const Vec3& up = Up()) {
+// Faces `forward` with `up` as the up hint; a zero direction gives the identity. Always built
+// in: turrets, shots and creeps call it every step, and as a call it spilled its working values.
+[[gnu::always_inline]] inline Quat FacingRotation(const Vec3& forward, const Vec3& up = Up()) {
   if (glm::length2(forward) < 1e-12f) return Identity();
   const Vec3 z = glm::normalize(forward);
   Vec3 x = glm::cross(up, z);
@@ -78,7 +79,34 @@ inline Quat FacingRotation(const Vec3& forward, const Vec3& up = Up()) {
   }
   x = glm::normalize(x);
   const Vec3 y = glm::cross(z, x);
-  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+  // glm::quat_cast of the matrix (x, y, z), the same sums in the same order.
+  const float fourX = x.x - y.y - z.z;
+  const float fourY = y.y - x.x - z.z;
+  const float fourZ = z.z - x.x - y.y;
+  int biggest = 0;
+  float fourBiggest = x.x + y.y + z.z;
+  if (fourX > fourBiggest) {
+    fourBiggest = fourX;
+    biggest = 1;
+  }
+  if (fourY > fourBiggest) {
+    fourBiggest = fourY;
+    biggest = 2;
+  }
+  if (fourZ > fourBiggest) {
+    fourBiggest = fourZ;
+    biggest = 3;
+  }
+  const float big = std::sqrt(fourBiggest + 1.0f) * 0.5f;
+  const float mult = 0.25f / big;
+  Quat q;
+  switch (biggest) {
+    case 0: q = Quat(big, (y.z - z.y) * mult, (z.x - x.z) * mult, (x.y - y.x) * mult); break;
+    case 1: q = Quat((y.z - z.y) * mult, big, (x.y + y.x) * mult, (z.x + x.z) * mult); break;
+    case 2: q = Quat((z.x - x.z) * mult, (x.y + y.x) * mult, big, (y.z + z.y) * mult); break;
+    default: q = Quat((x.y - y.x) * mult, (z.x + x.z) * mult, (y.z + z.y) * mult, big); break;
+  }
+  return glm::normalize(q);
 }
 
 inline Quat Slerp(const Quat& a, const Quat& b, float t) {

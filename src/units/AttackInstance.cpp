@@ -27,18 +27,29 @@ void AttackInstance::Process_SrcUnit() {
   Unit* source = srcUnit.get();
   Unit* victim = tgtUnit.get();
   if (!source || !victim) return;
+  Roll(source->GetAttackerStats(), *source, *victim);
+}
 
-  const AttackerStats stats = source->GetAttackerStats();
+void AttackInstance::Process(const AttackerStats& stats) {
+  if (processed) return;
+  processed = true;
+  Unit* source = srcUnit.get();
+  Unit* victim = tgtUnit.get();
+  if (!source || !victim) return;
+  Roll(stats, *source, *victim);
+}
+
+void AttackInstance::Roll(const AttackerStats& stats, Unit& source, Unit& victim) {
   const float hit = stats.hit;
   if (hit <= 0.0f)
-    platform::Log::Warning("Attacking unit (" + source->unitName + ") has default hitChance of 0%, is this intended?");
+    platform::Log::Warning("Attacking unit (" + source.unitName + ") has default hitChance of 0%, is this intended?");
 
-  const float hitChance = std::clamp(hit - victim->GetDodge(), 0.0f, 1.0f);
-  if (source->engine().random().Value() > hitChance) {
+  const float hitChance = std::clamp(hit - victim.GetDodge(), 0.0f, 1.0f);
+  if (source.engine().random().Value() > hitChance) {
     missed = true;
     return;
   }
-  Resolve(stats, source->damageType, *victim);
+  Resolve(stats, source.damageType, victim);
 }
 
 // A weapon attack never misses and takes no hit draw.

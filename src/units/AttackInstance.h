@@ -68,12 +68,17 @@ class AttackInstance {
   // Resolves the attack the first time; later calls do nothing.
   void Process();
   void Process_SrcUnit();
+  // As Process for a unit attacker whose stats the caller has already taken (an area impact
+  // takes them once for every unit in the blast).
+  void Process(const AttackerStats& stats);
   void Process_SrcWeapon();
 
   // Everything but the impact point.
   AttackInstance Clone() const;
 
  private:
+  // A unit attacker's hit roll, then Resolve.
+  void Roll(const AttackerStats& stats, Unit& source, Unit& victim);
   // The steps shared by unit and weapon attackers, from the instant-kill test on.
   void Resolve(const AttackerStats& source, int damageType, Unit& victim);
 };

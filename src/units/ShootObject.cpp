@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 #include "core/Vessar.h"
 #include "fps/FPSWeapon.h"
@@ -63,6 +64,13 @@ struct RecycledAllocator {
 std::vector<platform::Collider*>& ImpactScratch() {
   static auto* list = new std::vector<platform::Collider*>();
   return *list;
+}
+
+// The unit a collider belongs to: units hand themselves to their colliders as they come into
+// play, so the object's components need not be searched.
+Unit* OwningUnit(platform::Collider& collider) {
+  if (platform::Component* owner = collider.owner()) return static_cast<Unit*>(owner);
+  return collider.attachedObject().Get<Unit>();
 }
 
 // The shorter way round from a to b, by t.
@@ -329,8 +337,10 @@ void ShootObject::Hit() {
     Unit* attacker = attack ? attack->srcUnit.get() : nullptr;
     std::vector<platform::Collider*>& found = ImpactScratch();
     engine().physics().SphereOverlap(targetPos, aoeRadius, found, aoeMask);
+    // The attacker's values are the same for every unit in the blast: taken once.
+    std::optional<AttackerStats> stats;
     for (std::size_t i = 0; i < found.size(); ++i) {
-      Unit* unit = found[i]->attachedObject().Get<Unit>();
+      Unit* unit = OwningUnit(*found[i]);
       if (!unit || unit->destroyed) continue;
       if (unit == victim && attack) {
         unit->ApplyEffect(*attack);
@@ -338,8 +348,9 @@ void ShootObject::Hit() {
       } else if (attacker) {
         // Every other unit in the blast gets rolls of its own. Without the attacker (sold or
         // destroyed meanwhile) there are no stats to roll from, and only the victim is hit.
+        if (!stats) stats = attacker->GetAttackerStats();
         AttackInstance fresh(attacker, unit);
-        fresh.Process();
+        fresh.Process(*stats);
         fresh.impactPoint = targetPos;
         unit->ApplyEffect(fresh);
         if (fresh.destroy) DestroyEffect(unit->transform().position());
