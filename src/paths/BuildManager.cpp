@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Vessar.h"
+#include "paths/PlatformTD.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -14,6 +15,7 @@ BuildManager* BuildManager::instance = nullptr;
 
 void BuildManager::DescribeFields(platform::FieldList<BuildManager>& f) {
   f.Add("gridSize", &BuildManager::gridSize);
+  f.Add("autoAdjustTextureToGrid", &BuildManager::autoAdjustTextureToGrid);
   f.Add("unavailableTowerIDList", &BuildManager::unavailableTowerIDList);
 }
 
@@ -33,6 +35,9 @@ void BuildManager::Init() {
     if (std::find(off.begin(), off.end(), tower->prefabID) != off.end()) continue;
     towerList.push_back(entry);
   }
+  buildPlatforms.clear();
+  for (PlatformTD* p : engine().All<PlatformTD>(/*includeInactive=*/true)) buildPlatforms.push_back(p);
+  for (const platform::Ref<PlatformTD>& p : buildPlatforms) p->Init(GetGridSize(), autoAdjustTextureToGrid, towerList);
 }
 
 float BuildManager::GetGridSize() { return instance ? std::max(kMinGridSize, instance->gridSize) : kDefaultGridSize; }

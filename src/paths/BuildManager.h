@@ -12,6 +12,7 @@
 
 namespace vessar {
 
+class PlatformTD;
 class UnitTower;
 
 class BuildManager final : public platform::Component {
@@ -22,11 +23,13 @@ class BuildManager final : public platform::Component {
   static constexpr float kMinGridSize = 0.25f;
 
   float gridSize = kDefaultGridSize;
+  bool autoAdjustTextureToGrid = true;
   // prefabIDs of tower types this level leaves out.
   std::vector<int> unavailableTowerIDList;
   // Run time: the buildable types in database order, and the last serial handed out.
   std::vector<platform::Ref<platform::SceneObject>> towerList;
   int towerCount = 0;
+  std::vector<platform::Ref<PlatformTD>> buildPlatforms;
 
   static BuildManager* instance;
 
@@ -35,7 +38,7 @@ class BuildManager final : public platform::Component {
   void OnCreate() override;
   void OnDestroy() override;
 
-  // Fills the tower list; called by the game control as the level comes up.
+  // Fills the tower list and initialises every platform; called by the game control as the level comes up.
   void Init();
 
   // Cell size shared by every platform grid of the level.

@@ -1,0 +1,164 @@
+#include "paths/PlatformTD.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Vessar.h"
+#include "paths/NodeGenerator.h"
+#include "paths/PathFinder.h"
+#include "paths/PathTD.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "units/UnitTower.h"
+
+namespace vessar {
+
+using platform::Vec3;
+
+void PlatformTD::DescribeFields(platform::FieldList<PlatformTD>& f) {
+  f.Add("unavailableTowerIDList", &PlatformTD::unavailableTowerIDList);
+  f.Add("GizmoShowNodes", &PlatformTD::GizmoShowNodes);
+}
+
+void PlatformTD::OnDestroy() {
+  // Searches still queued over this grid would write into sub-paths that are gone.
+  PathFinder::DropGraph(nodeGraph);
+}
+
+void PlatformTD::Init(float gridSize, bool autoAdjustTextureToGrid,
+                      const std::vector<platform::Ref<platform::SceneObject>>& towerList) {
+  object().layer = Vessar::GetLayerPlatform();
+  Format(gridSize, autoAdjustTextureToGrid);
+  VerifyTowers(towerList);
+  if (!walkable) return;
+  PathFinder::Init(engine());
+  nodeGraph = NodeGenerator::GenerateNode(*this, 0.0f);
+  if (std::none_of(nodeGraph.begin(), nodeGraph.end(), [](const NodeTD& n) { return n.walkable; })) {
+    platform::Log::Warning(fmt::format("platform '{}' has no walkable cell: creeps cannot cross it", object().name));
+  }
+  for (SubPath& sub : subPathList) sub.Init(*this);
+}
+
+void PlatformTD::Format(float gridSize, bool autoAdjustTextureToGrid) {
+  gridSize_ = gridSize > 0.0f ? gridSize : 1.5f;
+  platform::Transform& t = transform();
+  t.SetEulerAngles(Vec3(0.0f, t.EulerDegrees().y, 0.0f));
+  const Vec3 world = t.lossyScale();
+  const int nx = NodeGenerator::CellCount(world.x, gridSize_);
+  const int nz = NodeGenerator::CellCount(world.z, gridSize_);
+  t.SetLocalScale(Vec3(static_cast<float>(nx) * gridSize_, 1.0f, static_cast<float>(nz) * gridSize_));
+  size = platform::Vec2(static_cast<float>(nx), static_cast<float>(nz));
+  if (autoAdjustTextureToGrid) {
+    if (auto* renderer = object().Get<platform::Renderer>()) {
+      const Vec3 scaled = t.lossyScale();
+      renderer->material.SetTextureOffset("_MainTex", platform::Vec2(0.5f, 0.5f));
+      renderer->material.SetTextureScale("_MainTex", platform::Vec2(scaled.x / gridSize_, scaled.z / gridSize_));
+    }
+  }
+}
+
+void PlatformTD::VerifyTowers(const std::vector<platform::Ref<platform::SceneObject>>& towerList) {
+  availableTowerIDList.clear();
+  for (const platform::Ref<platform::SceneObject>& entry : towerList) {
+    const platform::SceneObject* prefab = entry.get();
+    const UnitTower* tower = prefab ? prefab->Get<UnitTower>() : nullptr;
+    if (!tower) continue;
+    const auto& off = unavailableTowerIDList;
+    if (std::find(off.begin(), off.end(), tower->prefabID) != off.end()) continue;
+    availableTowerIDList.push_back(tower->prefabID);
+  }
+}
+
+bool PlatformTD::IsTowerAvailable(int prefabID) const {
+  return std::find(availableTowerIDList.begin(), availableTowerIDList.end(), prefabID) != availableTowerIDList.end();
+}
+
+int PlatformTD::AddSubPath(PathTD& pathInstance, int wpID, platform::Transform* startP, platform::Transform* endP) {
+  walkable = true;
+  SubPath& sub = subPathList.emplace_back();
+  sub.parentPath = &pathInstance;
+  sub.wpIDPlatform = wpID;
+  sub.connectStart = startP;
+  sub.connectEnd = endP;
+  return static_cast<int>(subPathList.size()) - 1;
+}
+
+SubPath* PlatformTD::GetSubPath(int ID) {
+  if (ID < 0 || ID >= static_cast<int>(subPathList.size())) return nullptr;
+  return &subPathList[static_cast<std::size_t>(ID)];
+}
+
+Route PlatformTD::GetSubPathPath(int ID) {
+  const SubPath* sub = GetSubPath(ID);
+  return sub ? sub->path : EmptyRoute();
+}
+
+NodeTD* PlatformTD::GetNearestNode(const Vec3& pos) { return PathFinder::GetNearestNode(pos, nodeGraph, 1); }
+
+bool PlatformTD::CheckForBlock(const Vec3& pos) {
+  // What one check found belongs to that check only.
+  nextBuildNode = nullptr;
+  for (SubPath& sub : subPathList) {
+    sub.altPath = EmptyRoute();
+    sub.altPathBase = nullptr;
+  }
+  if (!walkable) return false;
+  NodeTD* node = GetNearestNode(pos);
+  if (!node) {
+    platform::Log::Warning(fmt::format("platform '{}' has no walkable node to build on", object().name));
+    return true;
+  }
+  const float g = gridSize_;
+  for (SubPath& sub : subPathList) {
+    const bool onEnds = (sub.startN && (node == sub.startN || platform::Distance(pos, sub.startN->pos) < 0.5f * g)) ||
+                        (sub.endN && (node == sub.endN || platform::Distance(pos, sub.endN->pos) < 0.5f * g));
+    if (onEnds) return true;
+    if (!sub.IsNodeInPath(*node)) continue;
+    Route around = PathFinder::ForceSearch(sub.startN, sub.endN, node, nodeGraph);
+    if (around->empty()) return true;
+    sub.altPath = std::move(around);
+    sub.altPathBase = sub.path;
+  }
+  nextBuildNode = node;
+  return false;
+}
+
+void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
+  if (!walkable || tower.type == _TowerType::Mine) return;
+  NodeTD* node = GetNearestNode(pos);
+  if (!node) {
+    platform::Log::Warning(fmt::format("platform '{}' has no free node for tower '{}'", object().name, tower.object().name));
+    return;
+  }
+  node->walkable = false;
+  tower.SetPlatform(&object(), node->ID);
+  const bool checked = node == nextBuildNode;
+  nextBuildNode = nullptr;
+  for (SubPath& sub : subPathList) {
+    if (!sub.IsNodeInPath(*node)) continue;
+    // The stored way around is good only while the route is still the one it was found for.
+    if (checked && !sub.altPath->empty() && sub.altPathBase == sub.path) {
+      sub.SwitchToSubPath();
+    } else {
+      sub.SearchNewPath(nodeGraph);
+    }
+  }
+  for (SubPath& sub : subPathList) {
+    sub.altPath = EmptyRoute();
+    sub.altPathBase = nullptr;
+  }
+}
+
+void PlatformTD::UnbuildTower(NodeTD* node) {
+  if (!node) return;
+  node->walkable = true;
+  for (SubPath& sub : subPathList) sub.SearchNewPath(nodeGraph);
+}
+
+void PlatformTD::UnbuildTower(int nodeID) {
+  if (nodeID < 0 || nodeID >= static_cast<int>(nodeGraph.size())) return;
+  UnbuildTower(&nodeGraph[static_cast<std::size_t>(nodeID)]);
+}
+
+}  // namespace vessar
