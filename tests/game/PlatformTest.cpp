@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "PlatformFixture.h"
+#include "paths/SubPath.h"
+#include "units/UnitTower.h"
+
+using namespace vessar;
+using platform::Vec3;
+using vessar::test::PlatformLevel;
+
+namespace {
+
+TEST(PlatformTDTest, FormatRoundsTheWorldSizeToWholeCells) {
+  struct Case {
+    float g;
+    Vec3 scale;
+    int nx, nz;
+  };
+  for (const Case& c : {Case{1.5f, {4.6f, 1, 3.1f}, 3, 2}, Case{1.5f, {0.4f, 1, 0.2f}, 1, 1},
+                        Case{0.3f, {4.5f, 1, 4.5f}, 15, 15}, Case{2.0f, {5.0f, 1, 7.0f}, 2, 4}}) {
+    SCOPED_TRACE(testing::Message() << "g " << c.g << " scale " << c.scale.x << " x " << c.scale.z);
+    platform::Engine engine;
+    platform::SceneObject* p = engine.CreateObject("Platform");
+    p->transform().SetLocalScale(c.scale);
+    p->transform().SetEulerAngles(Vec3(10, 30, 5));
+    auto* platformTD = p->Add<PlatformTD>();
+    platformTD->Format(c.g, false);
+    EXPECT_EQ(platformTD->columns(), c.nx);
+    EXPECT_EQ(platformTD->rows(), c.nz);
+    EXPECT_FLOAT_EQ(p->transform().localScale().x, static_cast<float>(c.nx) * c.g);
+    EXPECT_FLOAT_EQ(p->transform().localScale().z, static_cast<float>(c.nz) * c.g);
+    EXPECT_NEAR(p->transform().EulerDegrees().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p->transform().EulerDegrees().z, 0.0f, 1e-3f);
+  }
+}
+
+TEST(PlatformTDTest, GridFollowsTheCellsAndObstacles) {
+  PlatformLevel level(6, 4);
+  level.AddObstacle(2, 0);
+  level.Start();
+  ASSERT_EQ(level.platformTD->nodeGraph.size(), 24u);
+  EXPECT_FALSE(level.platformTD->nodeGraph[2].walkable);
+  EXPECT_TRUE(level.platformTD->nodeGraph[3].walkable);
+  EXPECT_NEAR(level.platformTD->nodeGraph[0].pos.y, 0.0f, 1e-4f);
+  EXPECT_FALSE(level.path->IsLinearPath());
+  // Node 3 lost its link to the blocked node 2.
+  EXPECT_EQ(level.platformTD->nodeGraph[3].neighbourNode.size(), 2u);
+}
+
+TEST(PlatformTDTest, FirstRouteCrossesFromEntryToExitAroundObstacles) {
+  PlatformLevel level(6, 3);
+  level.AddObstacle(3, 0);
+  level.Start();
+  const Route route = level.path->GetWPSectionPath(1);
+  ASSERT_GE(route->size(), 6u);
+  EXPECT_EQ(route->front(), level.sub().startN->pos);
+  EXPECT_EQ(route->back(), level.sub().endN->pos);
+  EXPECT_EQ(level.sub().startN->ID, 0);
+  EXPECT_EQ(level.sub().endN->ID, 5);
+  EXPECT_FALSE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[3]));
+}
+
+TEST(PlatformTDTest, RouteIsTheMidpointUntilTheFirstSearchArrives) {
+  PlatformLevel level(40, 2);
+  PathFinder::instance->ScanNodeLimitPerFrame = 10;  // the crossing takes several frames
+  PathFinder::instance->OnFrame();
+  level.Start();
+  const Route placeholder = level.path->GetWPSectionPath(1);
+  ASSERT_EQ(placeholder->size(), 1u);
+  for (int frame = 0; frame < 20 && level.path->GetWPSectionPath(1)->size() == 1; ++frame) {
+    PathFinder::instance->OnFrame();
+  }
+  EXPECT_GT(level.path->GetWPSectionPath(1)->size(), 1u);
+}
+
+TEST(PlatformTDTest, BlockCheckCases) {
+  struct Case {
+    const char* name;
+    int columns, rows;
+    int column, row;
+    bool blocked;
+    bool searched;  // a way around was searched
+  };
+  for (const Case& c : {Case{"entry node", 6, 3, 0, 0, true, false}, Case{"exit node", 6, 3, 5, 0, true, false},
+                        Case{"only route cut", 6, 1, 2, 0, true, true}, Case{"on the route", 6, 3, 2, 0, false, true},
+                        Case{"far tile", 6, 3, 3, 2, false, false}}) {
+    SCOPED_TRACE(c.name);
+    PlatformLevel level(c.columns, c.rows);
+    level.Start();
+    const Vec3 at = level.CellCentre(c.column, c.row);
+    EXPECT_EQ(level.platformTD->CheckForBlock(at), c.blocked);
+    EXPECT_EQ(level.sub().altPath->empty(), !c.searched || c.blocked);
+    EXPECT_EQ(level.platformTD->nextBuildNode != nullptr, !c.blocked);
+  }
+}
+
+TEST(PlatformTDTest, BuildOnTheCheckedNodeAdoptsTheWayAroundAndASaleSearchesAgain) {
+  PlatformLevel level(6, 3);
+  level.Start();
+  const Route before = level.sub().path;
+  platform::SceneObject* t = level.engine.CreateObject("Tower");
+  auto* tower = t->Add<UnitTower>();
+  const Vec3 at = level.CellCentre(2, 0);
+  ASSERT_FALSE(level.platformTD->CheckForBlock(at));
+  const Route around = PathFinder::SmoothPath(level.sub().altPath);
+  int changes = 0;
+  const auto listener = SubPath::onPathChangedE.Subscribe([&](SubPath&) { ++changes; });
+  level.platformTD->BuildTower(at, *tower);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(PathFinder::instance->searchQueueList.empty());
+  EXPECT_FALSE(PathFinder::instance->searching);
+  EXPECT_EQ(*level.sub().path, *around);
+  EXPECT_FALSE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[2]));
+  EXPECT_EQ(tower->occupiedNode, 2);
+
+  level.platformTD->UnbuildTower(tower->occupiedNode);
+  EXPECT_TRUE(level.platformTD->nodeGraph[2].walkable);
+  EXPECT_EQ(*level.sub().path, *before);
+  EXPECT_EQ(changes, 2);
+  SubPath::onPathChangedE.Unsubscribe(listener);
+}
+
+// A check, then a change of route before the build: the stored way around is stale.
+TEST(PlatformTDTest, BuildAfterTheRouteChangedSearchesAnew) {
+  PlatformLevel level(6, 3);
+  level.Start();
+  auto* tower = level.engine.CreateObject("Tower")->Add<UnitTower>();
+  const Vec3 at = level.CellCentre(2, 0);
+  ASSERT_FALSE(level.platformTD->CheckForBlock(at));
+  level.sub().SetPath(level.sub().path);  // a queued search landed: the same points, a new list
+  level.sub().SetPath(MakeRoute(*level.sub().path));
+  level.platformTD->BuildTower(at, *tower);
+  EXPECT_FALSE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[2]));
+  EXPECT_GE(level.sub().path->size(), 6u);
+}
+
+TEST(PlatformTDTest, MineNeedsNoNode) {
+  PlatformLevel level(6, 1);
+  level.Start();
+  auto* mine = level.engine.CreateObject("Mine")->Add<UnitTower>();
+  mine->type = _TowerType::Mine;
+  level.platformTD->BuildTower(level.CellCentre(2, 0), *mine);
+  EXPECT_TRUE(level.platformTD->nodeGraph[2].walkable);
+  EXPECT_EQ(mine->occupiedNode, -1);
+}
+
+// Ground that rises across the platform: links between neighbours are still made.
+TEST(PlatformTDTest, SlopedGroundGridIsConnected) {
+  platform::Engine engine;
+  engine.CreateObject("BuildManager")->Add<BuildManager>()->gridSize = 1.0f;
+  PathFinder::Init(engine);
+  platform::SceneObject* ground = engine.CreateObject("Slope");
+  ground->layer = Vessar::GetLayerTerrain();
+  ground->transform().SetEulerAngles(Vec3(0, 0, 12));
+  ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+  ground->Add<platform::BoxCollider>()->SetSize(Vec3(30, 1, 30));
+  platform::SceneObject* p = engine.CreateObject("Platform");
+  p->transform().SetLocalScale(Vec3(8, 1, 8));
+  p->transform().SetPosition(Vec3(0, 0.5f, 0));
+  auto* platformTD = p->Add<PlatformTD>();
+  platformTD->walkable = true;
+  platformTD->Init(1.0f, false, {});
+  ASSERT_EQ(platformTD->nodeGraph.size(), 64u);
+  EXPECT_GT(platformTD->nodeGraph[7].pos.y, platformTD->nodeGraph[0].pos.y + 1.0f);
+  for (const NodeTD& n : platformTD->nodeGraph) {
+    const int c = n.ID % 8, r = n.ID / 8;
+    const std::size_t expected = static_cast<std::size_t>((c > 0) + (c < 7) + (r > 0) + (r < 7));
+    EXPECT_EQ(n.neighbourNode.size(), expected) << "node " << n.ID;
+  }
+}
+
+}  // namespace
