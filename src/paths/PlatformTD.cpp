@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "units/UnitTower.h"
+#include "waves/UnitCreep.h"
 
 namespace vessar {
 
@@ -120,8 +121,63 @@ bool PlatformTD::CheckForBlock(const Vec3& pos) {
     sub.altPath = std::move(around);
     sub.altPathBase = sub.path;
   }
+  if (SealsACreep(*node)) return true;
   nextBuildNode = node;
   return false;
+}
+
+bool PlatformTD::SealsACreep(const NodeTD& blockN) {
+  // One flood fill from each exit, with the planned tower in place, answers it for every creep
+  // crossing the platform: each must still reach the exit from where it stands.
+  if (fillStamp_.size() != nodeGraph.size()) fillStamp_.assign(nodeGraph.size(), 0);
+  std::vector<UnitCreep*> crossing;
+  for (UnitCreep* creep : engine().All<UnitCreep>()) {
+    if (creep->destroyed || !creep->path) continue;
+    crossing.push_back(creep);
+  }
+  if (crossing.empty()) return false;
+  for (SubPath& sub : subPathList) {
+    if (!sub.endN) continue;
+    bool any = false;
+    for (UnitCreep* creep : crossing) any = any || (creep->path == sub.parentPath && creep->waypointID == sub.wpIDPlatform);
+    if (!any) continue;
+    if (++fillGeneration_ == 0) {
+      std::fill(fillStamp_.begin(), fillStamp_.end(), 0u);
+      fillGeneration_ = 1;
+    }
+    fillQueue_.clear();
+    fillQueue_.push_back(sub.endN->ID);
+    fillStamp_[static_cast<std::size_t>(sub.endN->ID)] = fillGeneration_;
+    for (std::size_t head = 0; head < fillQueue_.size(); ++head) {
+      const NodeTD& n = nodeGraph[static_cast<std::size_t>(fillQueue_[head])];
+      for (const NodeTD* next : n.neighbourNode) {
+        const auto id = static_cast<std::size_t>(next->ID);
+        if (!next->walkable || next == &blockN || fillStamp_[id] == fillGeneration_) continue;
+        fillStamp_[id] = fillGeneration_;
+        fillQueue_.push_back(next->ID);
+      }
+    }
+    for (UnitCreep* creep : crossing) {
+      if (creep->path != sub.parentPath || creep->waypointID != sub.wpIDPlatform) continue;
+      const NodeTD* at = NearestOpenNode(creep->transform().position(), blockN);
+      if (at && fillStamp_[static_cast<std::size_t>(at->ID)] != fillGeneration_) return true;
+    }
+  }
+  return false;
+}
+
+const NodeTD* PlatformTD::NearestOpenNode(const Vec3& pos, const NodeTD& except) const {
+  const NodeTD* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const NodeTD& n : nodeGraph) {
+    if (!n.walkable || &n == &except) continue;
+    const float d = platform::Distance(pos, n.pos);
+    if (!best || d < bestDistance) {
+      best = &n;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
@@ -136,7 +192,10 @@ void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
   const bool checked = node == nextBuildNode;
   nextBuildNode = nullptr;
   for (SubPath& sub : subPathList) {
-    if (!sub.IsNodeInPath(*node)) continue;
+    if (!sub.IsNodeInPath(*node)) {
+      SubPath::onRouteBlockedE.Publish(sub, *node);
+      continue;
+    }
     // The stored way around is good only while the route is still the one it was found for.
     if (checked && !sub.altPath->empty() && sub.altPathBase == sub.path) {
       sub.SwitchToSubPath();

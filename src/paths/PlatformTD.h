@@ -2,6 +2,7 @@
 // A build platform: a rectangle of grid cells on which towers are built. A platform that lies on
 // a path is walkable: creeps cross it along the routes of its sub-paths, searched over its node
 // grid again whenever a tower is built on it or removed.
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -57,7 +58,14 @@ class PlatformTD final : public platform::Component {
   int rows() const { return static_cast<int>(size.y); }
 
  private:
+  // True when a tower on blockN would leave a creep now crossing with no way to the exit.
+  bool SealsACreep(const NodeTD& blockN);
+  const NodeTD* NearestOpenNode(const platform::Vec3& pos, const NodeTD& except) const;
+
   float gridSize_ = 1.5f;
+  std::vector<std::uint32_t> fillStamp_;
+  std::vector<int> fillQueue_;
+  std::uint32_t fillGeneration_ = 0;
 };
 
 }  // namespace vessar

@@ -17,12 +17,16 @@ struct NodeTD;
 class SubPath;
 
 using PathChangedHandler = void(SubPath& platformSubPath);
+using RouteBlockedHandler = void(SubPath& platformSubPath, const NodeTD& node);
 
 class SubPath {
  public:
   // Published whenever any sub-path adopts a new route; creeps and path indicators listen
   // while they are active.
   static inline platform::Event<PathChangedHandler> onPathChangedE;
+  // Published when a tower takes a node that the sub-path's own route does not pass: creeps
+  // whose own route crosses it find a new way.
+  static inline platform::Event<RouteBlockedHandler> onRouteBlockedE;
 
   platform::Ref<PathTD> parentPath;
   platform::Ref<PlatformTD> parentPlatform;

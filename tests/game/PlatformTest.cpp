@@ -3,6 +3,7 @@
 #include "PlatformFixture.h"
 #include "paths/SubPath.h"
 #include "units/UnitTower.h"
+#include "waves/UnitCreep.h"
 
 using namespace vessar;
 using platform::Vec3;
@@ -167,6 +168,90 @@ TEST(PlatformTDTest, SlopedGroundGridIsConnected) {
     const std::size_t expected = static_cast<std::size_t>((c > 0) + (c < 7) + (r > 0) + (r < 7));
     EXPECT_EQ(n.neighbourNode.size(), expected) << "node " << n.ID;
   }
+}
+
+}  // namespace
+
+namespace {
+
+UnitCreep* CreepOnPlatform(PlatformLevel& level, const Vec3& at) {
+  platform::SceneObject* o = level.engine.CreateObject("Creep");
+  level.path->dynamicOffset = 0.0f;
+  auto* creep = o->Add<UnitCreep>();
+  creep->Init(level.path, 0, 0);
+  o->transform().SetPosition(at);
+  creep->waypointID = 1;
+  creep->SetSubPath(level.sub().path);
+  return creep;
+}
+
+bool Passes(const Route& route, const Vec3& point, float limit) {
+  for (const Vec3& p : *route) {
+    if (platform::Distance(p, point) < limit) return true;
+  }
+  return false;
+}
+
+TEST(PlatformCreepTest, ACreepAheadOfANewTowerWalksAroundIt) {
+  PlatformLevel level(8, 3);
+  level.Start();
+  UnitCreep* creep = CreepOnPlatform(level, level.CellCentre(2, 0));
+  creep->subWaypointID = 3;
+  auto* tower = level.engine.CreateObject("Tower")->Add<UnitTower>();
+  const Vec3 at = level.CellCentre(5, 0);
+  ASSERT_TRUE(Passes(creep->subPath, at, 0.85f));
+  ASSERT_FALSE(level.platformTD->CheckForBlock(at));
+  level.platformTD->BuildTower(at, *tower);
+  EXPECT_FALSE(Passes(creep->subPath, at, 0.85f));
+  EXPECT_EQ(creep->subWaypointID, 0);
+  EXPECT_EQ(creep->subPath->back(), level.sub().endN->pos);
+}
+
+// The sub-path's route keeps clear of the tower, but the creep's own way crossed it.
+TEST(PlatformCreepTest, ACreepWhoseOwnRouteCrossesTheTowerReroutes) {
+  PlatformLevel level(8, 3);
+  level.Start();
+  UnitCreep* creep = CreepOnPlatform(level, level.CellCentre(3, 2));
+  creep->SetSubPath(MakeRoute({level.CellCentre(4, 2), level.CellCentre(5, 2), level.CellCentre(6, 1), level.sub().endN->pos}));
+  auto* tower = level.engine.CreateObject("Tower")->Add<UnitTower>();
+  const Vec3 at = level.CellCentre(5, 2);
+  ASSERT_FALSE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[21]));
+  ASSERT_FALSE(level.platformTD->CheckForBlock(at));
+  level.platformTD->BuildTower(at, *tower);
+  EXPECT_FALSE(Passes(creep->subPath, at, 0.85f));
+  EXPECT_EQ(creep->subPath->back(), level.sub().endN->pos);
+}
+
+TEST(PlatformCreepTest, ARespawnedCreepIgnoresALateRoute) {
+  PlatformLevel level(30, 3);
+  level.Start();
+  UnitCreep* creep = CreepOnPlatform(level, level.CellCentre(2, 0));
+  creep->subWaypointID = 3;
+  PathFinder::instance->ScanNodeLimitPerFrame = 5;
+  PathFinder::instance->OnFrame();
+  auto* tower = level.engine.CreateObject("Tower")->Add<UnitTower>();
+  const Vec3 at = level.CellCentre(10, 0);
+  ASSERT_FALSE(level.platformTD->CheckForBlock(at));
+  level.platformTD->BuildTower(at, *tower);
+  ASSERT_FALSE(PathFinder::instance->searchQueueList.empty() && !PathFinder::instance->searching);
+  creep->Init(level.path, 1, 0);  // back from the pool before the answer came
+  const Route fresh = creep->subPath;
+  for (int frame = 0; frame < 200; ++frame) PathFinder::instance->OnFrame();
+  EXPECT_FALSE(PathFinder::instance->searching);
+  EXPECT_EQ(creep->subPath, fresh);
+}
+
+TEST(PlatformCreepTest, ATowerThatSealsACreepOffIsRefused) {
+  PlatformLevel level(6, 3);
+  level.AddObstacle(0, 1);
+  level.AddObstacle(2, 2);
+  level.Start();
+  const Vec3 at = level.CellCentre(1, 1);
+  EXPECT_FALSE(level.platformTD->CheckForBlock(at));  // nobody in the pocket yet
+  UnitCreep* creep = CreepOnPlatform(level, level.CellCentre(1, 2));
+  EXPECT_TRUE(level.platformTD->CheckForBlock(at));
+  creep->waypointID = 2;  // it left the platform
+  EXPECT_FALSE(level.platformTD->CheckForBlock(at));
 }
 
 }  // namespace
