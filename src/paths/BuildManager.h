@@ -3,8 +3,11 @@
 // database), the serial counter of towers in play, and the towers placed in the scene in
 // advance. Platforms and building by the player come later. The class-wide operations answer
 // with the defaults when the level has no build manager.
+#include <string>
 #include <vector>
 
+#include "paths/BuildInfo.h"
+#include "platform/Ray.h"
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
@@ -45,8 +48,25 @@ class BuildManager final : public platform::Component {
   static float GetGridSize();
   static int GetTowerCount();
   static std::vector<platform::Ref<platform::SceneObject>> GetTowerList();
-  // A tower placed in the scene enters play at once with the next serial, without cost.
+  // A tower placed in the scene enters play at once with the next serial, without cost; on a
+  // platform it snaps to its tile and takes the node.
   static void PreBuildTower(UnitTower* tower);
+
+  bool disableBuildWhenInPlay = false;
+
+  // Tile centre under hitPos, kept inside the platform's cells.
+  static platform::Vec3 GetTilePos(const PlatformTD& platform, const platform::Vec3& hitPos);
+  // Build-point check under a screen point; towerID is a prefabID or -1 for any type.
+  static BuildInfo CheckBuildPoint(const platform::Vec3& pointer, int towerID = -1);
+  // The same check for a world ray (headless play and the screen check share it).
+  static BuildInfo CheckBuildRay(const platform::Ray& ray, int towerID = -1);
+  // Builds tower index ID on bInfo; "" on success, else the message to show.
+  static std::string BuildTower(int ID, const BuildInfo* bInfo);
+  static std::string _BuildTower(UnitTower* tower, const BuildInfo* bInfo);
+  static UnitTower* GetTowerPrefab(int prefabID);
+  static int GetTowerListCount() { return instance ? static_cast<int>(instance->towerList.size()) : 0; }
+  // Makes a type buildable during the level; nothing when it is already in the list.
+  static void AddNewTower(UnitTower* newTower);
 };
 
 }  // namespace vessar

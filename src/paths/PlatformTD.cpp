@@ -75,6 +75,20 @@ bool PlatformTD::IsTowerAvailable(int prefabID) const {
   return std::find(availableTowerIDList.begin(), availableTowerIDList.end(), prefabID) != availableTowerIDList.end();
 }
 
+int PlatformTD::CellAt(const Vec3& pos) const {
+  const int nx = columns();
+  const int nz = rows();
+  if (nx <= 0 || nz <= 0 || !(gridSize_ > 0.0f)) return -1;
+  const Vec3 local = glm::inverse(transform().rotation()) * (pos - transform().position());
+  const float cx = local.x / gridSize_ + static_cast<float>(nx) * 0.5f;
+  const float cz = local.z / gridSize_ + static_cast<float>(nz) * 0.5f;
+  if (!(cx >= 0.0f && cz >= 0.0f)) return -1;
+  const int c = static_cast<int>(cx);
+  const int r = static_cast<int>(cz);
+  if (c >= nx || r >= nz) return -1;
+  return r * nx + c;
+}
+
 int PlatformTD::AddSubPath(PathTD& pathInstance, int wpID, platform::Transform* startP, platform::Transform* endP) {
   walkable = true;
   SubPath& sub = subPathList.emplace_back();

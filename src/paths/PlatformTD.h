@@ -52,6 +52,8 @@ class PlatformTD final : public platform::Component {
   std::vector<NodeTD>& GetNodeGraph() { return nodeGraph; }
   NodeTD* GetNearestNode(const platform::Vec3& pos);
   bool IsTowerAvailable(int prefabID) const;
+  // Index of the cell whose centre lies nearest to pos, within the platform; -1 off it.
+  int CellAt(const platform::Vec3& pos) const;
   float gridSize() const { return gridSize_; }
   // Cell count along x and z.
   int columns() const { return static_cast<int>(size.x); }

@@ -255,3 +255,114 @@ TEST(PlatformCreepTest, ATowerThatSealsACreepOffIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildManagerTest, TileSnappingRoundsHalvesToEvenAndStaysOnThePlatform) {
+  platform::Engine engine;
+  engine.CreateObject("BuildManager")->Add<BuildManager>()->gridSize = 1.5f;
+  platform::SceneObject* p = engine.CreateObject("Platform");
+  p->transform().SetLocalScale(Vec3(4.5f, 1, 3.0f));
+  auto* platformTD = p->Add<PlatformTD>();
+  platformTD->Format(1.5f, false);
+  struct Case {
+    Vec3 hit;
+    Vec3 tile;
+  };
+  for (const Case& c : {Case{{0.8f, 0.3f, 0.1f}, {1.5f, 0, 0.75f}}, Case{{0.75f, 0, 0.2f}, {0, 0, 0.75f}},
+                        Case{{2.25f, 0, 1.5f}, {1.5f, 0, 0.75f}}, Case{{-2.25f, 0, -1.5f}, {-1.5f, 0, -0.75f}},
+                        Case{{9, 0, 9}, {1.5f, 0, 0.75f}}}) {
+    SCOPED_TRACE(testing::Message() << "hit " << c.hit.x << "," << c.hit.z);
+    const Vec3 tile = BuildManager::GetTilePos(*platformTD, c.hit);
+    EXPECT_NEAR(tile.x, c.tile.x, 1e-5f);
+    EXPECT_NEAR(tile.y, c.tile.y, 1e-5f);
+    EXPECT_NEAR(tile.z, c.tile.z, 1e-5f);
+    EXPECT_GE(platformTD->CellAt(tile), 0);
+  }
+  // Turned a quarter about the vertical axis, the grid turns with it.
+  p->transform().SetEulerAngles(Vec3(0, 90, 0));
+  const Vec3 turned = BuildManager::GetTilePos(*platformTD, Vec3(0.1f, 0, -0.8f));
+  EXPECT_NEAR(turned.x, 0.75f, 1e-4f);
+  EXPECT_NEAR(turned.z, -1.5f, 1e-4f);
+}
+
+struct BuildLevel : PlatformLevel {
+  UnitTower* turret = nullptr;
+  UnitTower* resource = nullptr;
+
+  BuildLevel() : PlatformLevel(6, 3) {
+    turret = MakeTemplate(_TowerType::Turret, 1);
+    resource = MakeTemplate(_TowerType::Resource, 2);
+    build->towerList = {&turret->object(), &resource->object()};
+    path->Init();
+    build->buildPlatforms = {platformTD};
+    platformTD->Init(build->gridSize, false, build->towerList);
+  }
+  UnitTower* MakeTemplate(_TowerType kind, int prefabID) {
+    platform::SceneObject* t = engine.CreateTemplate("Tower");
+    t->layer = Vessar::GetLayerTower();
+    auto* tower = t->Add<UnitTower>();
+    tower->type = kind;
+    tower->prefabID = prefabID;
+    tower->stats = {UnitStat{}};
+    t->Add<platform::BoxCollider>()->SetSize(Vec3(0.8f, 1, 0.8f));
+    return tower;
+  }
+  BuildInfo Check(int column, int row, int towerID = -1) {
+    const Vec3 c = CellCentre(column, row);
+    return BuildManager::CheckBuildRay(platform::Ray{c + Vec3(0.2f, 10, -0.1f), Vec3(0, -1, 0)}, towerID);
+  }
+};
+
+TEST(BuildManagerTest, RefusalsComeInOrderAndNothingIsSpentOnARefusal) {
+  BuildLevel level;
+  BuildInfo blocked = level.Check(0, 0);  // the route's entry
+  EXPECT_EQ(blocked.status, _TileStatus::Blocked);
+  BuildInfo free = level.Check(2, 1);
+  ASSERT_EQ(free.status, _TileStatus::Available);
+  EXPECT_EQ(free.availableTowerIDList, (std::vector<int>{0, 1}));
+  struct Case {
+    const char* name;
+    UnitTower* tower;
+    const BuildInfo* info;
+    std::string message;
+  };
+  for (const Case& c : {Case{"no record", level.turret, nullptr, "Select a Build Point First"},
+                        Case{"blocked", level.turret, &blocked, "Invalid build position"},
+                        Case{"resource before the first wave", level.resource, &free, "Cant Build Tower before spawn start"},
+                        Case{"blocked before resource", level.resource, &blocked, "Invalid build position"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BuildManager::_BuildTower(c.tower, c.info), c.message);
+    EXPECT_EQ(level.build->towerCount, 0);
+  }
+  EXPECT_EQ(BuildManager::BuildTower(7, &free), "Invalid tower");
+  EXPECT_EQ(BuildManager::BuildTower(-1, &free), "Invalid tower");
+}
+
+TEST(BuildManagerTest, APlayersBuildIsPlacedAndReroutesAndAStaleRecordIsRefused) {
+  BuildLevel level;
+  const BuildInfo info = level.Check(2, 0);
+  ASSERT_EQ(info.status, _TileStatus::Available);
+  ASSERT_TRUE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[2]));
+  EXPECT_EQ(BuildManager::BuildTower(0, &info), "");
+  EXPECT_EQ(level.build->towerCount, 1);
+  EXPECT_FALSE(level.platformTD->nodeGraph[2].walkable);
+  EXPECT_FALSE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[2]));
+  // The same record again: the tile is taken now.
+  EXPECT_EQ(BuildManager::BuildTower(0, &info), "Invalid build position");
+  EXPECT_EQ(level.build->towerCount, 1);
+  EXPECT_EQ(level.Check(2, 0).status, _TileStatus::NoPlatform);
+}
+
+TEST(BuildManagerTest, AHitOnAPlatformLayerColliderThatIsNoPlatformOffersNoTile) {
+  BuildLevel level;
+  platform::SceneObject* plank = level.engine.CreateObject("Plank");
+  plank->layer = Vessar::GetLayerPlatform();
+  plank->transform().SetPosition(Vec3(30, 0, 0));
+  plank->Add<platform::BoxCollider>();
+  const BuildInfo info = BuildManager::CheckBuildRay(platform::Ray{Vec3(30, 10, 0), Vec3(0, -1, 0)});
+  EXPECT_EQ(info.status, _TileStatus::NoPlatform);
+  EXPECT_FALSE(info.platform);
+}
+
+}  // namespace
