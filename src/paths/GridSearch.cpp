@@ -27,19 +27,13 @@ int IndexIn(const std::vector<NodeTD>& graph, const NodeTD* node) {
 void GridSearch::Begin(std::vector<NodeTD>& graph, const NodeTD* start, const NodeTD* end, const NodeTD* blockN) {
   graph_ = &graph;
   const std::size_t n = graph.size();
-  if (stamp_.size() < n) {
-    stamp_.resize(n, 0);
-    state_.resize(n, 0);
-    g_.resize(n, 0.0f);
-    h_.resize(n, 0.0f);
-    f_.resize(n, 0.0f);
-    parent_.resize(n, -1);
-    slot_.resize(n, -1);
+  if (scores_.size() < n) {
+    scores_.resize(n);
     freed_.resize(n, 0);
     heap_.reserve(n * 4);
   }
   if (++generation_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    for (Scores& sc : scores_) sc.stamp = 0;
     generation_ = 1;
   }
   heap_.clear();
@@ -55,11 +49,11 @@ void GridSearch::Begin(std::vector<NodeTD>& graph, const NodeTD* start, const No
     return;
   }
   // Every search starts from g = 0 at its own start node.
-  const auto s = static_cast<std::size_t>(start_);
-  stamp_[s] = generation_;
-  state_[s] = 0;
-  g_[s] = 0.0f;
-  parent_[s] = -1;
+  Scores& s = scores_[static_cast<std::size_t>(start_)];
+  s.stamp = generation_;
+  s.state = 0;
+  s.g = 0.0f;
+  s.parent = -1;
   status_ = start_ == end_ ? Status::Found : Status::Running;
 }
 
@@ -78,46 +72,50 @@ GridSearch::HeapEntry GridSearch::Pop() {
 void GridSearch::Expand(int cur) {
   std::vector<NodeTD>& graph = *graph_;
   const auto c = static_cast<std::size_t>(cur);
-  stamp_[c] = generation_;
-  state_[c] = kClose;
+  Scores& here = scores_[c];
+  here.stamp = generation_;
+  here.state = kClose;
   const NodeTD& node = graph[c];
   const platform::Vec3 goal = graph[static_cast<std::size_t>(end_)].pos;
-  const float gCur = g_[c];
+  const float gCur = here.g;
   const std::size_t count = std::min(node.neighbourNode.size(), node.neighbourCost.size());
   for (std::size_t k = 0; k < count; ++k) {
     const int nb = IndexIn(graph, node.neighbourNode[k]);
     if (nb < 0) continue;
     const auto b = static_cast<std::size_t>(nb);
+    Scores& n = scores_[b];
     const float cost = node.neighbourCost[k];
-    if (stamp_[b] == generation_ && state_[b] == kClose) continue;
-    if (stamp_[b] == generation_ && state_[b] == kOpen) {
-      const float tempScoreG = gCur + cost;
-      if (tempScoreG < g_[b]) {
-        parent_[b] = cur;
-        g_[b] = tempScoreG;
-        f_[b] = g_[b] + h_[b];
-        Push({f_[b], slot_[b], nb});
+    if (n.stamp == generation_) {
+      if (n.state == kOpen) {
+        const float tempScoreG = gCur + cost;
+        if (tempScoreG < n.g) {
+          n.parent = cur;
+          n.g = tempScoreG;
+          n.f = n.g + n.h;
+          Push({n.f, n.slot, nb});
+        }
+        continue;
       }
-      continue;
+      if (n.state == kClose) continue;
     }
     // Unassigned: only walkable nodes are opened.
     if (!graph[b].walkable || nb == block_) continue;
-    stamp_[b] = generation_;
-    state_[b] = kOpen;
-    g_[b] = gCur + cost;
-    h_[b] = SearchDistance(graph[b].pos, goal);
-    f_[b] = g_[b] + h_[b];
-    parent_[b] = cur;
+    n.stamp = generation_;
+    n.state = kOpen;
+    n.g = gCur + cost;
+    n.h = SearchDistance(graph[b].pos, goal);
+    n.f = n.g + n.h;
+    n.parent = cur;
     int slot = 0;
     if (freedCount_ > 0) {
       slot = freed_[freedHead_];
-      freedHead_ = (freedHead_ + 1) % freed_.size();
+      freedHead_ = freedHead_ + 1 == freed_.size() ? 0 : freedHead_ + 1;
       --freedCount_;
     } else {
       slot = slotsUsed_++;
     }
-    slot_[b] = slot;
-    Push({f_[b], slot, nb});
+    n.slot = slot;
+    Push({n.f, slot, nb});
   }
 }
 
@@ -133,8 +131,8 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
     int next = -1;
     while (!heap_.empty()) {
       const HeapEntry e = Pop();
-      const auto n = static_cast<std::size_t>(e.node);
-      if (IsOpen(e.node) && slot_[n] == e.slot && f_[n] == e.f) {
+      const Scores& sc = scores_[static_cast<std::size_t>(e.node)];
+      if (sc.stamp == generation_ && sc.state == kOpen && sc.slot == e.slot && sc.f == e.f) {
         next = e.node;
         break;
       }
@@ -143,9 +141,9 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
       status_ = Status::NoRoute;
       break;
     }
-    const auto n = static_cast<std::size_t>(next);
-    state_[n] = 0;  // taken from the open set; closed when expanded
-    freed_[(freedHead_ + freedCount_) % freed_.size()] = slot_[n];
+    Scores& taken = scores_[static_cast<std::size_t>(next)];
+    taken.state = 0;  // taken from the open set; closed when expanded
+    freed_[(freedHead_ + freedCount_) % freed_.size()] = taken.slot;
     ++freedCount_;
     current_ = next;
     if (current_ == end_) status_ = Status::Found;
@@ -158,7 +156,7 @@ void GridSearch::CopyRoute(std::vector<platform::Vec3>& out) const {
   out.clear();
   if (status_ != Status::Found || !graph_) return;
   const std::vector<NodeTD>& graph = *graph_;
-  for (int n = end_; n >= 0; n = parent_[static_cast<std::size_t>(n)]) {
+  for (int n = end_; n >= 0; n = scores_[static_cast<std::size_t>(n)].parent) {
     out.push_back(graph[static_cast<std::size_t>(n)].pos);
     if (n == start_) break;
   }

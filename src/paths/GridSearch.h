@@ -40,7 +40,10 @@ class GridSearch {
   static bool Before(const HeapEntry& a, const HeapEntry& b) { return a.f < b.f || (a.f == b.f && a.slot < b.slot); }
   void Push(const HeapEntry& e);
   HeapEntry Pop();
-  bool IsOpen(int n) const { return stamp_[n] == generation_ && state_[n] == kOpen; }
+  bool IsOpen(int n) const {
+    const Scores& s = scores_[static_cast<std::size_t>(n)];
+    return s.stamp == generation_ && s.state == kOpen;
+  }
   void Expand(int n);
 
   static constexpr std::uint8_t kOpen = 1;
@@ -53,13 +56,18 @@ class GridSearch {
   int current_ = -1;
   Status status_ = Status::Idle;
   std::uint32_t generation_ = 0;
-  std::vector<std::uint32_t> stamp_;  // a node is Unassigned unless its stamp is this search's
-  std::vector<std::uint8_t> state_;
-  std::vector<float> g_;
-  std::vector<float> h_;
-  std::vector<float> f_;
-  std::vector<int> parent_;
-  std::vector<int> slot_;
+  // One node's search state in one cache line's share; a node is Unassigned unless its stamp is
+  // this search's.
+  struct Scores {
+    std::uint32_t stamp = 0;
+    std::uint32_t state = 0;
+    float g = 0.0f;
+    float h = 0.0f;
+    float f = 0.0f;
+    int parent = -1;
+    int slot = -1;
+  };
+  std::vector<Scores> scores_;
   std::vector<HeapEntry> heap_;
   std::vector<int> freed_;  // ring of freed slots, oldest first
   std::size_t freedHead_ = 0;
