@@ -75,6 +75,28 @@ TEST(SimTest, PlaysTheDemoSceneAndReportsWhatHappened) {
   EXPECT_EQ(RunSim("--scene Sim_Demo --seconds 2 --seed 7 --report json " + kAssets).out, json.out);
 }
 
+TEST(SimTest, BuildScriptActionsAreReportedWithTheirRefusals) {
+  const std::string data = std::string(VESSAR_TEST_DATA) + "/Build/";
+  const SimRun run = RunSim("--scene Vessar_Demo_FixedPath --seconds 4 " + kAssets + " --build '" + data + "NoPlatform.txt'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"build 0 at 0,0: refused \"Invalid build position\"", "next-wave: done",
+                           "sell at 5,5: refused \"no tower there\"", "upgrade at 5,5: refused \"no tower there\""}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << "no line with: " << line << "\n" << run.out;
+  }
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"OutOfOrder.txt", "OutOfOrder.txt:2: actions must come in time order"},
+                        Case{"BadNumber.txt", "BadNumber.txt:1: expected '<seconds> build <tower> <x> <z>'"},
+                        Case{"Missing.txt", "Missing.txt: cannot be read"}}) {
+    SCOPED_TRACE(c.file);
+    const SimRun bad = RunSim("--scene Vessar_Demo_FixedPath " + kAssets + " --build '" + data + c.file + "'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
+  }
+}
+
 TEST(SimTest, ASceneThatCannotLoadExitsWithTwoAndListsEveryFault) {
   const SimRun broken = RunSim("--scene Broken " + kBad);
   EXPECT_EQ(broken.status, 2);
