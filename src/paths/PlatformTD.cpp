@@ -7,6 +7,7 @@
 #include "paths/NodeGenerator.h"
 #include "paths/PathFinder.h"
 #include "paths/PathTD.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
@@ -34,11 +35,24 @@ void PlatformTD::Init(float gridSize, bool autoAdjustTextureToGrid,
   VerifyTowers(towerList);
   if (!walkable) return;
   PathFinder::Init(engine());
+  // While a scene loads, its colliders join the physics only as their objects come into play:
+  // the grid is built then, at the first need or the first tick.
+  gridPending_ = true;
+  const platform::Collider* own = object().Get<platform::Collider>();
+  if (!own || own->registered()) EnsureGrid();
+}
+
+void PlatformTD::OnFirstTick() { EnsureGrid(); }
+
+void PlatformTD::EnsureGrid() {
+  if (!gridPending_) return;
+  gridPending_ = false;
   nodeGraph = NodeGenerator::GenerateNode(*this, 0.0f);
   if (std::none_of(nodeGraph.begin(), nodeGraph.end(), [](const NodeTD& n) { return n.walkable; })) {
     platform::Log::Warning(fmt::format("platform '{}' has no walkable cell: creeps cannot cross it", object().name));
   }
   for (SubPath& sub : subPathList) sub.Init(*this);
+
 }
 
 void PlatformTD::Format(float gridSize, bool autoAdjustTextureToGrid) {
@@ -105,13 +119,18 @@ SubPath* PlatformTD::GetSubPath(int ID) {
 }
 
 Route PlatformTD::GetSubPathPath(int ID) {
+  EnsureGrid();
   const SubPath* sub = GetSubPath(ID);
   return sub ? sub->path : EmptyRoute();
 }
 
-NodeTD* PlatformTD::GetNearestNode(const Vec3& pos) { return PathFinder::GetNearestNode(pos, nodeGraph, 1); }
+NodeTD* PlatformTD::GetNearestNode(const Vec3& pos) {
+  EnsureGrid();
+  return PathFinder::GetNearestNode(pos, nodeGraph, 1);
+}
 
 bool PlatformTD::CheckForBlock(const Vec3& pos) {
+  EnsureGrid();
   // What one check found belongs to that check only.
   nextBuildNode = nullptr;
   for (SubPath& sub : subPathList) {
@@ -195,6 +214,7 @@ const NodeTD* PlatformTD::NearestOpenNode(const Vec3& pos, const NodeTD& except)
 }
 
 void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
+  EnsureGrid();
   if (!walkable || tower.type == _TowerType::Mine) return;
   NodeTD* node = GetNearestNode(pos);
   if (!node) {

@@ -35,6 +35,9 @@ class PlatformTD final : public platform::Component {
   static void DescribeFields(platform::FieldList<PlatformTD>& f);
 
   void OnDestroy() override;
+  void OnFirstTick() override;
+  // Builds the node grid and first routes once the platform's collider is in the physics.
+  void EnsureGrid();
 
   void Init(float gridSize, bool autoAdjustTextureToGrid, const std::vector<platform::Ref<platform::SceneObject>>& towerList);
   void Format(float gridSize, bool autoAdjustTextureToGrid);
@@ -65,6 +68,7 @@ class PlatformTD final : public platform::Component {
   const NodeTD* NearestOpenNode(const platform::Vec3& pos, const NodeTD& except) const;
 
   float gridSize_ = 1.5f;
+  bool gridPending_ = false;
   std::vector<std::uint32_t> fillStamp_;
   std::vector<int> fillQueue_;
   std::uint32_t fillGeneration_ = 0;
