@@ -97,16 +97,19 @@ TEST(SimTest, BuildScriptActionsAreReportedWithTheirRefusals) {
   }
 }
 
-TEST(SimTest, TheMazeDemoIsWonByItsShippedBuildScriptTheSameWayEveryTime) {
-  const std::string args = "--scene Vessar_Demo_Maze --seconds 600 " + kAssets + " --build '" + VESSAR_ASSETS +
-                           "/Sim/Vessar_Demo_Maze.build'";
-  const SimRun first = RunSim(args);
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("result: Level Cleared!"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("build 0 at -8.25,10.75: done"), std::string::npos) << first.out;
-  // The exit node of the north route is never built on.
-  EXPECT_NE(first.out.find("build 0 at -0.75,6.25: refused \"Invalid build position\""), std::string::npos);
-  EXPECT_EQ(RunSim(args).out, first.out);
+TEST(SimTest, TheMazeDemosAreWonByTheirShippedBuildScriptsTheSameWayEveryTime) {
+  for (const std::string scene : {"Vessar_Demo_Maze", "Vessar_Demo_Maze_Terrain"}) {
+    SCOPED_TRACE(scene);
+    const std::string args = "--scene " + scene + " --seconds 600 " + kAssets + " --build '" + VESSAR_ASSETS +
+                             "/Sim/" + scene + ".build'";
+    const SimRun first = RunSim(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("result: Level Cleared!"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("build 0 at -8.25,10.75: done"), std::string::npos) << first.out;
+    // The exit node of the north route is never built on.
+    EXPECT_NE(first.out.find("build 0 at -0.75,6.25: refused \"Invalid build position\""), std::string::npos);
+    EXPECT_EQ(RunSim(args).out, first.out);
+  }
 }
 
 TEST(SimTest, ASceneThatCannotLoadExitsWithTwoAndListsEveryFault) {
