@@ -87,3 +87,19 @@ void BM_RerouteAfterBuild(benchmark::State& state) {
 BENCHMARK(BM_RerouteAfterBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "../tests/game/PlatformFixture.h"
+
+namespace {
+
+// A drag holds the pointer over one tile: every frame asks the block check again.
+void BM_DragBlockCheckSameTile(benchmark::State& state) {
+  vessar::test::PlatformLevel level(32, 32);
+  level.Start();
+  const vessar::platform::Vec3 at = level.CellCentre(10, 0);
+  level.platformTD->CheckForBlock(at);
+  for (auto _ : state) benchmark::DoNotOptimize(level.platformTD->CheckForBlock(at));
+}
+BENCHMARK(BM_DragBlockCheckSameTile)->Unit(benchmark::kNanosecond);
+
+}  // namespace

@@ -131,6 +131,42 @@ NodeTD* PlatformTD::GetNearestNode(const Vec3& pos) {
 
 bool PlatformTD::CheckForBlock(const Vec3& pos) {
   EnsureGrid();
+  // A drag asks every frame about the same tile: while no tower, route or creep changed, the
+  // last answer (and the ways around it stored) still holds.
+  const bool creepsCrossing = AnyCreepCrossing();
+  if (!creepsCrossing && blockCache_.valid && blockCache_.pos == pos && blockCache_.version == version_ &&
+      SameRoutes()) {
+    return blockCache_.blocked;
+  }
+  const bool blocked = CheckForBlockNow(pos);
+  blockCache_.valid = !creepsCrossing;
+  blockCache_.pos = pos;
+  blockCache_.version = version_;
+  blockCache_.blocked = blocked;
+  blockCache_.routes.clear();
+  for (const SubPath& sub : subPathList) blockCache_.routes.push_back(sub.path.get());
+  return blocked;
+}
+
+bool PlatformTD::SameRoutes() const {
+  if (blockCache_.routes.size() != subPathList.size()) return false;
+  for (std::size_t i = 0; i < subPathList.size(); ++i) {
+    if (blockCache_.routes[i] != subPathList[i].path.get()) return false;
+  }
+  return true;
+}
+
+bool PlatformTD::AnyCreepCrossing() {
+  for (UnitCreep* creep : engine().All<UnitCreep>()) {
+    if (creep->destroyed || !creep->path) continue;
+    for (const SubPath& sub : subPathList) {
+      if (creep->path == sub.parentPath && creep->waypointID == sub.wpIDPlatform) return true;
+    }
+  }
+  return false;
+}
+
+bool PlatformTD::CheckForBlockNow(const Vec3& pos) {
   // What one check found belongs to that check only.
   nextBuildNode = nullptr;
   for (SubPath& sub : subPathList) {
@@ -222,6 +258,7 @@ void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
     return;
   }
   node->walkable = false;
+  ++version_;
   tower.SetPlatform(&object(), node->ID);
   const bool checked = node == nextBuildNode;
   nextBuildNode = nullptr;
@@ -246,6 +283,7 @@ void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
 void PlatformTD::UnbuildTower(NodeTD* node) {
   if (!node) return;
   node->walkable = true;
+  ++version_;
   for (SubPath& sub : subPathList) sub.SearchNewPath(nodeGraph);
 }
 

@@ -63,12 +63,23 @@ class PlatformTD final : public platform::Component {
   int rows() const { return static_cast<int>(size.y); }
 
  private:
+  bool CheckForBlockNow(const platform::Vec3& pos);
+  bool SameRoutes() const;
+  bool AnyCreepCrossing();
   // True when a tower on blockN would leave a creep now crossing with no way to the exit.
   bool SealsACreep(const NodeTD& blockN);
   const NodeTD* NearestOpenNode(const platform::Vec3& pos, const NodeTD& except) const;
 
   float gridSize_ = 1.5f;
   bool gridPending_ = false;
+  std::uint32_t version_ = 0;  // changes with every tower built or removed
+  struct BlockCache {
+    bool valid = false;
+    platform::Vec3 pos{0.0f};
+    std::uint32_t version = 0;
+    std::vector<const void*> routes;  // each sub-path's route list when checked
+    bool blocked = false;
+  } blockCache_;
   std::vector<std::uint32_t> fillStamp_;
   std::vector<int> fillQueue_;
   std::uint32_t fillGeneration_ = 0;

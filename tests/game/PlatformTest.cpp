@@ -366,3 +366,23 @@ TEST(BuildManagerTest, AHitOnAPlatformLayerColliderThatIsNoPlatformOffersNoTile)
 }
 
 }  // namespace
+
+namespace {
+
+// The same tile asked again after a tower went up elsewhere: the answer is not the old one.
+TEST(PlatformTDTest, ARepeatedBlockCheckSeesTheTowersBuiltSince) {
+  PlatformLevel level(6, 2);
+  level.Start();
+  const Vec3 a = level.CellCentre(2, 0);
+  EXPECT_FALSE(level.platformTD->CheckForBlock(a));
+  EXPECT_FALSE(level.platformTD->CheckForBlock(a));
+  auto* tower = level.engine.CreateObject("Tower")->Add<UnitTower>();
+  const Vec3 b = level.CellCentre(2, 1);
+  ASSERT_FALSE(level.platformTD->CheckForBlock(b));
+  level.platformTD->BuildTower(b, *tower);
+  EXPECT_TRUE(level.platformTD->CheckForBlock(a));
+  level.platformTD->UnbuildTower(tower->occupiedNode);
+  EXPECT_FALSE(level.platformTD->CheckForBlock(a));
+}
+
+}  // namespace
