@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "BuildScript.h"
 #include "LevelReporter.h"
 #include "OverviewCamera.h"
 #include "core/GameComponents.h"
@@ -95,6 +96,14 @@ bool SimSession::Start(std::ostream& err) {
     options_.seed = replayLog_.seed;
     replay_.emplace(replayLog_);
   }
+  if (!options_.build.empty()) {
+    buildScript_ = std::make_unique<BuildScript>();
+    std::string error;
+    if (!buildScript_->Load(options_.build, error)) {
+      err << options_.program << ": " << error << "\n";
+      return false;
+    }
+  }
   recording_.scene = options_.scene;
   recording_.seed = options_.seed;
 
@@ -163,6 +172,7 @@ bool SimSession::Step() {
     if (!options_.record.empty()) recording_.Add(frames_, event);
   }
   pending_.clear();
+  if (buildScript_) buildScript_->Play(*engine_, engine_->time().time, report_);
 
   engine_->Frame(Engine::kDefaultFrameDelta);
   ++frames_;

@@ -23,6 +23,7 @@ class SceneManager;
 
 namespace vessar::sim {
 
+class BuildScript;
 class LevelReporter;
 class ObjectCensus;
 
@@ -40,6 +41,7 @@ struct SimOptions {
   // Listen to floating combat numbers as the desktop game's panel does, and count them in the
   // summary; the play is the same either way.
   bool floatingTexts = false;
+  std::string build;  // a build script of timed player actions; "" plays none
 };
 
 // Exit codes of the runner.
@@ -77,6 +79,7 @@ class SimSession {
   std::unique_ptr<platform::SceneManager> scenes_;
   std::unique_ptr<LevelReporter> level_;
   std::unique_ptr<ObjectCensus> census_;
+  std::unique_ptr<BuildScript> buildScript_;
   std::vector<std::string> errors_;
   platform::Log::Sink previousSink_;
   bool sinkSet_ = false;

@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
   app.add_option("--report", options.report, "Report format: text (one line per event) or json (one document)")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
+  app.add_option("--build", options.build,
+                 "Play the build script FILE: lines '<seconds> build <tower> <x> <z>', '<seconds> sell <x> <z>', "
+                 "'<seconds> upgrade <x> <z>', '<seconds> next-wave'");
   app.add_option("--record", options.record, "Write the input given to FILE (an input log), for --replay");
   auto* replay = app.add_option("--replay", options.replay,
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "core/GameControl.h"
+#include "core/ResourceManager.h"
 #include "core/Vessar.h"
+#include "platform/Camera.h"
+#include "waves/SpawnManager.h"
+#include "paths/PlatformTD.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -14,6 +19,8 @@ BuildManager* BuildManager::instance = nullptr;
 
 void BuildManager::DescribeFields(platform::FieldList<BuildManager>& f) {
   f.Add("gridSize", &BuildManager::gridSize, "cell size of the build grid in world units (at least 0.25)");
+  f.Add("disableBuildWhenInPlay", &BuildManager::disableBuildWhenInPlay, "no building while a wave is in play");
+  f.Add("autoAdjustTextureToGrid", &BuildManager::autoAdjustTextureToGrid, "platform grid textures repeat once per cell");
   f.Add("unavailableTowerIDList", &BuildManager::unavailableTowerIDList, "prefabIDs of towers this level does not offer");
 }
 
@@ -33,6 +40,10 @@ void BuildManager::Init() {
     if (std::find(off.begin(), off.end(), tower->prefabID) != off.end()) continue;
     towerList.push_back(entry);
   }
+  gridSize = std::max(kMinGridSize, gridSize);
+  buildPlatforms.clear();
+  for (PlatformTD* p : engine().All<PlatformTD>(/*includeInactive=*/true)) buildPlatforms.push_back(p);
+  for (const platform::Ref<PlatformTD>& p : buildPlatforms) p->Init(GetGridSize(), autoAdjustTextureToGrid, towerList);
 }
 
 float BuildManager::GetGridSize() { return instance ? std::max(kMinGridSize, instance->gridSize) : kDefaultGridSize; }
@@ -46,12 +57,192 @@ std::vector<platform::Ref<platform::SceneObject>> BuildManager::GetTowerList() {
 void BuildManager::PreBuildTower(UnitTower* tower) {
   if (!instance || !tower) return;
   const std::uint32_t platforms = platform::Physics::LayerBit(Vessar::GetLayerPlatform());
-  if (!tower->engine().physics().AnyInSphere(tower->transform().position(), GetGridSize(), platforms)) {
+  std::vector<platform::Collider*> found;
+  tower->engine().physics().SphereOverlap(tower->transform().position(), GetGridSize(), found, platforms);
+  PlatformTD* platformTD = found.empty() ? nullptr : found.front()->object().Get<PlatformTD>();
+  if (!platformTD) {
     // Without a platform the tower stays where it stands and takes no grid node.
     platform::Log::Info("no platform found for pre-placed tower");
+  } else {
+    const platform::Vec3 position = GetTilePos(*platformTD, tower->transform().position());
+    tower->transform().SetPosition(position);
+    tower->transform().SetRotation(platformTD->transform().rotation());
+    platformTD->BuildTower(position, *tower);
   }
   instance->towerCount += 1;
   tower->InitTower(instance->towerCount);
+}
+
+namespace {
+
+// Whole cells from the platform's centre: index range [lo, hi] of tile centres along one side.
+void CellRange(int cells, float off, float g, int& lo, int& hi) {
+  const float half = static_cast<float>(cells - 1) * 0.5f;
+  lo = static_cast<int>(std::lround(off / g - half));
+  hi = static_cast<int>(std::lround(off / g + half));
+}
+
+}  // namespace
+
+platform::Vec3 BuildManager::GetTilePos(const PlatformTD& platform, const platform::Vec3& hitPos) {
+  const float g = GetGridSize();
+  const platform::Transform& t = platform.transform();
+  const platform::Quat yaw = platform::AngleAxis(t.EulerDegrees().y, platform::Vec3(0, 1, 0));
+  const platform::Vec3 v = glm::inverse(yaw) * (hitPos - t.position());
+  const int nx = std::max(1, platform.columns());
+  const int nz = std::max(1, platform.rows());
+  const float offX = nx % 2 == 0 ? g * 0.5f : 0.0f;
+  const float offZ = nz % 2 == 0 ? g * 0.5f : 0.0f;
+  int ix = static_cast<int>(std::nearbyint((v.x + offX) / g));
+  int iz = static_cast<int>(std::nearbyint((v.z + offZ) / g));
+  // A hit on the collider's very edge must not snap one cell outside the platform.
+  int lo = 0, hi = 0;
+  CellRange(nx, offX, g, lo, hi);
+  ix = std::clamp(ix, lo, hi);
+  CellRange(nz, offZ, g, lo, hi);
+  iz = std::clamp(iz, lo, hi);
+  return t.position() + yaw * platform::Vec3(static_cast<float>(ix) * g - offX, 0.0f, static_cast<float>(iz) * g - offZ);
+}
+
+BuildInfo BuildManager::CheckBuildPoint(const platform::Vec3& pointer, int towerID) {
+  const platform::Camera* camera = instance ? platform::Camera::Main(instance->engine()) : nullptr;
+  if (!camera) {
+    BuildInfo info;
+    info.status = _TileStatus::NoPlatform;
+    return info;
+  }
+  return CheckBuildRay(camera->ScreenToRay(pointer), towerID);
+}
+
+UnitTower* BuildManager::GetTowerPrefab(int prefabID) {
+  if (!instance) return nullptr;
+  for (const platform::Ref<platform::SceneObject>& entry : instance->towerList) {
+    UnitTower* tower = entry ? entry->Get<UnitTower>() : nullptr;
+    if (tower && tower->prefabID == prefabID) return tower;
+  }
+  return nullptr;
+}
+
+BuildInfo BuildManager::CheckBuildRay(const platform::Ray& ray, int towerID) {
+  BuildInfo info;
+  if (!instance) {
+    info.status = _TileStatus::NoPlatform;
+    return info;
+  }
+  BuildManager& bm = *instance;
+  if (bm.disableBuildWhenInPlay && SpawnManager::GetActiveUnitCount() >= 1) {
+    info.status = _TileStatus::NotInBuildPhase;
+    return info;
+  }
+  const float g = GetGridSize();
+  platform::Physics& physics = bm.engine().physics();
+  const std::uint32_t maskPlatform = platform::Physics::LayerBit(Vessar::GetLayerPlatform());
+  std::uint32_t maskAll = maskPlatform;
+  if (Vessar::GetLayerTerrain() >= 0) maskAll |= platform::Physics::LayerBit(Vessar::GetLayerTerrain());
+  platform::RaycastHit hit;
+  PlatformTD* platformTD = nullptr;
+  if (physics.RayCast(ray, hit, platform::Physics::kInfinity, maskPlatform)) {
+    for (const platform::Ref<PlatformTD>& p : bm.buildPlatforms) {
+      if (p && hit.transform() == &p->transform()) {
+        platformTD = p.get();
+        break;
+      }
+    }
+  }
+  // A platform-layer collider that is no build platform offers no tile either.
+  if (!platformTD) {
+    info.status = _TileStatus::NoPlatform;
+    return info;
+  }
+  info.position = GetTilePos(*platformTD, hit.point);
+  info.platform = platformTD;
+  info.cell = platformTD->CellAt(info.position);
+  if (towerID >= 0 && !platformTD->IsTowerAvailable(towerID)) info.status = _TileStatus::Unavailable;
+  if (info.status == _TileStatus::Available) {
+    if (physics.AnyInSphere(info.position, 0.45f * g, ~maskAll)) {
+      info.status = _TileStatus::NoPlatform;  // the tile is taken
+    } else {
+      if (platformTD->IsWalkable() && platformTD->CheckForBlock(info.position)) info.status = _TileStatus::Blocked;
+      for (int prefabID : platformTD->availableTowerIDList) {
+        for (std::size_t i = 0; i < bm.towerList.size(); ++i) {
+          const UnitTower* tower = bm.towerList[i] ? bm.towerList[i]->Get<UnitTower>() : nullptr;
+          if (tower && tower->prefabID == prefabID) {
+            info.availableTowerIDList.push_back(static_cast<int>(i));
+            break;
+          }
+        }
+      }
+    }
+  }
+  if (info.status == _TileStatus::Blocked) {
+    // A mine takes no node, so it may go on a tile that would block.
+    if (towerID < 0) {
+      std::erase_if(info.availableTowerIDList, [&](int i) {
+        const UnitTower* tower = bm.towerList[static_cast<std::size_t>(i)]->Get<UnitTower>();
+        return tower->type != _TowerType::Mine;
+      });
+      if (!info.availableTowerIDList.empty()) info.status = _TileStatus::Available;
+    } else if (const UnitTower* tower = GetTowerPrefab(towerID); tower && tower->type == _TowerType::Mine) {
+      info.status = _TileStatus::Available;
+    }
+  }
+  return info;
+}
+
+std::string BuildManager::BuildTower(int ID, const BuildInfo* bInfo) {
+  if (!instance) return "Invalid build position";
+  if (ID < 0 || ID >= static_cast<int>(instance->towerList.size()) || !instance->towerList[static_cast<std::size_t>(ID)]) {
+    return "Invalid tower";
+  }
+  return _BuildTower(instance->towerList[static_cast<std::size_t>(ID)]->Get<UnitTower>(), bInfo);
+}
+
+std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) {
+  if (!instance) return "Invalid build position";
+  BuildManager& bm = *instance;
+  if (!bInfo) return "Select a Build Point First";
+  if (bInfo->status != _TileStatus::Available) return "Invalid build position";
+  if (!tower) return "Invalid tower";
+  if (tower->type == _TowerType::Resource && !GameControl::IsGameStarted()) return "Cant Build Tower before spawn start";
+  const std::vector<int> price = tower->GetCost();
+  if (ResourceManager::HasSufficientResource(price) != -1) return "Insufficient Resource";
+
+  // The record may be frames old: the tile must still be on its platform, allowed for this
+  // type, free, and leave every route open.
+  PlatformTD* platformTD = bInfo->platform.get();
+  if (!platformTD || bInfo->cell < 0 || platformTD->CellAt(bInfo->position) != bInfo->cell) return "Invalid build position";
+  if (!platformTD->IsTowerAvailable(tower->prefabID)) return "Invalid build position";
+  std::uint32_t maskAll = platform::Physics::LayerBit(Vessar::GetLayerPlatform());
+  if (Vessar::GetLayerTerrain() >= 0) maskAll |= platform::Physics::LayerBit(Vessar::GetLayerTerrain());
+  if (bm.engine().physics().AnyInSphere(bInfo->position, 0.45f * GetGridSize(), ~maskAll)) return "Invalid build position";
+  if (tower->type != _TowerType::Mine && platformTD->IsWalkable()) {
+    const NodeTD* node = platformTD->GetNearestNode(bInfo->position);
+    if (!node || node->ID != bInfo->cell || platformTD->CheckForBlock(bInfo->position)) return "Invalid build position";
+  }
+
+  ResourceManager::SpendResource(price);
+  platform::SceneObject* made =
+      bm.engine().Instantiate(tower->object(), bInfo->position, platformTD->transform().rotation());
+  auto* built = made ? made->Get<UnitTower>() : nullptr;
+  if (!built) return "Invalid tower";
+  bm.towerCount += 1;
+  built->InitTower(bm.towerCount);
+  built->Build();
+  platformTD->BuildTower(bInfo->position, *built);
+  return "";
+}
+
+void BuildManager::AddNewTower(UnitTower* newTower) {
+  if (!instance || !newTower) return;
+  BuildManager& bm = *instance;
+  for (const platform::Ref<platform::SceneObject>& entry : bm.towerList) {
+    if (entry.get() == &newTower->object()) return;
+  }
+  bm.towerList.push_back(&newTower->object());
+  for (const platform::Ref<PlatformTD>& p : bm.buildPlatforms) {
+    if (p) p->availableTowerIDList.push_back(newTower->prefabID);
+  }
+  Vessar::OnNewBuildableTower(newTower);
 }
 
 }  // namespace vessar

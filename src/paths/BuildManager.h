@@ -3,8 +3,11 @@
 // database), the serial counter of towers in play, and the towers placed in the scene in
 // advance. Platforms and building by the player come later. The class-wide operations answer
 // with the defaults when the level has no build manager.
+#include <string>
 #include <vector>
 
+#include "paths/BuildInfo.h"
+#include "platform/Ray.h"
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
@@ -12,6 +15,7 @@
 
 namespace vessar {
 
+class PlatformTD;
 class UnitTower;
 
 class BuildManager final : public platform::Component {
@@ -22,11 +26,13 @@ class BuildManager final : public platform::Component {
   static constexpr float kMinGridSize = 0.25f;
 
   float gridSize = kDefaultGridSize;
+  bool autoAdjustTextureToGrid = true;
   // prefabIDs of tower types this level leaves out.
   std::vector<int> unavailableTowerIDList;
   // Run time: the buildable types in database order, and the last serial handed out.
   std::vector<platform::Ref<platform::SceneObject>> towerList;
   int towerCount = 0;
+  std::vector<platform::Ref<PlatformTD>> buildPlatforms;
 
   static BuildManager* instance;
 
@@ -35,15 +41,32 @@ class BuildManager final : public platform::Component {
   void OnCreate() override;
   void OnDestroy() override;
 
-  // Fills the tower list; called by the game control as the level comes up.
+  // Fills the tower list and initialises every platform; called by the game control as the level comes up.
   void Init();
 
   // Cell size shared by every platform grid of the level.
   static float GetGridSize();
   static int GetTowerCount();
   static std::vector<platform::Ref<platform::SceneObject>> GetTowerList();
-  // A tower placed in the scene enters play at once with the next serial, without cost.
+  // A tower placed in the scene enters play at once with the next serial, without cost; on a
+  // platform it snaps to its tile and takes the node.
   static void PreBuildTower(UnitTower* tower);
+
+  bool disableBuildWhenInPlay = false;
+
+  // Tile centre under hitPos, kept inside the platform's cells.
+  static platform::Vec3 GetTilePos(const PlatformTD& platform, const platform::Vec3& hitPos);
+  // Build-point check under a screen point; towerID is a prefabID or -1 for any type.
+  static BuildInfo CheckBuildPoint(const platform::Vec3& pointer, int towerID = -1);
+  // The same check for a world ray (headless play and the screen check share it).
+  static BuildInfo CheckBuildRay(const platform::Ray& ray, int towerID = -1);
+  // Builds tower index ID on bInfo; "" on success, else the message to show.
+  static std::string BuildTower(int ID, const BuildInfo* bInfo);
+  static std::string _BuildTower(UnitTower* tower, const BuildInfo* bInfo);
+  static UnitTower* GetTowerPrefab(int prefabID);
+  static int GetTowerListCount() { return instance ? static_cast<int>(instance->towerList.size()) : 0; }
+  // Makes a type buildable during the level; nothing when it is already in the list.
+  static void AddNewTower(UnitTower* newTower);
 };
 
 }  // namespace vessar

@@ -3,9 +3,12 @@
 #include "core/LevelBringUp.h"
 #include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
+#include "paths/NodeGenerator.h"
+#include "paths/PathFinder.h"
 #include "paths/PathIndicator.h"
 #include "paths/PathLine.h"
 #include "paths/PathTD.h"
+#include "paths/PlatformTD.h"
 #include "platform/Engine.h"
 #include "platform/FieldRegistry.h"
 
@@ -18,6 +21,9 @@ void RegisterPathComponents() {
   registry.RegisterComponent<PathIndicator>();
   registry.RegisterComponent<BuildManager>();
   registry.RegisterComponent<IndicatorControl>();
+  registry.RegisterComponent<PlatformTD>();
+  registry.RegisterComponent<NodeGenerator>();
+  registry.RegisterComponent<PathFinder>();
 
   // Inactive paths too: the scene may not have activated them yet.
   LevelBringUp::Add(LevelBringUp::kPaths, "paths", [](platform::Engine& engine) {

@@ -1,13 +1,131 @@
 #include "paths/PathFinder.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/Engine.h"
+
 namespace vessar {
 
-NodeTD* PathFinder::GetNearestNode(const platform::Vec3&, std::vector<NodeTD>&) { return nullptr; }
+PathFinder* PathFinder::instance = nullptr;
 
-void PathFinder::GetPath(NodeTD*, NodeTD*, std::vector<NodeTD>&, SetPathCallbackTD) {}
+void PathFinder::DescribeFields(platform::FieldList<PathFinder>& f) {
+  f.Add("pathSmoothing", &PathFinder::pathSmoothing, "routes cut corners where the way is clear");
+  f.Add("ScanNodeLimitPerFrame", &PathFinder::ScanNodeLimitPerFrame, "nodes searched per frame before a search waits for the next");
+}
 
-Route PathFinder::SmoothPath(const Route& route) { return route ? route : EmptyRoute(); }
+void PathFinder::OnCreate() {
+  instance = this;
+  budgetLeft_ = ScanNodeLimitPerFrame + 1;
+}
 
-bool PathFinder::IsPathSmoothingOn() { return false; }
+void PathFinder::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+PathFinder* PathFinder::Init(platform::Engine& engine) {
+  if (instance && &instance->engine() == &engine) return instance;
+  if (PathFinder* found = engine.First<PathFinder>(/*includeInactive=*/true)) {
+    instance = found;
+    return found;
+  }
+  return engine.CreateObject("PathFinder")->Add<PathFinder>();
+}
+
+void PathFinder::OnFrame() {
+  budgetLeft_ = std::max(1, ScanNodeLimitPerFrame + 1);
+  Pump();
+}
+
+void PathFinder::Pump() {
+  if (pumping_) return;  // a callback asking for a search is served by the loop below
+  pumping_ = true;
+  while (budgetLeft_ > 0) {
+    if (!searching) {
+      if (searchQueueList.empty()) break;
+      running_ = std::move(searchQueueList.front());
+      searchQueueList.pop_front();
+      routine_.Begin(*running_.graph, running_.startNode, running_.endNode);
+      searching = true;
+    }
+    int used = 0;
+    const GridSearch::Status status = routine_.Step(budgetLeft_, &used);
+    budgetLeft_ -= used;
+    if (status == GridSearch::Status::Running) break;
+    routine_.CopyRoute(scratch_);
+    if (pathSmoothing == _PathSmoothing::On) SmoothPoints(scratch_);
+    Route route = scratch_.empty() ? EmptyRoute() : MakeRoute(scratch_);
+    SetPathCallbackTD callback = std::move(running_.callBackFunc);
+    running_ = SearchQueue{};
+    searching = false;
+    if (callback) callback(std::move(route));
+  }
+  pumping_ = false;
+}
+
+NodeTD* PathFinder::GetNearestNode(const platform::Vec3& point, std::vector<NodeTD>& graph, int searchMode) {
+  NodeTD* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (NodeTD& node : graph) {
+    if (searchMode == 1 && !node.walkable) continue;
+    if (searchMode == 2 && node.walkable) continue;
+    const float d = platform::Distance(point, node.pos);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = &node;
+    }
+  }
+  return best;
+}
+
+void PathFinder::GetPath(NodeTD* startN, NodeTD* endN, std::vector<NodeTD>& graph, SetPathCallbackTD callBackFunc) {
+  if (!instance) return;
+  instance->searchQueueList.push_back(SearchQueue{startN, endN, &graph, std::move(callBackFunc)});
+  instance->Pump();
+}
+
+Route PathFinder::ForceSearch(NodeTD* startN, NodeTD* endN, NodeTD* blockN, std::vector<NodeTD>& graph, int) {
+  if (!instance) return EmptyRoute();
+  PathFinder& pf = *instance;
+  pf.forced_.Begin(graph, startN, endN, blockN);
+  pf.forced_.Run();
+  std::vector<platform::Vec3> points;
+  pf.forced_.CopyRoute(points);
+  if (points.empty()) return EmptyRoute();
+  if (pf.pathSmoothing == _PathSmoothing::On) SmoothPoints(points);
+  return MakeRoute(std::move(points));
+}
+
+void PathFinder::DropGraph(const std::vector<NodeTD>& graph) {
+  if (!instance) return;
+  PathFinder& pf = *instance;
+  std::erase_if(pf.searchQueueList, [&](const SearchQueue& q) { return q.graph == &graph; });
+  if (pf.searching && pf.running_.graph == &graph) {
+    pf.running_ = SearchQueue{};
+    pf.searching = false;
+  }
+}
+
+void PathFinder::SmoothPoints(std::vector<platform::Vec3>& points) {
+  if (points.size() < 3) return;
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    points[i] = (points[i - 1] + points[i] + points[i + 1]) / 3.0f;
+  }
+}
+
+Route PathFinder::SmoothPath(const Route& route) {
+  if (!route) return EmptyRoute();
+  if (!IsPathSmoothingOn() || route->size() < 3) return route;
+  std::vector<platform::Vec3> points = *route;
+  SmoothPoints(points);
+  return MakeRoute(std::move(points));
+}
+
+bool PathFinder::IsPathSmoothingOn() { return instance && instance->pathSmoothing == _PathSmoothing::On; }
+
+Route PathFinder::InvertArray(const Route& route) {
+  if (!route) return EmptyRoute();
+  return MakeRoute(std::vector<platform::Vec3>(route->rbegin(), route->rend()));
+}
 
 }  // namespace vessar

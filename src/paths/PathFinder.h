@@ -1,29 +1,86 @@
 #pragma once
-// Route searches across build platform grids. These class-wide operations are what paths and
-// creeps call; with no path finder in the level they return neutral answers.
+// Route searches across build platform grids. Asynchronous searches queue first in, first out
+// and share a node budget per frame; a forced search runs to the end inside the call on its own
+// scratch, so it never disturbs a search paused between frames. Without a path finder in the
+// level the class-wide operations give neutral answers.
+#include <deque>
 #include <functional>
 #include <vector>
 
+#include "paths/GridSearch.h"
+#include "paths/NodeTD.h"
 #include "paths/Route.h"
+#include "platform/Component.h"
+#include "platform/FieldRegistry.h"
 #include "platform/Math.h"
+
+namespace vessar::platform {
+class Engine;
+}
 
 namespace vessar {
 
-struct NodeTD;
+enum class _PathSmoothing { Off = 0, On = 1 };
 
-class PathFinder {
+class PathFinder final : public platform::Component {
+  VESSAR_COMPONENT(PathFinder)
+
  public:
   using SetPathCallbackTD = std::function<void(Route route)>;
 
-  // Nearest walkable node of `graph` to `point`; none when there is no path finder.
-  static NodeTD* GetNearestNode(const platform::Vec3& point, std::vector<NodeTD>& graph);
-  // Asks for a route from startN to endN; the callback receives it later (empty when there is
-  // none). Without a path finder no search runs and the callback is never called, so the
-  // caller keeps the route it has.
+  struct SearchQueue {
+    NodeTD* startNode = nullptr;
+    NodeTD* endNode = nullptr;
+    std::vector<NodeTD>* graph = nullptr;
+    SetPathCallbackTD callBackFunc;
+  };
+
+  std::deque<SearchQueue> searchQueueList;
+  bool searching = false;
+  _PathSmoothing pathSmoothing = _PathSmoothing::On;
+  int ScanNodeLimitPerFrame = 1000;
+
+  static PathFinder* instance;
+
+  static void DescribeFields(platform::FieldList<PathFinder>& f);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+
+  // Creates a scene object "PathFinder" with the component when the level has none.
+  static PathFinder* Init(platform::Engine& engine);
+
+  // Nearest node by straight distance: mode 0 any node, 1 walkable, 2 unwalkable. Ties keep
+  // the first in graph order; none when no node qualifies.
+  static NodeTD* GetNearestNode(const platform::Vec3& point, std::vector<NodeTD>& graph, int searchMode = 1);
+  // Asks for a route from startN to endN; the callback receives it (empty when there is none),
+  // within this call when the frame's budget allows, else in a later frame. Without a path
+  // finder no search runs and the callback is never called.
   static void GetPath(NodeTD* startN, NodeTD* endN, std::vector<NodeTD>& graph, SetPathCallbackTD callBackFunc);
-  // Without a path finder the route is returned unchanged.
+  // Searches now with blockN treated as unwalkable; the smoothed route, empty when none.
+  static Route ForceSearch(NodeTD* startN, NodeTD* endN, NodeTD* blockN, std::vector<NodeTD>& graph,
+                           int footprint = -1);
+  // Forgets queued and running searches over a graph that goes away.
+  static void DropGraph(const std::vector<NodeTD>& graph);
   static Route SmoothPath(const Route& route);
+  // In place: each interior point becomes the mean of itself and its neighbours, in order.
+  static void SmoothPoints(std::vector<platform::Vec3>& points);
   static bool IsPathSmoothingOn();
+  static Route InvertArray(const Route& route);
+
+  // Runs queued searches while the frame's node budget lasts.
+  void Pump();
+
+ private:
+  GridSearch routine_;
+  SearchQueue running_;
+  GridSearch forced_;
+  std::vector<platform::Vec3> scratch_;
+  int budgetLeft_ = 0;
+  bool pumping_ = false;
 };
 
 }  // namespace vessar
+
+VESSAR_ENUM_NAMES(vessar::_PathSmoothing, "Off", "On")

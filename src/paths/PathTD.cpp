@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Vessar.h"
 #include "paths/PathLine.h"
+#include "paths/PlatformTD.h"
+#include "platform/Log.h"
 
 namespace vessar {
 
@@ -24,9 +27,23 @@ void PathTD::Init() {
   wpSectionList.clear();
   // Waypoints that are none are dropped, so that neighbours are taken from the compacted list.
   std::erase_if(wpList, [](const platform::Ref<Transform>& wp) { return !wp; });
-  for (const platform::Ref<Transform>& wp : wpList) {
+  for (std::size_t i = 0; i < wpList.size(); ++i) {
     WPSection section;
-    section.waypointT = wp;
+    section.waypointT = wpList[i];
+    platform::SceneObject& wpObject = wpList[i]->object();
+    PlatformTD* platformTD = wpObject.layer() == Vessar::GetLayerPlatform() ? wpObject.Get<PlatformTD>() : nullptr;
+    if (platformTD && (i == 0 || i + 1 == wpList.size())) {
+      // A platform needs a waypoint on each side to be crossed; walked as a plain point instead.
+      platform::Log::Warning(fmt::format("path '{}': platform '{}' is the first or last waypoint", object().name, wpObject.name));
+      platformTD = nullptr;
+    }
+    if (platformTD) {
+      section.isPlatform = true;
+      section.platform = platformTD;
+      section.pathIDOnPlatform =
+          platformTD->AddSubPath(*this, static_cast<int>(i), wpList[i - 1].get(), wpList[i + 1].get());
+      isLinearPath = false;
+    }
     wpSectionList.push_back(std::move(section));
   }
   if (loop) loopPoint = std::min(GetPathWPCount() - 1, loopPoint);
@@ -40,8 +57,8 @@ Route PathTD::GetWPSectionPath(int ID) const {
   if (ID < 0 || ID >= GetPathWPCount()) return EmptyRoute();
   const auto index = static_cast<std::size_t>(ID);
   if (index < wpSectionList.size() && wpSectionList[index].isPlatform) {
-    // The platform's sub-path is not reachable from here yet: report no route.
-    return EmptyRoute();
+    PlatformTD* platformTD = wpSectionList[index].platform.get();
+    return platformTD ? platformTD->GetSubPathPath(wpSectionList[index].pathIDOnPlatform) : EmptyRoute();
   }
   const Transform* wp = wpList[index].get();
   if (!wp) return EmptyRoute();

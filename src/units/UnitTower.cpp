@@ -9,6 +9,7 @@
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "paths/IndicatorControl.h"
+#include "paths/PlatformTD.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -359,7 +360,10 @@ void UnitTower::Destroyed(float /*delay*/) {
 void UnitTower::RemoveFromGame() {
   IndicatorControl::TowerRemoved(this);
   destroyed = true;
-  // Platforms free their node when they exist; until then a tower holds none.
+  // The platform frees the node and re-routes its creeps.
+  if (platform::SceneObject* on = occupiedPlatform.get()) {
+    if (auto* platformTD = on->Get<PlatformTD>()) platformTD->UnbuildTower(occupiedNode);
+  }
   Unit::Destroyed(PlayAnimDestroyed());
 }
 

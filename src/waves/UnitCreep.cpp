@@ -6,7 +6,10 @@
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
+#include "paths/BuildManager.h"
+#include "paths/PathFinder.h"
 #include "paths/PathTD.h"
+#include "paths/PlatformTD.h"
 #include "paths/SubPath.h"
 #include "perks/PerkManager.h"
 #include "platform/Collider.h"
@@ -57,10 +60,12 @@ void UnitCreep::OnCreate() {
 void UnitCreep::OnActivate() {
   Unit::OnActivate();
   Listen(SubPath::onPathChangedE, &UnitCreep::OnPathChanged);
+  Listen(SubPath::onRouteBlockedE, &UnitCreep::OnRouteBlocked);
 }
 
 void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
   Unit::Init();
+  ++routeSerial_;  // a re-route asked for before this entry into play is dropped
   path = p;
   instanceID = ID;
   waveID = wID;
@@ -203,10 +208,58 @@ void UnitCreep::SetSubPath(Route route) {
 void UnitCreep::OnPathChanged(SubPath& platformSubPath) {
   const PathTD* p = path.get();
   if (destroyed || !p || p->isLinearPath) return;
+  // Only a creep crossing that platform changes course.
   if (platformSubPath.parentPath != p || platformSubPath.wpIDPlatform != waypointID) return;
-  // Only a creep crossing that platform changes course. Without a platform grid to search from
-  // the creep's own place, it takes the section's new route as it stands.
-  SetSubPath(platformSubPath.path);
+  Reroute(platformSubPath);
+}
+
+void UnitCreep::OnRouteBlocked(SubPath& platformSubPath, const NodeTD& node) {
+  const PathTD* p = path.get();
+  if (destroyed || !p || p->isLinearPath) return;
+  if (platformSubPath.parentPath != p || platformSubPath.wpIDPlatform != waypointID) return;
+  // The section's route is clear of the new tower, but this creep's own way may cross it.
+  const float limit = 0.85f * BuildManager::GetGridSize();
+  const std::size_t from = static_cast<std::size_t>(std::max(0, subWaypointID));
+  for (std::size_t i = from; i < RouteSize(subPath); ++i) {
+    if (platform::Distance((*subPath)[i], node.pos) < limit) {
+      Reroute(platformSubPath);
+      return;
+    }
+  }
+}
+
+void UnitCreep::Reroute(SubPath& platformSubPath) {
+  PlatformTD* platformTD = platformSubPath.parentPlatform.get();
+  if (!platformTD || platformTD->nodeGraph.empty() || !platformSubPath.endN) {
+    // No grid to search from the creep's own place: take the section's route as it stands.
+    SetSubPath(platformSubPath.path);
+    return;
+  }
+  const Vec3 position = transform().position();
+  Vec3 heading(0.0f);
+  if (subWaypointID >= 0 && subWaypointID < static_cast<int>(RouteSize(subPath))) {
+    heading = (*subPath)[static_cast<std::size_t>(subWaypointID)] - position;
+  }
+  // Standing on its next point the creep has no heading; it searches from where it stands.
+  const float length = glm::length(heading);
+  const Vec3 ahead = length > 1e-5f ? position + heading * (0.5f * BuildManager::GetGridSize() / length) : position;
+  NodeTD* from = platformTD->GetNearestNode(ahead);
+  if (!from) {
+    SetSubPath(platformSubPath.path);
+    return;
+  }
+  // The answer may come frames later: it counts only for this creep's same entry into play
+  // and the same section.
+  const platform::Ref<UnitCreep> self = this;
+  const std::uint32_t serial = routeSerial_;
+  const int section = waypointID;
+  PathFinder::GetPath(from, platformSubPath.endN, platformTD->nodeGraph, [self, serial, section](Route route) {
+    UnitCreep* creep = self.get();
+    if (!creep || creep->destroyed || creep->routeSerial_ != serial || creep->waypointID != section) return;
+    // No way out from here: keep walking the route it has rather than stand still.
+    if (RouteSize(route) == 0) return;
+    creep->SetSubPath(std::move(route));
+  });
 }
 
 void UnitCreep::ReachDestination() {
@@ -244,6 +297,7 @@ void UnitCreep::Destroyed(float /*delay*/) {
   // A second call (damage arriving after the kill) must not pay or count the creep again.
   if (destroyed) return;
   destroyed = true;
+  ++routeSerial_;
 
   Random& random = engine().random();
   rewards_.resize(valueRscMin.size());

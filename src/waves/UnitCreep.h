@@ -15,6 +15,7 @@ namespace vessar {
 
 class PathTD;
 class SubPath;
+struct NodeTD;
 
 enum class _CreepType { Default = 0, Offense = 1, Support = 2 };
 
@@ -80,6 +81,11 @@ class UnitCreep : public Unit {
 
   void ReachDestination();
   void OnPathChanged(SubPath& platformSubPath);
+  void OnRouteBlocked(SubPath& platformSubPath, const NodeTD& node);
+  // Searches from a little ahead of the creep to the sub-path's exit.
+  void Reroute(SubPath& platformSubPath);
+
+  std::uint32_t routeSerial_ = 0;  // changes at every entry into and exit from play
   void SpawnSplitCreeps();
   platform::Routine ReturnToPoolRoutine(float delay);
 };

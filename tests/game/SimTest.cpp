@@ -75,6 +75,43 @@ TEST(SimTest, PlaysTheDemoSceneAndReportsWhatHappened) {
   EXPECT_EQ(RunSim("--scene Sim_Demo --seconds 2 --seed 7 --report json " + kAssets).out, json.out);
 }
 
+TEST(SimTest, BuildScriptActionsAreReportedWithTheirRefusals) {
+  const std::string data = std::string(VESSAR_TEST_DATA) + "/Build/";
+  const SimRun run = RunSim("--scene Vessar_Demo_FixedPath --seconds 4 " + kAssets + " --build '" + data + "NoPlatform.txt'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"build 0 at 0,0: refused \"Invalid build position\"", "next-wave: done",
+                           "sell at 5,5: refused \"no tower there\"", "upgrade at 5,5: refused \"no tower there\""}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << "no line with: " << line << "\n" << run.out;
+  }
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"OutOfOrder.txt", "OutOfOrder.txt:2: actions must come in time order"},
+                        Case{"BadNumber.txt", "BadNumber.txt:1: expected '<seconds> build <tower> <x> <z>'"},
+                        Case{"Missing.txt", "Missing.txt: cannot be read"}}) {
+    SCOPED_TRACE(c.file);
+    const SimRun bad = RunSim("--scene Vessar_Demo_FixedPath " + kAssets + " --build '" + data + c.file + "'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
+  }
+}
+
+TEST(SimTest, TheMazeDemosAreWonByTheirShippedBuildScriptsTheSameWayEveryTime) {
+  for (const std::string scene : {"Vessar_Demo_Maze", "Vessar_Demo_Maze_Terrain"}) {
+    SCOPED_TRACE(scene);
+    const std::string args = "--scene " + scene + " --seconds 600 " + kAssets + " --build '" + VESSAR_ASSETS +
+                             "/Sim/" + scene + ".build'";
+    const SimRun first = RunSim(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("result: Level Cleared!"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("build 0 at -8.25,10.75: done"), std::string::npos) << first.out;
+    // The exit node of the north route is never built on.
+    EXPECT_NE(first.out.find("build 0 at -0.75,6.25: refused \"Invalid build position\""), std::string::npos);
+    EXPECT_EQ(RunSim(args).out, first.out);
+  }
+}
+
 TEST(SimTest, ASceneThatCannotLoadExitsWithTwoAndListsEveryFault) {
   const SimRun broken = RunSim("--scene Broken " + kBad);
   EXPECT_EQ(broken.status, 2);

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "paths/GridSearch.h"
+#include "paths/NodeGenerator.h"
+#include "paths/PathFinder.h"
+#include "platform/Engine.h"
+#include "OpenListSearch.h"
+
+using namespace vessar;
+using platform::Vec3;
+using vessar::test::OracleSearch;
+using vessar::test::SeededGrid;
+
+namespace {
+
+TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnSeededGrids) {
+  std::mt19937 rng(1307);
+  GridSearch search;
+  int compared = 0;
+  int found = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::uniform_int_distribution<int> side(3, 24);
+    const int shape = trial % 5;
+    const int columns = shape == 0 ? 1 : shape == 1 ? 2 : side(rng);
+    const int rows = side(rng);
+    const bool diagonal = (trial / 5) % 2 == 1;
+    const float blocked = 0.35f * static_cast<float>(trial % 8) / 7.0f;
+    const float g = trial % 3 == 0 ? 1.5f : 1.0f;
+    std::vector<NodeTD> graph = SeededGrid(rng, columns, rows, g, blocked, diagonal);
+    std::uniform_int_distribution<int> pick(0, columns * rows - 1);
+    const int start = pick(rng);
+    const int end = pick(rng);
+    graph[static_cast<std::size_t>(start)].walkable = true;
+    graph[static_cast<std::size_t>(end)].walkable = true;
+    const int block = trial % 4 == 0 ? pick(rng) : -1;
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " grid " << columns << "x" << rows << " diagonal "
+                                    << diagonal << " blocked " << blocked);
+    const std::vector<Vec3> expected = OracleSearch(graph, start, end, block);
+    // Spread over frames with a small budget: pausing never changes the route.
+    search.Begin(graph, &graph[static_cast<std::size_t>(start)], &graph[static_cast<std::size_t>(end)],
+                 block >= 0 ? &graph[static_cast<std::size_t>(block)] : nullptr);
+    while (search.Step(trial % 2 == 0 ? 7 : -1) == GridSearch::Status::Running) {
+    }
+    std::vector<Vec3> route;
+    search.CopyRoute(route);
+    ASSERT_EQ(route.size(), expected.size());
+    for (std::size_t i = 0; i < route.size(); ++i) ASSERT_EQ(route[i], expected[i]) << "point " << i;
+    ++compared;
+    found += route.empty() ? 0 : 1;
+  }
+  EXPECT_EQ(compared, 3000);
+  EXPECT_GT(found, 1000);
+}
+
+TEST(GridSearchTest, AForcedSearchLeavesAPausedSearchIntact) {
+  std::mt19937 rng(5);
+  std::vector<NodeTD> graph = SeededGrid(rng, 30, 30, 1.0f, 0.1f, false);
+  graph.front().walkable = true;
+  graph.back().walkable = true;
+  NodeGenerator::Connect(graph, 30, 1.0f, false, [](const NodeTD&, const NodeTD&) { return true; });
+  const std::vector<Vec3> expected = OracleSearch(graph, 0, 899, -1);
+  ASSERT_FALSE(expected.empty());
+  GridSearch paused;
+  GridSearch forced;
+  paused.Begin(graph, &graph.front(), &graph.back());
+  ASSERT_EQ(paused.Step(20), GridSearch::Status::Running);
+  forced.Begin(graph, &graph[31], &graph[500], &graph[200]);
+  forced.Run();
+  paused.Run();
+  std::vector<Vec3> route;
+  paused.CopyRoute(route);
+  EXPECT_EQ(route, expected);
+}
+
+// A later search from another start must not inherit the start score of an earlier one.
+TEST(GridSearchTest, EverySearchStartsFromZeroCost) {
+  std::mt19937 rng(11);
+  std::vector<NodeTD> graph = SeededGrid(rng, 12, 12, 1.0f, 0.0f, true);
+  GridSearch search;
+  for (int start : {0, 77, 5, 143}) {
+    SCOPED_TRACE(start);
+    search.Begin(graph, &graph[static_cast<std::size_t>(start)], &graph[60]);
+    search.Run();
+    std::vector<Vec3> route;
+    search.CopyRoute(route);
+    EXPECT_EQ(route, OracleSearch(graph, start, 60, -1));
+  }
+}
+
+TEST(GridSearchTest, FourWayRoutesMoveOnlyAlongTheAxes) {
+  std::mt19937 rng(3);
+  std::vector<NodeTD> graph = SeededGrid(rng, 8, 8, 1.0f, 0.0f, false);
+  for (const NodeTD& n : graph) EXPECT_LE(n.neighbourNode.size(), 4u);
+  GridSearch search;
+  search.Begin(graph, &graph[0], &graph[63]);
+  ASSERT_EQ(search.Run(), GridSearch::Status::Found);
+  std::vector<Vec3> route;
+  search.CopyRoute(route);
+  ASSERT_EQ(route.size(), 15u);
+  for (std::size_t i = 1; i < route.size(); ++i) {
+    const bool alongX = route[i].z == route[i - 1].z;
+    const bool alongZ = route[i].x == route[i - 1].x;
+    EXPECT_TRUE(alongX != alongZ) << "step " << i;
+  }
+  std::vector<NodeTD> eight = SeededGrid(rng, 8, 8, 1.0f, 0.0f, true);
+  EXPECT_EQ(eight[9].neighbourNode.size(), 8u);
+}
+
+TEST(PathFinderTest, SmoothingMovesInteriorPointsInOrder) {
+  std::vector<Vec3> points{{0, 0, 0}, {3, 0, 0}, {3, 0, 3}};
+  PathFinder::SmoothPoints(points);
+  EXPECT_EQ(points[0], Vec3(0, 0, 0));
+  EXPECT_EQ(points[1], Vec3(2, 0, 1));
+  EXPECT_EQ(points[2], Vec3(3, 0, 3));
+  std::vector<Vec3> two{{0, 0, 0}, {3, 0, 0}};
+  PathFinder::SmoothPoints(two);
+  EXPECT_EQ(two[1], Vec3(3, 0, 0));
+}
+
+TEST(PathFinderTest, NearestNodeByMode) {
+  std::vector<NodeTD> graph;
+  graph.emplace_back(Vec3(0, 0, 0), 0);
+  graph.emplace_back(Vec3(2, 0, 0), 1);
+  graph.emplace_back(Vec3(4, 0, 0), 2);
+  graph[1].walkable = false;
+  EXPECT_EQ(PathFinder::GetNearestNode(Vec3(2.2f, 0, 0), graph, 0), &graph[1]);
+  EXPECT_EQ(PathFinder::GetNearestNode(Vec3(2.2f, 0, 0), graph, 1), &graph[2]);
+  EXPECT_EQ(PathFinder::GetNearestNode(Vec3(3.9f, 0, 0), graph, 2), &graph[1]);
+  // A tie keeps the first in graph order.
+  EXPECT_EQ(PathFinder::GetNearestNode(Vec3(2, 0, 0), graph, 1), &graph[0]);
+  for (NodeTD& n : graph) n.walkable = false;
+  EXPECT_EQ(PathFinder::GetNearestNode(Vec3(0, 0, 0), graph, 1), nullptr);
+  std::vector<NodeTD> none;
+  EXPECT_EQ(PathFinder::GetNearestNode(Vec3(0, 0, 0), none, 0), nullptr);
+}
+
+TEST(PathFinderTest, QueuedSearchesRunInTurnWithinTheFrameBudget) {
+  platform::Engine engine;
+  PathFinder* finder = PathFinder::Init(engine);
+  finder->ScanNodeLimitPerFrame = 50;
+  std::mt19937 rng(8);
+  std::vector<NodeTD> graph = SeededGrid(rng, 20, 20, 1.0f, 0.0f, false);
+  std::vector<int> order;
+  std::vector<Route> routes(6);
+  finder->OnFrame();  // fresh budget
+  for (int i = 0; i < 6; ++i) {
+    PathFinder::GetPath(&graph[0], &graph[399], graph, [&, i](Route r) {
+      order.push_back(i);
+      routes[static_cast<std::size_t>(i)] = r;
+    });
+  }
+  EXPECT_LT(order.size(), 6u);  // a 20 x 20 crossing costs more than one frame of 51 nodes
+  for (int frame = 0; frame < 200 && order.size() < 6; ++frame) finder->OnFrame();
+  ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  for (const Route& r : routes) EXPECT_EQ(*r, *routes[0]);
+}
+
+}  // namespace
