@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
@@ -13,6 +14,16 @@
 namespace vessar {
 
 class UnitTower;
+
+// ---- Build operations the interface calls; the mazing work gives them their real answers. ----
+enum class _TileStatus { NoPlatform, Available, Unavailable, Blocked, NotInBuildPhase };
+
+struct BuildInfo {
+  _TileStatus status = _TileStatus::NoPlatform;
+  platform::Vec3 position{0.0f};
+  std::vector<int> availableTowerIDList;
+};
+// ---- end of the build operations block ----
 
 class BuildManager final : public platform::Component {
   VESSAR_COMPONENT(BuildManager)
@@ -44,6 +55,13 @@ class BuildManager final : public platform::Component {
   static std::vector<platform::Ref<platform::SceneObject>> GetTowerList();
   // A tower placed in the scene enters play at once with the next serial, without cost.
   static void PreBuildTower(UnitTower* tower);
+
+  // ---- Build operations the interface calls; neutral until the mazing work lands. ----
+  static bool UseDragNDrop() { return false; }
+  static bool InDragNDrop() { return false; }
+  // The build point under a screen point, for `towerID` (-1: any tower).
+  static BuildInfo CheckBuildPoint(const platform::Vec3& /*pointer*/, int /*towerID*/ = -1) { return {}; }
+  // ---- end of the build operations block ----
 };
 
 }  // namespace vessar

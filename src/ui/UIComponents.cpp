@@ -1,0 +1,19 @@
+#include "ui/UIComponents.h"
+
+#include "platform/FieldRegistry.h"
+#include "ui/UIGameOver.h"
+#include "ui/UIHUD.h"
+#include "ui/UIMainControl.h"
+#include "ui/UIPauseMenu.h"
+
+namespace vessar {
+
+void RegisterUIComponents() {
+  platform::FieldRegistry& registry = platform::FieldRegistry::Global();
+  registry.RegisterComponent<UIMainControl>();
+  registry.RegisterComponent<UIHUD>();
+  registry.RegisterComponent<UIPauseMenu>();
+  registry.RegisterComponent<UIGameOver>();
+}
+
+}  // namespace vessar
