@@ -4,6 +4,8 @@
 #include "ui/UIGameOver.h"
 #include "ui/UIHUD.h"
 #include "ui/UIMainControl.h"
+#include "ui/UIMessage.h"
+#include "ui/UITextOverlay.h"
 #include "ui/UIPauseMenu.h"
 
 namespace vessar {
@@ -14,6 +16,8 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UIHUD>();
   registry.RegisterComponent<UIPauseMenu>();
   registry.RegisterComponent<UIGameOver>();
+  registry.RegisterComponent<UIMessage>();
+  registry.RegisterComponent<UITextOverlay>();
 }
 
 }  // namespace vessar
