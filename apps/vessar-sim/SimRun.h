@@ -40,6 +40,8 @@ struct SimOptions {
   // Listen to floating combat numbers as the desktop game's panel does, and count them in the
   // summary; the play is the same either way.
   bool floatingTexts = false;
+  // The speed control's multiple (1, 2, 5, 10, 20): logic frames per displayed frame.
+  int speed = 1;
 };
 
 // Exit codes of the runner.
@@ -59,6 +61,9 @@ class SimSession {
   void Queue(const platform::InputEvent& event);
   // Plays one logic frame; false (and nothing played) once the run is over.
   bool Step();
+  // One displayed frame: as many logic frames as the speed control asks (fewer when the run ends
+  // among them); returns how many were played.
+  int StepDisplayed();
   bool over() const { return !endReason_.empty(); }
   // Ends the run for a reason of the front end ("window closed") unless it has ended already.
   void End(const std::string& reason);

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "core/GameControl.h"
+#include "core/GameSpeed.h"
 #include "core/ResourceManager.h"
 #include "frontend/AudioOut.h"
 #include "frontend/DrawList.h"
@@ -174,7 +175,8 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
     PollEvents();
     if (closed_) break;
     const Clock::time_point now = Clock::now();
-    int owed = pacer_.Owed(std::chrono::duration<double>(now - last).count());
+    // The speed control runs more whole logic frames per picture, never longer ones.
+    int owed = pacer_.Owed(std::chrono::duration<double>(now - last).count()) * GameSpeed::multiple();
     last = now;
     if (shotFrame >= 0) owed = static_cast<int>(std::min<std::int64_t>(owed, shotFrame - session_.frames()));
     if (owed <= 0 && !session_.over() && shotFrame != session_.frames()) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/GameControl.h"
+#include "core/GameSpeed.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "perks/PerkManager.h"
@@ -26,10 +27,12 @@ void UIHUD::DescribeFields(platform::FieldList<UIHUD>& f) {
   f.Add("butSpawn", &UIHUD::butSpawn);
   f.Add("butFF", &UIHUD::butFF);
   f.Add("butPerkMenuObj", &UIHUD::butPerkMenuObj);
+  f.Add("butSpeed", &UIHUD::butSpeed);
   f.Operation("OnSpawnButton", &UIHUD::OnSpawnButton);
   f.Operation("OnFFButton", &UIHUD::OnFFButton);
   f.Operation("OnPerkButton", &UIHUD::OnPerkButton);
   f.Operation("OnMenuButton", &UIHUD::OnMenuButton);
+  f.Operation("OnSpeedButton", &UIHUD::OnSpeedButton);
 }
 
 std::string UIHUD::LifeText(int life, int cap) {
@@ -89,6 +92,7 @@ void UIHUD::OnFirstTick() {
   if (txtTimer) txtTimer->SetText("");
   if (butSpawn) butSpawnDefaultPos = butSpawn->transform().localPosition();
   if (butPerkMenuObj) butPerkMenuObj->SetActive(PerkManager::IsOn());
+  if (platform::Text* label = ChildText(butSpeed.get(), "Text")) label->SetText(GameSpeed::Label());
   OnLife(0);
   OnNewWave(0);
   OnEnableSpawn();
@@ -137,6 +141,11 @@ void UIHUD::OnFastForward(bool on) {
 
 void UIHUD::OnPerkButton() { UIMainControl::OnPerkMenu(); }
 void UIHUD::OnMenuButton() { UIMainControl::TogglePause(); }
+
+void UIHUD::OnSpeedButton() {
+  GameSpeed::Next();
+  if (platform::Text* label = ChildText(butSpeed.get(), "Text")) label->SetText(GameSpeed::Label());
+}
 
 void UIHUD::OnResourceChanged(const std::vector<int>& /*changes*/) {
   const auto& resources = ResourceManager::GetResourceList();

@@ -27,6 +27,8 @@ class UIHUD final : public platform::Component {
   platform::Vec3 butSpawnDefaultPos{0.0f};
   platform::Ref<platform::SceneObject> butFF;
   platform::Ref<platform::SceneObject> butPerkMenuObj;
+  // The speed control's button (child "Text" shows "1×" ... "20×"); optional.
+  platform::Ref<platform::SceneObject> butSpeed;
 
   static constexpr float kOffScreenY = 99999.0f;
 
@@ -51,6 +53,7 @@ class UIHUD final : public platform::Component {
   void OnFFButton();
   void OnPerkButton();
   void OnMenuButton();
+  void OnSpeedButton();
 
  private:
   void OnLife(int change);
