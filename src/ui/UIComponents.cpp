@@ -1,7 +1,9 @@
 #include "ui/UIComponents.h"
 
 #include "platform/FieldRegistry.h"
+#include "ui/DemoMenu.h"
 #include "ui/UIGameOver.h"
+#include "ui/UIItemCallback.h"
 #include "ui/UIHUD.h"
 #include "ui/UIMainControl.h"
 #include "ui/UIMessage.h"
@@ -17,6 +19,8 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UIPauseMenu>();
   registry.RegisterComponent<UIGameOver>();
   registry.RegisterComponent<UIMessage>();
+  registry.RegisterComponent<UIItemCallback>();
+  registry.RegisterComponent<DemoMenu>();
   registry.RegisterComponent<UITextOverlay>();
 }
 
