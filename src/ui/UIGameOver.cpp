@@ -1,5 +1,7 @@
 #include "ui/UIGameOver.h"
 
+#include "core/ManagerInstance.h"
+
 #include "core/GameControl.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIMainControl.h"
@@ -17,7 +19,7 @@ void UIGameOver::DescribeFields(platform::FieldList<UIGameOver>& f) {
 }
 
 void UIGameOver::OnCreate() {
-  instance = this;
+  ManagerInstance::Register(instance, *this);
   canvasGroup = object().Get<platform::OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<platform::OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
@@ -25,9 +27,7 @@ void UIGameOver::OnCreate() {
   object().SetActive(false);
 }
 
-void UIGameOver::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UIGameOver::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void UIGameOver::Show(bool won) {
   if (!instance) return;

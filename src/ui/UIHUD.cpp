@@ -1,5 +1,7 @@
 #include "ui/UIHUD.h"
 
+#include "core/ManagerInstance.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -57,11 +59,9 @@ platform::Text* UIHUD::ChildText(platform::SceneObject* obj, const char* name) {
   return found;
 }
 
-void UIHUD::OnCreate() { instance = this; }
+void UIHUD::OnCreate() { ManagerInstance::Register(instance, *this); }
 
-void UIHUD::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UIHUD::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void UIHUD::OnActivate() {
   Listen(Vessar::onLifeE, &UIHUD::OnLife);

@@ -1,5 +1,7 @@
 #include "ui/UIMainControl.h"
 
+#include "core/ManagerInstance.h"
+
 #include <algorithm>
 
 #include "abilities/AbilityManager.h"
@@ -43,11 +45,9 @@ void UIMainControl::DescribeFields(platform::FieldList<UIMainControl>& f) {
   f.Operation("ResumeGame", &UIMainControl::OnResumeButton);
 }
 
-void UIMainControl::OnCreate() { instance = this; }
+void UIMainControl::OnCreate() { ManagerInstance::Register(instance, *this); }
 
-void UIMainControl::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UIMainControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void UIMainControl::OnActivate() {
   Listen(Vessar::onGameOverE, &UIMainControl::OnGameOver);

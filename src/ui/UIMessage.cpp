@@ -1,5 +1,7 @@
 #include "ui/UIMessage.h"
 
+#include "core/ManagerInstance.h"
+
 #include <fmt/format.h>
 
 #include "core/Vessar.h"
@@ -30,13 +32,11 @@ void UIMessage::DescribeFields(platform::FieldList<UIMessage>& f) {
 }
 
 void UIMessage::OnCreate() {
-  instance = this;
+  ManagerInstance::Register(instance, *this);
   transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
 }
 
-void UIMessage::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UIMessage::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void UIMessage::OnActivate() { Listen(Vessar::onGameMessageE, &UIMessage::OnGameMessage); }
 

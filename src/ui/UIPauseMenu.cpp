@@ -1,5 +1,7 @@
 #include "ui/UIPauseMenu.h"
 
+#include "core/ManagerInstance.h"
+
 #include "core/GameControl.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
@@ -18,16 +20,14 @@ void UIPauseMenu::DescribeFields(platform::FieldList<UIPauseMenu>& f) {
 }
 
 void UIPauseMenu::OnCreate() {
-  instance = this;
+  ManagerInstance::Register(instance, *this);
   canvasGroup = object().Get<platform::OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<platform::OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
   transform().SetLocalPosition({0.0f, kHiddenY, 0.0f});
 }
 
-void UIPauseMenu::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UIPauseMenu::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void UIPauseMenu::Show() {
   if (!instance) return;

@@ -1,5 +1,7 @@
 #include "ui/UITextOverlay.h"
 
+#include "core/ManagerInstance.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -24,11 +26,9 @@ void UITextOverlay::DescribeFields(platform::FieldList<UITextOverlay>& f) {
   f.Add("textDuration", &UITextOverlay::textDuration);
 }
 
-void UITextOverlay::OnCreate() { instance = this; }
+void UITextOverlay::OnCreate() { ManagerInstance::Register(instance, *this); }
 
-void UITextOverlay::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UITextOverlay::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void UITextOverlay::OnActivate() { Listen(TextOverlay::onTextOverlayE, &UITextOverlay::OnTextOverlay); }
 
