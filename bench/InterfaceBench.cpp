@@ -71,3 +71,30 @@ void BM_FrameWith100FloatingTexts(benchmark::State& state) {
 BENCHMARK(BM_FrameWith100FloatingTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "platform/AudioClip.h"
+#include "platform/Resources.h"
+#include "presentation/AudioManager.h"
+
+namespace {
+
+// One event sound with all ten channels busy: the scan finds none free and restarts channel 0,
+// the longest path.
+void BM_PlaySound(benchmark::State& state) {
+  Engine engine;
+  RegisterEngineComponents();
+  RegisterGameComponents();
+  Resources::SetRoot(VESSAR_ASSETS);
+  engine.CreateObject("AudioManager")->Add<AudioManager>();
+  const AssetPath clip{"Audio/NewWave"};
+  for (int i = 0; i < AudioManager::kChannels; ++i) AudioManager::PlaySound(clip);  // read once, kept
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    AudioManager::PlaySound(clip);
+  }
+  state.counters["allocs/play"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PlaySound);
+
+}  // namespace

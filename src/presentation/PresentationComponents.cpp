@@ -2,12 +2,14 @@
 
 #include "core/LevelBringUp.h"
 #include "platform/FieldRegistry.h"
+#include "presentation/AudioManager.h"
 #include "presentation/ObjectPoolManager.h"
 
 namespace vessar {
 
 void RegisterPresentationComponents() {
   platform::FieldRegistry::Global().RegisterComponent<ObjectPoolManager>();
+  platform::FieldRegistry::Global().RegisterComponent<AudioManager>();
   LevelBringUp::Add(LevelBringUp::kObjectPool, "object pool", [](platform::Engine&) { ObjectPoolManager::Init(); });
 }
 
