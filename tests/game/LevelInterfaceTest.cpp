@@ -72,6 +72,27 @@ TEST_F(LevelInterfaceTest, EscapeOpensThePauseMenuOfTheTemplate) {
   EXPECT_FLOAT_EQ(UIPauseMenu::instance->canvasGroup->alpha(), 1.0f);
 }
 
+// The fast-forward button toggles the 2.5x switch and its icon shows only while it is off; the
+// speed button cycles 1x to 20x and back, labelled.
+TEST_F(LevelInterfaceTest, FastForwardAndSpeedButtons) {
+  platform::SceneObject* icon = nullptr;
+  for (platform::Transform* c : hud->butFF->transform().children())
+    if (c->object().name == "Image") icon = &c->object();
+  ASSERT_NE(icon, nullptr);
+  hud->OnFFButton();
+  EXPECT_TRUE(GameControl::IsFastForwardOn());
+  EXPECT_FALSE(icon->active());
+  hud->OnFFButton();
+  EXPECT_FALSE(GameControl::IsFastForwardOn());
+  EXPECT_TRUE(icon->active());
+
+  const char* labels[] = {"2\u00d7", "5\u00d7", "10\u00d7", "20\u00d7", "1\u00d7"};
+  for (const char* label : labels) {
+    hud->OnSpeedButton();
+    EXPECT_EQ(ChildText(hud->butSpeed.get()), label);
+  }
+}
+
 #endif
 
 }  // namespace
