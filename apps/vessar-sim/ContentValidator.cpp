@@ -9,6 +9,7 @@
 
 #include "SimRun.h"
 #include "core/GameComponents.h"
+#include "platform/AudioClip.h"
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -73,7 +74,11 @@ int ContentValidator::Run(const std::string& assets, const std::vector<std::stri
       platform::SceneLoader::Discard(engine, *built);
   }
   for (const std::string& name : templates) {
-    // House advert creatives are records that the local advert service reads, not templates.
+    // Sound clips and house advert creatives are files of their own kinds, not templates.
+    if (name.rfind("Audio/", 0) == 0) {
+      platform::AudioClip::Load(name);  // logs its faults
+      continue;
+    }
     if (name.rfind("Adverts/", 0) == 0) {
       platform::ContentReader reader(nullptr, Resources::FileLabel(name));
       platform::AdCreative creative;

@@ -8,6 +8,7 @@
 #include "LevelReporter.h"
 #include "OverviewCamera.h"
 #include "core/GameComponents.h"
+#include "core/GameSpeed.h"
 #include "core/TextOverlay.h"
 #include "platform/Engine.h"
 #include "platform/Console.h"
@@ -220,10 +221,21 @@ int SimSession::Finish(std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
+int SimSession::StepDisplayed() {
+  const int owed = GameSpeed::multiple();
+  int played = 0;
+  while (played < owed && Step()) ++played;
+  return played;
+}
+
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   SimSession session(options);
+  if (!GameSpeed::Set(options.speed)) {
+    err << options.program << ": --speed " << options.speed << " is not one of 1, 2, 5, 10, 20\n";
+    return kExitStartupFault;
+  }
   if (!session.Start(err)) return kExitStartupFault;
-  while (session.Step()) {
+  while (session.StepDisplayed() > 0) {
   }
   return session.Finish(out, err);
 }

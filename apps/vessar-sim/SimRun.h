@@ -42,6 +42,8 @@ struct SimOptions {
   // summary; the play is the same either way.
   bool floatingTexts = false;
   std::string build;  // a build script of timed player actions; "" plays none
+  // The speed control's multiple (1, 2, 5, 10, 20): logic frames per displayed frame.
+  int speed = 1;
 };
 
 // Exit codes of the runner.
@@ -61,6 +63,9 @@ class SimSession {
   void Queue(const platform::InputEvent& event);
   // Plays one logic frame; false (and nothing played) once the run is over.
   bool Step();
+  // One displayed frame: as many logic frames as the speed control asks (fewer when the run ends
+  // among them); returns how many were played.
+  int StepDisplayed();
   bool over() const { return !endReason_.empty(); }
   // Ends the run for a reason of the front end ("window closed") unless it has ended already.
   void End(const std::string& reason);

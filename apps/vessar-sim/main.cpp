@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", options.seconds, "Game seconds to play at most")
       ->check(kSeconds)
       ->capture_default_str();
+  app.add_option("--speed", options.speed, "Logic frames per displayed frame: 1, 2, 5, 10 or 20 (the play is the same)")
+      ->check(CLI::IsMember({1, 2, 5, 10, 20}))
+      ->capture_default_str();
   app.add_flag("--floating-texts", options.floatingTexts,
                "Listen to floating combat numbers as the desktop game does and count them in the summary");
   app.add_option("--report", options.report, "Report format: text (one line per event) or json (one document)")

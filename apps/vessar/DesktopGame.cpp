@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "core/GameControl.h"
+#include "core/GameSpeed.h"
 #include "core/ResourceManager.h"
 #include "frontend/AudioOut.h"
 #include "frontend/DebugOverlay.h"
@@ -127,21 +128,23 @@ void DesktopGame::DrawPicture() {
   for (const platform::ScreenBlur* blur : engine.All<platform::ScreenBlur>())
     if (blur->enabled()) renderer_.BlurPicture(blur->blurSize(), w, h);
 
-  text_.clear();
-  const float margin = 12.0f, baseline = static_cast<float>(h) - margin - atlas_.pixelHeight() * 0.8f;
-  const std::string status = StatusLine();
-  std::vector<frontend::ScreenQuad> panel = {
-      {{margin * 0.5f, baseline - atlas_.pixelHeight() * 0.45f},
-       {margin * 1.5f + atlas_.Width(status), baseline + atlas_.pixelHeight() * 0.95f},
-       {0.0f, 0.0f},
-       {1.0f, 1.0f},
-       {0.05f, 0.07f, 0.12f, 0.6f}}};
-  renderer_.DrawScreenQuads(panel, true, w, h);
-  atlas_.Layout(status, margin, baseline, {1.0f, 1.0f, 1.0f, 1.0f}, text_);
-  renderer_.DrawScreenQuads(text_, false, w, h);
-
-  // The game's interface over everything: its layout follows the screen the input phase saw.
+  // The game's interface over everything: its layout follows the screen the input phase saw. A
+  // scene without one gets the front end's own status line instead.
   engine.ui().Refresh();
+  if (engine.ui().drawList().empty()) {
+    text_.clear();
+    const float margin = 12.0f, baseline = static_cast<float>(h) - margin - atlas_.pixelHeight() * 0.8f;
+    const std::string status = StatusLine();
+    std::vector<frontend::ScreenQuad> panel = {
+        {{margin * 0.5f, baseline - atlas_.pixelHeight() * 0.45f},
+         {margin * 1.5f + atlas_.Width(status), baseline + atlas_.pixelHeight() * 0.95f},
+         {0.0f, 0.0f},
+         {1.0f, 1.0f},
+         {0.05f, 0.07f, 0.12f, 0.6f}}};
+    renderer_.DrawScreenQuads(panel, true, w, h);
+    atlas_.Layout(status, margin, baseline, {1.0f, 1.0f, 1.0f, 1.0f}, text_);
+    renderer_.DrawScreenQuads(text_, false, w, h);
+  }
   painter_.Paint(engine.ui(), interface_);
   renderer_.DrawScreenQuads(interface_, false, w, h);
   overlay_.Draw(engine, lastPictureMs_);
@@ -197,7 +200,8 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
     PollEvents();
     if (closed_) break;
     const Clock::time_point now = Clock::now();
-    int owed = pacer_.Owed(std::chrono::duration<double>(now - last).count());
+    // The speed control runs more whole logic frames per picture, never longer ones.
+    int owed = pacer_.Owed(std::chrono::duration<double>(now - last).count()) * GameSpeed::multiple();
     last = now;
     if (shotFrame >= 0) owed = static_cast<int>(std::min<std::int64_t>(owed, shotFrame - session_.frames()));
     if (owed <= 0 && !session_.over() && shotFrame != session_.frames()) {

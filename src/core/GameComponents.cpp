@@ -6,6 +6,7 @@
 #include "paths/PathComponents.h"
 #include "perks/PerkComponents.h"
 #include "presentation/PresentationComponents.h"
+#include "ui/UIComponents.h"
 #include "units/CombatComponents.h"
 #include "waves/WaveComponents.h"
 
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   RegisterPerkComponents();
   RegisterFPSComponents();
   RegisterPresentationComponents();
+  RegisterUIComponents();
 }
 
 }  // namespace vessar

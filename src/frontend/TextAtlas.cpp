@@ -71,8 +71,9 @@ namespace vessar::frontend {
 
 void TextAtlas::Glyph(char32_t codepoint, float x, float baseline, float emSize, const platform::Color& color,
                       std::vector<ScreenQuad>& out) const {
-  const char c = codepoint < 128 ? static_cast<char>(codepoint) : '?';
-  const Baked& g = glyphs_[static_cast<std::size_t>(GlyphIndex(c))];
+  const bool baked = codepoint >= static_cast<char32_t>(kFirst) && codepoint < static_cast<char32_t>(kFirst + kCount);
+  const int index = baked ? static_cast<int>(codepoint) - kFirst : '?' - kFirst;
+  const Baked& g = glyphs_[static_cast<std::size_t>(index)];
   if (g.x1 <= g.x0 || g.y1 <= g.y0 || emPixels_ <= 0.0f) return;
   constexpr float kTexel = 1.0f / kSize;
   const float s = emSize / emPixels_;

@@ -13,9 +13,9 @@ namespace vessar::frontend {
 
 class TextAtlas {
  public:
-  static constexpr int kSize = 512;  // the bitmap is kSize × kSize
+  static constexpr int kSize = 1024;  // the bitmap is kSize × kSize
   static constexpr int kFirst = 32;
-  static constexpr int kCount = 95;  // ' ' to '~'
+  static constexpr int kCount = 224;  // ' ' to 'ÿ': ASCII and Latin-1 (the interface writes "1×")
 
   // Throws std::runtime_error naming the file when the font cannot be read or baked.
   TextAtlas(const std::string& fontPath, float pixelHeight);

@@ -9,6 +9,7 @@
 #include "paths/BuildInfo.h"
 #include "platform/Ray.h"
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
@@ -67,6 +68,9 @@ class BuildManager final : public platform::Component {
   static int GetTowerListCount() { return instance ? static_cast<int>(instance->towerList.size()) : 0; }
   // Makes a type buildable during the level; nothing when it is already in the list.
   static void AddNewTower(UnitTower* newTower);
+  // Drag-and-drop building is not built yet: the interface builds from the build menu.
+  static bool UseDragNDrop() { return false; }
+  static bool InDragNDrop() { return false; }
 };
 
 }  // namespace vessar

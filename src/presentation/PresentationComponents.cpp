@@ -2,6 +2,7 @@
 
 #include "core/LevelBringUp.h"
 #include "platform/FieldRegistry.h"
+#include "presentation/AudioManager.h"
 #include "presentation/ObjectPoolManager.h"
 
 namespace vessar {
@@ -9,6 +10,7 @@ namespace vessar {
 void RegisterPresentationComponents() {
   platform::FieldRegistry::Global().RegisterComponent<ObjectPoolManager>();
   platform::FieldRegistry::Global().RegisterRecord<Pool>("Pool");
+  platform::FieldRegistry::Global().RegisterComponent<AudioManager>();
   LevelBringUp::Add(LevelBringUp::kObjectPool, "object pool", [](platform::Engine&) { ObjectPoolManager::Init(); });
 }
 

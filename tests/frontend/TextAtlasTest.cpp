@@ -28,7 +28,7 @@ TEST(TextAtlasTest, GlyphsComeFromInkedCellsAndAdvanceThePen) {
   }
   // Outside the atlas a character shows as '?'.
   std::vector<ScreenQuad> unknown, question;
-  atlas.Layout("\x7f", 0, 0, {1, 1, 1, 1}, unknown);
+  atlas.Layout("\x1f", 0, 0, {1, 1, 1, 1}, unknown);
   atlas.Layout("?", 0, 0, {1, 1, 1, 1}, question);
   ASSERT_EQ(unknown.size(), 1u);
   EXPECT_EQ(unknown[0].uvMin, question[0].uvMin);

@@ -42,10 +42,11 @@ def strip_comments(text):
 
 
 def files(paths):
-    # House advert creatives are records the advert service reads, not scenes or templates:
-    # vessar-sim --validate checks them.
+    # Sound clips and house advert creatives are files of their own kinds, not scenes or
+    # templates: vessar-sim --validate checks them.
     for p in map(pathlib.Path, paths):
-        yield from (sorted(f for f in p.rglob("*.json") if "Adverts" not in f.parts) if p.is_dir() else [p])
+        yield from (sorted(f for f in p.rglob("*.json") if not {"Adverts", "Audio"} & set(f.parts))
+                    if p.is_dir() else [p])
 
 
 def main(argv):

@@ -1,0 +1,100 @@
+// Costs of the level interface: the main control's per-frame world-input step when nobody taps,
+// and a frame with 100 floating texts rising over the level, with their heap allocations.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "core/GameComponents.h"
+#include "core/TextOverlay.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/UIMainControl.h"
+#include "ui/UITextOverlay.h"
+
+using namespace vessar;
+using namespace vessar::platform;
+
+namespace {
+
+struct InterfaceScene {
+  Engine engine;
+  SceneObject* canvas = nullptr;
+  UIMainControl* main = nullptr;
+  InterfaceScene() {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    engine.CreateObject("Camera")->Add<Camera>()->isMain = true;
+    canvas = engine.CreateObject("UI");
+    canvas->Add<RectTransform>();
+    canvas->Add<Canvas>();
+    main = canvas->Add<UIMainControl>();
+    engine.Frame(1.0f / 60.0f);
+  }
+};
+
+void BM_WorldInputStepWithNoTap(benchmark::State& state) {
+  InterfaceScene scene;
+  scene.main->OnFrame();
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    scene.main->OnFrame();
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs/step"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WorldInputStepWithNoTap);
+
+// 100 texts that float for the whole run (a long duration), so every frame moves, fades and
+// lays out all of them.
+void BM_FrameWith100FloatingTexts(benchmark::State& state) {
+  InterfaceScene scene;
+  SceneObject* first = scene.engine.CreateObject("Text", &scene.canvas->transform());
+  first->Add<RectTransform>();
+  first->Add<Text>();
+  auto* panel = scene.canvas->Add<UITextOverlay>();
+  panel->textOverlayList.emplace_back(first->Get<Text>());
+  panel->textDuration = 1e6f;
+  scene.engine.Frame(1.0f / 60.0f);
+  for (int i = 0; i < 100; ++i)
+    TextOverlay(scene.engine.presentationRandom(), Vec3(static_cast<float>(i % 10), 0.0f, 10.0f + static_cast<float>(i / 10)),
+                "123");
+  for (int i = 0; i < 30; ++i) scene.engine.Frame(1.0f / 60.0f);  // past the zoom, into steady rising
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FrameWith100FloatingTexts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+#include "platform/AudioClip.h"
+#include "platform/Resources.h"
+#include "presentation/AudioManager.h"
+
+namespace {
+
+// One event sound with all ten channels busy: the scan finds none free and restarts channel 0,
+// the longest path.
+void BM_PlaySound(benchmark::State& state) {
+  Engine engine;
+  RegisterEngineComponents();
+  RegisterGameComponents();
+  Resources::SetRoot(VESSAR_ASSETS);
+  engine.CreateObject("AudioManager")->Add<AudioManager>();
+  const AssetPath clip{"Audio/NewWave"};
+  for (int i = 0; i < AudioManager::kChannels; ++i) AudioManager::PlaySound(clip);  // read once, kept
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    AudioManager::PlaySound(clip);
+  }
+  state.counters["allocs/play"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PlaySound);
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The main menu's level select: one button per demo level, labels, scenes and descriptions all
+// filled from the one list kDemoLevels, so a label can never load another level than it names.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldList.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Text.h"
+
+namespace vessar {
+
+struct DemoLevel {
+  std::string_view displayedName;
+  std::string_view sceneName;
+  std::string_view description;
+};
+
+class DemoMenu final : public platform::Component {
+  VESSAR_COMPONENT(DemoMenu)
+
+ public:
+  static constexpr std::array<DemoLevel, 3> kDemoLevels{{
+      {"Quillmere", "Vessar_Demo_FixedPath", "A simple level with 2 possible linear paths for incoming creeps.\n"},
+      {"Quillmere 2", "Vessar_Demo_Maze",
+       "A level that uses series of build platforms as path's waypoint. Player can build tower formation on the "
+       "platforms to create maze for slowing down incoming creeps.\n"},
+      {"Extra level", "Vessar_Demo_Maze_Terrain",
+       "A simple 'mazing' level showing how a natural terrain can be integrated with the toolkit.\n"},
+  }};
+
+  std::vector<std::string> displayedNameList;
+  std::vector<std::string> levelNameList;
+  std::vector<std::string> levelDespList;
+  // The scene gives the first button (child "Text" for its label); the others are its clones.
+  std::vector<platform::Ref<platform::SceneObject>> buttonList;
+  platform::Ref<platform::Text> labelTooltip;
+
+  static void DescribeFields(platform::FieldList<DemoMenu>& f);
+
+  void OnFirstTick() override;
+
+  void OnButton(platform::SceneObject* butObj, int pointerID = -1);
+  void OnHoverButton(platform::SceneObject* butObj);
+  void OnExitButton(platform::SceneObject* butObj);
+
+ private:
+  int IndexOf(platform::SceneObject* butObj) const;
+};
+
+}  // namespace vessar

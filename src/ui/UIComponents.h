@@ -1,0 +1,7 @@
+#pragma once
+// Registers the level interface's component types.
+namespace vessar {
+
+void RegisterUIComponents();
+
+}  // namespace vessar

@@ -1,0 +1,161 @@
+#include "ui/UIHUD.h"
+
+#include "core/ManagerInstance.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/GameControl.h"
+#include "core/GameSpeed.h"
+#include "core/ResourceManager.h"
+#include "core/Vessar.h"
+#include "perks/PerkManager.h"
+#include "platform/Engine.h"
+#include "platform/Transform.h"
+#include "platform/ui/Image.h"
+#include "ui/UIMainControl.h"
+#include "waves/SpawnManager.h"
+
+namespace vessar {
+
+UIHUD* UIHUD::instance = nullptr;
+
+void UIHUD::DescribeFields(platform::FieldList<UIHUD>& f) {
+  f.Add("txtLife", &UIHUD::txtLife, "label of the life count (\"12/20\")");
+  f.Add("txtWave", &UIHUD::txtWave, "label of the wave count (\"3/10\")");
+  f.Add("rscItemList", &UIHUD::rscItemList, "one label per resource kind");
+  f.Add("txtTimer", &UIHUD::txtTimer, "label of the countdown to the next wave");
+  f.Add("butSpawn", &UIHUD::butSpawn, "the next-wave button");
+  f.Add("butFF", &UIHUD::butFF, "the fast-forward button");
+  f.Add("butPerkMenuObj", &UIHUD::butPerkMenuObj, "the perk menu button");
+  f.Add("butSpeed", &UIHUD::butSpeed, "the speed button (1×, 2×, 5×, 10×, 20×)");
+  f.Operation("OnSpawnButton", &UIHUD::OnSpawnButton);
+  f.Operation("OnFFButton", &UIHUD::OnFFButton);
+  f.Operation("OnPerkButton", &UIHUD::OnPerkButton);
+  f.Operation("OnMenuButton", &UIHUD::OnMenuButton);
+  f.Operation("OnSpeedButton", &UIHUD::OnSpeedButton);
+}
+
+std::string UIHUD::LifeText(int life, int cap) {
+  return cap > 0 ? fmt::format("{}/{}", life, cap) : fmt::format("{}", life);
+}
+
+std::string UIHUD::WaveText(int waveID, int total) {
+  return total > 0 ? fmt::format("{}/{}", waveID, total) : fmt::format("{}", waveID);
+}
+
+std::string UIHUD::CountdownText(float t) {
+  if (!(t > 0.0f)) return "";
+  if (t < 60.0f) return fmt::format("Next Wave in {:.1f}s", t);
+  return fmt::format("Next Wave in {:.0f}m", std::floor(t / 60.0f));
+}
+
+platform::Text* UIHUD::ChildText(platform::SceneObject* obj, const char* name) {
+  if (!obj) return nullptr;
+  platform::Text* found = nullptr;
+  for (platform::Transform* child : obj->transform().children())
+    if (child->object().name == name) found = child->object().Get<platform::Text>();
+  return found;
+}
+
+void UIHUD::OnCreate() { ManagerInstance::Register(instance, *this); }
+
+void UIHUD::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+
+void UIHUD::OnActivate() {
+  Listen(Vessar::onLifeE, &UIHUD::OnLife);
+  Listen(Vessar::onFastForwardE, &UIHUD::OnFastForward);
+  Listen(Vessar::onNewWaveE, &UIHUD::OnNewWave);
+  Listen(Vessar::onEnableSpawnE, &UIHUD::OnEnableSpawn);
+  Listen(Vessar::onResourceE, &UIHUD::OnResourceChanged);
+}
+
+void UIHUD::OnFirstTick() {
+  const auto& resources = ResourceManager::GetResourceList();
+  if (!rscItemList.empty() && rscItemList.front()) {
+    platform::SceneObject* first = rscItemList.front().get();
+    rscItemList.resize(1);
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+      platform::SceneObject* item = first;
+      if (i > 0) {
+        item = engine().Instantiate(*first, first->transform().parent());
+        item->name = fmt::format("Rsc{}", i + 1);
+        item->transform().SetLocalPosition(first->transform().localPosition());
+        item->transform().SetLocalScale(platform::Vec3(1.0f));
+        rscItemList.emplace_back(item);
+      }
+      if (auto* icon = item->Get<platform::Image>()) icon->sprite = resources[i].icon;
+      if (platform::Text* label = ChildText(item, "Text")) label->SetText(fmt::format("{}", resources[i].value));
+    }
+  }
+  if (txtTimer) txtTimer->SetText("");
+  if (butSpawn) butSpawnDefaultPos = butSpawn->transform().localPosition();
+  if (butPerkMenuObj) butPerkMenuObj->SetActive(PerkManager::IsOn());
+  if (platform::Text* label = ChildText(butSpeed.get(), "Text")) label->SetText(GameSpeed::Label());
+  OnLife(0);
+  OnNewWave(0);
+  OnEnableSpawn();
+}
+
+void UIHUD::OnFrame() {
+  if (!txtTimer) return;
+  std::string text = CountdownText(SpawnManager::GetTimeToNextSpawn());
+  if (text != timerText_) {
+    timerText_ = std::move(text);
+    txtTimer->SetText(timerText_);
+  }
+}
+
+void UIHUD::OnLife(int /*change*/) {
+  if (txtLife) txtLife->SetText(LifeText(GameControl::GetPlayerLife(), GameControl::GetPlayerLifeCap()));
+}
+
+void UIHUD::OnNewWave(int waveID) {
+  if (txtWave) txtWave->SetText(WaveText(waveID, SpawnManager::GetTotalWaveCount()));
+  if (!butSpawn) return;
+  butSpawn->transform().SetLocalPosition({0.0f, kOffScreenY, 0.0f});
+  if (waveID >= 1) SetSpawnLabel("Next Wave");
+}
+
+void UIHUD::OnEnableSpawn() {
+  if (!butSpawn) return;
+  butSpawn->transform().SetLocalPosition(butSpawnDefaultPos);
+  butSpawn->SetActive(true);
+}
+
+void UIHUD::OnSpawnButton() {
+  SpawnManager::Spawn();
+  if (!butSpawn) return;
+  butSpawn->transform().SetLocalPosition({0.0f, kOffScreenY, 0.0f});
+  SetSpawnLabel("Next Wave");
+}
+
+void UIHUD::OnFFButton() { GameControl::FastForward(!GameControl::IsFastForwardOn()); }
+
+void UIHUD::OnFastForward(bool on) {
+  if (!butFF) return;
+  for (platform::Transform* child : butFF->transform().children())
+    if (child->object().name == "Image") child->object().SetActive(!on);
+}
+
+void UIHUD::OnPerkButton() { UIMainControl::OnPerkMenu(); }
+void UIHUD::OnMenuButton() { UIMainControl::TogglePause(); }
+
+void UIHUD::OnSpeedButton() {
+  GameSpeed::Next();
+  if (platform::Text* label = ChildText(butSpeed.get(), "Text")) label->SetText(GameSpeed::Label());
+}
+
+void UIHUD::OnResourceChanged(const std::vector<int>& /*changes*/) {
+  const auto& resources = ResourceManager::GetResourceList();
+  for (std::size_t i = 0; i < rscItemList.size() && i < resources.size(); ++i)
+    if (platform::Text* label = ChildText(rscItemList[i].get(), "Text"))
+      label->SetText(fmt::format("{}", resources[i].value));
+}
+
+void UIHUD::SetSpawnLabel(const char* text) {
+  if (platform::Text* label = ChildText(butSpawn.get(), "Text")) label->SetText(text);
+}
+
+}  // namespace vessar

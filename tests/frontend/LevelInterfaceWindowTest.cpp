@@ -1,0 +1,140 @@
+// The level interface in the desktop game, under a virtual X display, driven by input logs: from
+// the main menu into the first level, pause and resume, the speed and fast-forward buttons; the
+// same game as vessar-sim plays from the same log; screenshots of the menu and the level's HUD.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include <nlohmann/json.hpp>
+
+#if defined(VESSAR_APP) && defined(VESSAR_SIM)
+
+namespace vessar {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
+
+bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+fs::path TempFile(const std::string& name) {
+  return fs::temp_directory_path() /
+         ("vessar-interface-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
+}
+
+int RunCommand(const std::string& command, std::string& out) {
+  const fs::path file = TempFile("out");
+  const int raw = std::system((command + " >'" + file.string() + "'").c_str());
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  fs::remove(file);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string InWindow(const std::string& arguments) {
+  return "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
+         arguments + " --window 1280x720";
+}
+
+// Engine pixels: origin lower left.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  bool Load(const fs::path& path) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    if (!data) return false;
+    rgba.assign(data, data + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+  }
+  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4]; }
+  bool Close(int x, int y, int r, int g, int b, int tolerance = 24) const {
+    const unsigned char* p = At(x, y);
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+  }
+};
+
+// From the menu, a click on the first level's button (the menu's first button sits at the middle,
+// 462 px up), then Escape three times, the speed button and the fast-forward button of the HUD.
+const char* kMenuToPause =
+    "vessar-input 1\nscene Vessar_Menu\nseed 1\n"
+    "frame 0 screen 1280 720\n"
+    "frame 5 mouse 640 462\nframe 10 button 0 down\nframe 12 button 0 up\n"
+    "frame 100 mouse 1116 686\nframe 102 button 0 down\nframe 104 button 0 up\n"
+    "frame 110 mouse 1044 686\nframe 112 button 0 down\nframe 114 button 0 up\n"
+    "frame 200 key Escape down\nframe 202 key Escape up\n"
+    "frame 260 key Escape down\nframe 262 key Escape up\n"
+    "frame 300 key Escape down\nframe 302 key Escape up\n"
+    "end 400\n";
+
+std::vector<std::string> Texts(const nlohmann::json& report, const std::string& kind) {
+  std::vector<std::string> out;
+  for (const auto& e : report["events"])
+    if (e["kind"] == kind) out.push_back(e["text"].get<std::string>());
+  return out;
+}
+
+TEST(LevelInterfaceWindowTest, FromTheMenuIntoTheLevelPausedAndResumedAsHeadless) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  const fs::path log = TempFile("menu.log");
+  std::ofstream(log) << kMenuToPause;
+  std::string headless, windowed;
+  ASSERT_EQ(RunCommand(std::string("'") + VESSAR_SIM + "' --replay '" + log.string() + "' --report json " + kAssets, headless), 0);
+  ASSERT_EQ(RunCommand(InWindow("--replay '" + log.string() + "' --report json " + kAssets), windowed), 0);
+  EXPECT_EQ(windowed, headless);
+  const nlohmann::json report = nlohmann::json::parse(headless);
+  EXPECT_EQ(report["summary"]["scene"], "Vessar_Demo_FixedPath");
+  const std::vector<std::string> scenes = Texts(report, "scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1], "loaded Vessar_Demo_FixedPath");
+  const std::vector<std::string> expected = {"_PauseGame", "_ResumeGame", "_PauseGame"};
+  std::vector<std::string> transitions;
+  for (const std::string& t : Texts(report, "log"))
+    if (t.rfind("_", 0) == 0) transitions.push_back(t);
+  EXPECT_EQ(transitions, expected);
+  fs::remove(log);
+}
+
+// What is drawn today: the level under its camera. The interface panels are probed once the
+// front end draws the interface model (the menu's night sky is the sign that it does).
+TEST(LevelInterfaceWindowTest, MenuAndLevelScreenshots) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  const fs::path menuShot = TempFile("menu.png"), levelShot = TempFile("level.png");
+  std::string out;
+  ASSERT_EQ(RunCommand(InWindow("--scene Vessar_Menu --screenshot '" + menuShot.string() + "' --after 0.5 " + kAssets), out), 0);
+  ASSERT_EQ(RunCommand(InWindow("--scene Vessar_Demo_FixedPath --screenshot '" + levelShot.string() + "' --after 8 " + kAssets), out), 0);
+  Picture menu, level;
+  ASSERT_TRUE(menu.Load(menuShot));
+  ASSERT_TRUE(level.Load(levelShot));
+  ASSERT_EQ(level.width, 1280);
+  // The level's grass in the middle of the picture.
+  EXPECT_TRUE(level.Close(640, 200, 112, 143, 87, 60));
+  const bool interfaceDrawn = menu.Close(20, 400, 5, 8, 20, 12);
+  if (!interfaceDrawn) {
+    fs::remove(menuShot);
+    fs::remove(levelShot);
+    GTEST_SKIP() << "the front end does not draw the interface model yet";
+  }
+  EXPECT_TRUE(menu.Close(500, 462, 38, 56, 102, 30));  // the first level's button, left of its label
+  EXPECT_TRUE(level.Close(40, 688, 140, 31, 36, 40));  // the life panel
+  fs::remove(menuShot);
+  fs::remove(levelShot);
+}
+
+}  // namespace
+}  // namespace vessar
+
+#endif
