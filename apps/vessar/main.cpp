@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   app::DesktopOptions options;
   options.run.program = "vessar";
   options.run.assets = DefaultAssets();
-  options.run.scene = "Vessar_Demo_FixedPath";  // until there is a main menu
+  options.run.scene = "Vessar_Menu";
   options.run.seconds = std::numeric_limits<double>::infinity();
   options.run.report = "none";
   options.run.endWhenTimeStands = false;

@@ -184,13 +184,14 @@ TEST(WindowTest, AnInputLogPlaysTheSameGameInTheWindowAndHeadless) {
   EXPECT_EQ(report["summary"]["end"], "input log ended");
   EXPECT_LT(report["summary"]["life"].get<int>(), 20);  // the level was played, not just loaded
 
-  // A log recorded in the window replays headless to the frame it ended on.
+  // A log recorded in the window (which starts at the main menu) replays headless to the frame it
+  // ended on.
   const fs::path recorded = TempFile("recorded.log");
   ASSERT_EQ(RunCommand(InWindow("--frames 20 --record '" + recorded.string() + "' " + kAssets), windowed), 0);
   platform::InputLog back;
   std::string error;
   ASSERT_TRUE(back.Load(recorded.string(), error)) << error;
-  EXPECT_EQ(back.scene, "Vessar_Demo_FixedPath");
+  EXPECT_EQ(back.scene, "Vessar_Menu");
   ASSERT_FALSE(back.events.empty());
   EXPECT_EQ(back.events[0].event, platform::InputEvent::ScreenSize(1280, 720));
   ASSERT_EQ(RunCommand(std::string("'") + VESSAR_SIM + "' --replay '" + recorded.string() + "' --report json " + kAssets, headless), 0);
