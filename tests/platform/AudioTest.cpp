@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -41,7 +43,8 @@ void WriteWav(const std::filesystem::path& path, int sampleRate, int channels, i
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vessar-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // One folder per test process: ctest runs the tests of this suite side by side.
+    dir_ = std::filesystem::temp_directory_path() / ("vessar-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_ / "Sounds");
     previousRoot_ = Resources::Root();
     Resources::SetRoot(dir_.string());
