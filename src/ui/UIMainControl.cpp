@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Ui.h"
+#include "presentation/CameraControl.h"
 #include "ui/PanelsToCome.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIPauseMenu.h"
@@ -263,20 +264,13 @@ Routine UIMainControl::FadeRoutine(Ref<OpacityGroup> group, float from, float to
 }
 
 void UIMainControl::FadeBlur(float from, float to) {
-  if (!uiBlurEffect) return;
-  StopRoutine(blurRoutine_);
-  blurRoutine_ = StartRoutine(BlurRoutine(from, to));
-}
-
-Routine UIMainControl::BlurRoutine(float from, float to) {
-  float progress = 0.0f;
-  while (progress < 1.0f) {
-    if (!uiBlurEffect) co_return;
-    uiBlurEffect->SetBlurSize(from + (to - from) * progress);
-    co_await platform::NextFrame();
-    progress += engine().time().realDelta / kBlurFade;
+  // The camera control fades both blurs: the interface's own and the main camera's.
+  CameraControl::FadeBlur(uiBlurEffect.get(), from, to);
+  if (to > from) {
+    CameraControl::TurnBlurOn();
+  } else {
+    CameraControl::TurnBlurOff();
   }
-  if (uiBlurEffect) uiBlurEffect->SetBlurSize(to);
 }
 
 }  // namespace vessar

@@ -34,7 +34,6 @@ class UIMainControl final : public platform::Component {
   bool enableInput = true;
 
   static constexpr float kDefaultFade = 0.25f;
-  static constexpr float kBlurFade = 0.25f;  // seconds of real time for a blur to come or go
 
   static UIMainControl* instance;
 
@@ -92,13 +91,11 @@ class UIMainControl final : public platform::Component {
   void FadeBlur(float from, float to);
   platform::Routine FadeRoutine(platform::Ref<platform::OpacityGroup> group, float from, float to, float rate,
                                 platform::Ref<platform::SceneObject> obj);
-  platform::Routine BlurRoutine(float from, float to);
   platform::Routine ResumeRoutine();
   platform::Routine ClosePerkMenuRoutine();
   platform::Routine GameOverRoutine(bool won);
 
   std::vector<Fade> fades_;
-  platform::RoutineHandle blurRoutine_;
 };
 
 }  // namespace vessar
