@@ -9,6 +9,7 @@
 
 #include "SimRun.h"
 #include "core/GameComponents.h"
+#include "core/ResourceDB.h"
 #include "platform/AudioClip.h"
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"
@@ -17,6 +18,11 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/IconRecipe.h"
+#include "platform/ui/Image.h"
+#include "units/Unit.h"
 
 namespace vessar::sim {
 namespace {
@@ -36,6 +42,30 @@ std::vector<std::string> FolderResources(const std::string& root) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A sprite under Icons/ names a recipe: a missing one is a slip of the name (the icon would
+// fall back to the colour and initial of the name).
+void CheckIcon(const platform::AssetPath& sprite, const std::string& owner, const std::string& field) {
+  if (sprite.path.rfind("Icons/", 0) != 0 || platform::IconRecipe::Load(sprite.path)) return;
+  if (Resources::Exists(sprite.path)) return;  // it has faults, logged by the load
+  platform::Log::Warning(fmt::format("{}: {} '{}' has no recipe ({}.json); it shows the colour and initial of its name",
+                                     owner, field, sprite.path, sprite.path));
+}
+
+// The file a template's object came from, else the object's name.
+std::string Owner(const platform::SceneObject& object) {
+  const platform::Transform* top = &object.transform();
+  while (top->parent()) top = top->parent();
+  const std::string file = Resources::NameOf(top->object());
+  return file.empty() ? object.name : Resources::FileLabel(file) + " (" + object.name + ")";
+}
+
+void CheckIcons(const platform::Engine& engine) {
+  for (const platform::Image* image : engine.All<platform::Image>(true)) CheckIcon(image->sprite, Owner(image->object()), "sprite");
+  for (const Unit* unit : engine.All<Unit>(true)) CheckIcon(unit->iconSprite, Owner(unit->object()), "iconSprite");
+  for (const ResourceDB* db : engine.All<ResourceDB>(true))
+    for (const Rsc& rsc : db->rscList) CheckIcon(rsc.icon, "ResourceDB " + rsc.name, "icon");
 }
 
 }  // namespace
@@ -70,13 +100,19 @@ int ContentValidator::Run(const std::string& assets, const std::vector<std::stri
     }
   }
   for (const std::string& scene : sceneNames) {
-    if (std::optional<platform::SceneLoader::Built> built = platform::SceneLoader::Build(engine, scene))
+    if (std::optional<platform::SceneLoader::Built> built = platform::SceneLoader::Build(engine, scene)) {
+      CheckIcons(engine);
       platform::SceneLoader::Discard(engine, *built);
+    }
   }
   for (const std::string& name : templates) {
     // Sound clips and house advert creatives are files of their own kinds, not templates.
     if (name.rfind("Audio/", 0) == 0) {
       platform::AudioClip::Load(name);  // logs its faults
+      continue;
+    }
+    if (name.rfind("Icons/", 0) == 0) {
+      platform::IconRecipe::Load(name);  // logs its faults
       continue;
     }
     if (name.rfind("Adverts/", 0) == 0) {
@@ -90,6 +126,7 @@ int ContentValidator::Run(const std::string& assets, const std::vector<std::stri
     const std::optional<platform::Json> json = Resources::LoadJson(name);
     if (json && json->is_object()) Resources::LoadTemplate(engine, name);
   }
+  CheckIcons(engine);
   platform::Log::SetSink(std::move(previousSink));
 
   for (const std::string& line : lines) out << line << "\n";

@@ -6,6 +6,9 @@
 
 #include <stb_truetype.h>
 
+#include "frontend/IconShapes.h"
+#include "platform/ui/Font.h"
+
 namespace vessar::frontend {
 namespace {
 
@@ -24,7 +27,8 @@ TextAtlas::TextAtlas(const std::string& fontPath, float pixelHeight)
   std::array<stbtt_bakedchar, kCount> baked{};
   const int rows = stbtt_BakeFontBitmap(font.data(), 0, pixelHeight, bitmap_.data(), kSize, kSize, kFirst, kCount,
                                         baked.data());
-  if (rows <= 0 || rows > kSize - 2) throw std::runtime_error(fontPath + ": the font does not fit the glyph atlas");
+  if (rows <= 0 || rows > kShapeTop - 1) throw std::runtime_error(fontPath + ": the font does not fit the glyph atlas");
+  BakeIconShapes(bitmap_, kSize, 0, kShapeTop);
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, font.data(), 0)) throw std::runtime_error(fontPath + ": not a TrueType font");
   emPixels_ = stbtt_ScaleForPixelHeight(&info, pixelHeight) / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
@@ -57,6 +61,41 @@ float TextAtlas::Layout(std::string_view text, float x, float baseline, const pl
     x += g.xadvance;
   }
   return x;
+}
+
+void TextAtlas::ShapeUv(platform::IconShape shape, platform::Vec2& uvMin, platform::Vec2& uvMax) const {
+  constexpr float kTexel = 1.0f / kSize;
+  // Half a texel in from the mask's edge, so that linear filtering never reads its neighbour.
+  const float left = static_cast<float>(static_cast<int>(shape) * (kIconMaskSize + 1)) + 0.5f;
+  const float top = static_cast<float>(kShapeTop) + 0.5f;
+  uvMin = {left * kTexel, (top + kIconMaskSize - 1.0f) * kTexel};  // the bitmap's rows run downwards
+  uvMax = {(left + kIconMaskSize - 1.0f) * kTexel, top * kTexel};
+}
+
+platform::Vec2 TextAtlas::CentredText(std::string_view text, const platform::Vec2& centre, float emSize,
+                                      const platform::Color& color, std::vector<ScreenQuad>& out) const {
+  const std::size_t first = out.size();
+  const platform::Font& font = platform::Font::Default();
+  const float fontSize = emSize;  // the interface font measures in em sizes of one pixel per unit
+  float x = 0.0f;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = platform::NextCodepoint(text, i);
+    Glyph(c, x, 0.0f, emSize, color, out);
+    x += font.Advance(c, fontSize);
+  }
+  if (out.size() == first) return platform::Vec2(0.0f);
+  platform::Vec2 lo = out[first].min, hi = out[first].max;
+  for (std::size_t i = first; i < out.size(); ++i) {
+    lo = glm::min(lo, out[i].min);
+    hi = glm::max(hi, out[i].max);
+  }
+  // The ink's own box is centred, whatever the glyphs' bearings.
+  const platform::Vec2 shift = centre - (lo + hi) * 0.5f;
+  for (std::size_t i = first; i < out.size(); ++i) {
+    out[i].min += shift;
+    out[i].max += shift;
+  }
+  return hi - lo;
 }
 
 float TextAtlas::Width(std::string_view text) const {

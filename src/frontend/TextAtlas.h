@@ -1,13 +1,15 @@
 #pragma once
 // A glyph atlas: the printable ASCII characters of one TrueType font baked into a single-channel
-// bitmap at one pixel height (stb_truetype), and the quads that draw a string from it. CPU only;
-// the renderer uploads the bitmap.
+// bitmap at one pixel height (stb_truetype), and the quads that draw a string from it. The same
+// bitmap holds a solid texel and the masks of the icon shapes (frontend/IconShapes), so that the
+// interface is one texture. CPU only; the renderer uploads the bitmap.
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frontend/ScreenQuad.h"
+#include "platform/ui/IconRecipe.h"
 
 namespace vessar::frontend {
 
@@ -16,6 +18,7 @@ class TextAtlas {
   static constexpr int kSize = 1024;  // the bitmap is kSize × kSize
   static constexpr int kFirst = 32;
   static constexpr int kCount = 224;  // ' ' to 'ÿ': ASCII and Latin-1 (the interface writes "1×")
+  static constexpr int kShapeTop = 900;  // first row of the icon shapes' masks, below every glyph
 
   // Throws std::runtime_error naming the file when the font cannot be read or baked.
   TextAtlas(const std::string& fontPath, float pixelHeight);
@@ -38,6 +41,11 @@ class TextAtlas {
              std::vector<ScreenQuad>& out) const;
   // A texel that is always full: solid quads sample it, so that panels and text share one pass.
   platform::Vec2 solidUv() const { return solidUv_; }
+  // The texture corners of an icon shape's mask: bottom-left and top-right.
+  void ShapeUv(platform::IconShape shape, platform::Vec2& uvMin, platform::Vec2& uvMax) const;
+  // The quads of a glyph string at emSize pixels per em, centred on `centre`; returns their box.
+  platform::Vec2 CentredText(std::string_view text, const platform::Vec2& centre, float emSize,
+                             const platform::Color& color, std::vector<ScreenQuad>& out) const;
 
  private:
   struct Baked {

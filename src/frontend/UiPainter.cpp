@@ -52,7 +52,12 @@ void UiPainter::Paint(const platform::Ui& ui, std::vector<ScreenQuad>& quads) {
         else
           q.max.y = q.min.y + (q.max.y - q.min.y) * fill;
       }
-      if (color.w > 0.0f) AddClipped(q, entry.clip, quads);
+      if (color.w > 0.0f && !image->sprite.empty()) {
+        // The icon keeps its shape; a fill only uncovers part of it.
+        icons_.Paint(image->sprite.path, entry.screen, color, entry.clip.Intersect({q.min, q.max}), quads);
+      } else if (color.w > 0.0f) {
+        AddClipped(q, entry.clip, quads);
+      }
     }
     if (const auto* text = object.Get<platform::Text>(); text && text->enabled() && !text->text().empty())
       PaintText(entry, *text, quads);

@@ -1,11 +1,13 @@
 #pragma once
-// The interface model as screen quads, bottom first: each image a coloured rectangle (a button's
-// state tint on top of it, a filled image cut to its fill), each text label its glyphs placed with
+// The interface model as screen quads, bottom first: each image a coloured rectangle, or the
+// procedural icon its sprite names (frontend/IconPainter), with a button's state tint on top and
+// a filled image cut to its fill; each text label its glyphs placed with
 // the interface font's advances, so that what the engine measured is what is drawn. Everything is
 // cut to its clip rectangle (scroll views) and faded by its opacity. CPU only; the renderer draws
 // the quads over the 3D picture in one pass.
 #include <vector>
 
+#include "frontend/IconPainter.h"
 #include "frontend/ScreenQuad.h"
 
 namespace vessar::platform {
@@ -21,7 +23,7 @@ class TextAtlas;
 
 class UiPainter {
  public:
-  explicit UiPainter(const TextAtlas& atlas) : atlas_(atlas) {}
+  explicit UiPainter(const TextAtlas& atlas) : atlas_(atlas), icons_(atlas) {}
 
   // Replaces `quads` with the picture of the model's current draw list (refresh it first).
   void Paint(const platform::Ui& ui, std::vector<ScreenQuad>& quads);
@@ -32,6 +34,7 @@ class UiPainter {
   void PaintText(const platform::UiEntry& entry, const platform::Text& text, std::vector<ScreenQuad>& quads);
 
   const TextAtlas& atlas_;
+  IconPainter icons_;
   std::vector<ScreenQuad> glyphs_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/IconRecipe.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -55,6 +56,7 @@ void RegisterEngineComponents() {
   registry.RegisterRecord<MaterialColor>("MaterialColor");
   registry.RegisterRecord<MaterialTexture>("MaterialTexture");
   registry.RegisterRecord<AnimationClip>("AnimationClip");
+  registry.RegisterRecord<IconRecipe>("IconRecipe");
 }
 
 }  // namespace vessar::platform
