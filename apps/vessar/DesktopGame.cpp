@@ -20,6 +20,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "frontend/StarField.h"
 #include "frontend/TextAtlas.h"
 #include "frontend/UiPainter.h"
 #include "frontend/View.h"
@@ -86,6 +87,8 @@ class DesktopGame {
   std::vector<platform::InputEvent> events_;
   std::vector<frontend::ScreenQuad> text_;
   std::vector<frontend::ScreenQuad> interface_;
+  frontend::StarField starField_;
+  std::vector<frontend::ScreenQuad> stars_;
   bool drawInFrame_ = false;
   bool drawn_ = false;
   bool closed_ = false;
@@ -122,9 +125,15 @@ void DesktopGame::DrawPicture() {
   const int w = window_.width(), h = window_.height();
   const float aspect = static_cast<float>(std::max(1, w)) / static_cast<float>(std::max(1, h));
   frontend::View view;
-  if (const platform::Camera* camera = platform::Camera::Main(engine)) view = frontend::ViewOf(*camera, aspect);
+  platform::Color background = frontend::Renderer::kSky;
+  stars_.clear();
+  if (const platform::Camera* camera = platform::Camera::Main(engine)) {
+    view = frontend::ViewOf(*camera, aspect);
+    background = camera->backgroundColor;
+    if (camera->stars) starField_.Build(view, w, h, stars_);
+  }
   drawList_.Build(engine, view);
-  renderer_.DrawScene(drawList_, view, w, h);
+  renderer_.DrawScene(drawList_, view, w, h, background, stars_);
   for (const platform::ScreenBlur* blur : engine.All<platform::ScreenBlur>())
     if (blur->enabled()) renderer_.BlurPicture(blur->blurSize(), w, h);
 

@@ -234,10 +234,12 @@ void Renderer::EnsureQuadIndices(std::size_t quads) {
   quadIndexCapacity_ = capacity;
 }
 
-void Renderer::DrawScene(const DrawList& list, const View& view, int width, int height) {
+void Renderer::DrawScene(const DrawList& list, const View& view, int width, int height,
+                         const platform::Color& background, const std::vector<ScreenQuad>& backdrop) {
   glViewport(0, 0, width, height);
-  glClearColor(kSky.x, kSky.y, kSky.z, kSky.w);
+  glClearColor(background.x, background.y, background.z, background.w);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScreenQuads(backdrop, true, width, height);  // no depth written: the scene covers it
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Flat shapes (planes, discs, rings) are seen from both sides.

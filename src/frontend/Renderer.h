@@ -20,6 +20,7 @@ class TextAtlas;
 
 class Renderer {
  public:
+  // The picture's background where no camera says otherwise.
   static constexpr platform::Color kSky{0.55f, 0.74f, 0.92f, 1.0f};
   static constexpr float kAmbient = 0.42f;
 
@@ -29,8 +30,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears and draws the scene into a viewport of width × height pixels.
-  void DrawScene(const DrawList& list, const View& view, int width, int height);
+  // Clears to `background`, draws `backdrop` (solid screen quads: the stars) behind everything,
+  // then the scene, into a viewport of width × height pixels.
+  void DrawScene(const DrawList& list, const View& view, int width, int height,
+                 const platform::Color& background = kSky, const std::vector<ScreenQuad>& backdrop = {});
   // Blurs what is drawn so far by a ScreenBlur size (0 none .. 2 strongest), under the interface.
   void BlurPicture(float size, int width, int height);
   // Quads over the scene, sampled from the glyph atlas (text) or, with `solid`, plain colour.

@@ -32,8 +32,9 @@ class Camera final : public Component {
   bool isMain = false;
   // The listener the audio mix is heard from (see Listener()).
   bool audioListener = false;
-  // What the front end clears the picture to, and whether it draws a star field behind it.
-  Color backgroundColor{0.05f, 0.07f, 0.12f, 1.0f};
+  // What the front end clears the picture to (a daylight sky unless set), and whether it draws
+  // a star field behind the scene.
+  Color backgroundColor{0.55f, 0.74f, 0.92f, 1.0f};
   bool stars = false;
 
   // The first camera of the engine, in creation order, that is active, enabled and marked

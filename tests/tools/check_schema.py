@@ -42,10 +42,10 @@ def strip_comments(text):
 
 
 def files(paths):
-    # Sound clips and house advert creatives are files of their own kinds, not scenes or
+    # Sound clips, house advert creatives and icon recipes are files of their own kinds, not scenes or
     # templates: vessar-sim --validate checks them.
     for p in map(pathlib.Path, paths):
-        yield from (sorted(f for f in p.rglob("*.json") if not {"Adverts", "Audio"} & set(f.parts))
+        yield from (sorted(f for f in p.rglob("*.json") if not {"Adverts", "Audio", "Icons"} & set(f.parts))
                     if p.is_dir() else [p])
 
 
