@@ -1,0 +1,148 @@
+// The strategy camera in the desktop game, under a virtual X display: input logs pan the first
+// level with the arrow keys and zoom it with the wheel, and the screenshots show the picture
+// shifted and enlarged against one taken without input at the same logic frame.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#if defined(VESSAR_APP)
+
+namespace vessar {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
+
+bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Per test process, so that tests run side by side never share a file.
+fs::path TempFile(const std::string& name) {
+  return fs::temp_directory_path() / ("vessar-camera-" + std::to_string(::getpid()) + "-" + name);
+}
+
+int RunCommand(const std::string& command) {
+  const int raw = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string InWindow(const std::string& arguments) {
+  return "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
+         arguments + " --window 1280x720";
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  bool Load(const fs::path& path) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    if (!data) return false;
+    rgba.assign(data, data + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+  }
+  // Grey level at picture coordinates (origin top-left); -1 outside.
+  int Grey(float x, float y) const {
+    const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
+    if (ix < 0 || iy < 0 || ix >= width || iy >= height) return -1;
+    const unsigned char* p = &rgba[(static_cast<std::size_t>(iy) * width + ix) * 4];
+    return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+  }
+};
+
+// Mean difference between `moved` and `base` seen through a map of moved's points to base's,
+// over the world part of the picture (below the interface's top bar).
+template <class Map>
+double Mismatch(const Picture& base, const Picture& moved, Map map) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = 90; y < moved.height - 10; y += 6) {
+    for (int x = 10; x < moved.width - 10; x += 6) {
+      float bx = 0.0f, by = 0.0f;
+      map(static_cast<float>(x), static_cast<float>(y), bx, by);
+      const int a = moved.Grey(static_cast<float>(x), static_cast<float>(y)), b = base.Grey(bx, by);
+      if (a < 0 || b < 0 || by < 90.0f) continue;
+      sum += std::abs(a - b);
+      ++count;
+    }
+  }
+  return count > 1000 ? sum / count : std::numeric_limits<double>::max();
+}
+
+// The input logs: the window's size first, the pointer in the middle of the level, then the
+// camera's input; every run ends at the same logic frame, where the screenshot is taken.
+std::string Log(const std::string& events) {
+  return "vessar-input 1\nscene Vessar_Demo_FixedPath\nseed 1\nframe 0 screen 1280 720\nframe 1 mouse 640 420\n" +
+         events + "end 90\n";
+}
+
+class CameraWindowTest : public ::testing::Test {
+ protected:
+  // Plays `events` in the window and loads the picture of logic frame 60.
+  bool Shot(const std::string& name, const std::string& events, Picture& picture) {
+    const fs::path log = TempFile(name + ".log"), shot = TempFile(name + ".png");
+    std::ofstream(log) << Log(events);
+    const int status = RunCommand(InWindow("--replay '" + log.string() + "' --screenshot '" + shot.string() + "' --after 1 " + kAssets));
+    const bool loaded = status == 0 && picture.Load(shot);
+    if (std::getenv("VESSAR_KEEP_SHOTS") == nullptr) fs::remove(shot);
+    fs::remove(log);
+    return loaded;
+  }
+};
+
+TEST_F(CameraWindowTest, ArrowKeysPanAndTheWheelZoomsThePicture) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  Picture base, panned, zoomed;
+  ASSERT_TRUE(Shot("base", "", base));
+  // Right arrow held for 45 frames: the rig goes 5 × 45/60 = 3.75 units east.
+  ASSERT_TRUE(Shot("pan", "frame 5 key RightArrow down\nframe 50 key RightArrow up\n", panned));
+  // Ten notches towards the screen: 5 units closer, nearly all of it eased in by frame 60.
+  ASSERT_TRUE(Shot("zoom", "frame 5 scroll 10\n", zoomed));
+  ASSERT_EQ(base.width, 1280);
+
+  const auto identity = [](float x, float y, float& bx, float& by) { bx = x, by = y; };
+  const double still = Mismatch(base, panned, identity);
+
+  // The view went east, so the level slides west: the best horizontal shift is to the left.
+  int bestShift = 0;
+  double best = std::numeric_limits<double>::max();
+  for (int dx = -200; dx <= 200; dx += 2) {
+    const double m = Mismatch(base, panned, [dx](float x, float y, float& bx, float& by) { bx = x - dx, by = y; });
+    if (m < best) best = m, bestShift = dx;
+  }
+  EXPECT_LT(bestShift, -40) << "the picture moved left";
+  EXPECT_GT(bestShift, -120) << "by about 3.75 units at 20 pixels a unit";
+  EXPECT_LT(best, still * 0.5) << "and nothing else changed";
+
+  // Closer to the point looked at, the middle of the picture: everything grows away from it.
+  double bestScale = 1.0;
+  best = std::numeric_limits<double>::max();
+  for (double s = 0.9; s <= 1.4; s += 0.01) {
+    const double m = Mismatch(base, zoomed, [s](float x, float y, float& bx, float& by) {
+      bx = 640.0f + (x - 640.0f) / static_cast<float>(s);
+      by = 360.0f + (y - 360.0f) / static_cast<float>(s);
+    });
+    if (m < best) best = m, bestScale = s;
+  }
+  EXPECT_GT(bestScale, 1.05) << "the picture grew";
+  EXPECT_LT(bestScale, 1.3);
+  EXPECT_LT(best, Mismatch(base, zoomed, identity) * 0.8);
+}
+
+}  // namespace
+}  // namespace vessar
+
+#endif
