@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "LevelFixture.h"
 #include "core/GameComponents.h"
 #include "core/GameSpeed.h"
 #include "core/Vessar.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/CameraControl.h"
+#include "ui/UIMainControl.h"
 
 namespace vessar::test {
 namespace {
@@ -418,6 +420,44 @@ TEST_F(CameraControlTest, BlurFadesRunInRealTimeAndTheLastOneWins) {
   Frames(20);
   EXPECT_FLOAT_EQ(uiBlur->blurSize(), 2.0f);
   engine.time().timeScale = 1.0f;
+}
+
+// The interface's transitions through the camera control: both blurs come with the pause and go
+// with the resume, also when the resume follows at once.
+class CameraBlurLevelTest : public LevelFixture {};
+
+TEST_F(CameraBlurLevelTest, PauseBlursBothPicturesAndResumeClearsThem) {
+  MakeLevel();
+  platform::SceneObject* rig = engine.CreateObject("CameraRig");
+  platform::SceneObject* cam = engine.CreateObject("Main Camera", &rig->transform());
+  cam->transform().SetLocalPosition({0.0f, 0.0f, -20.0f});
+  cam->Add<platform::Camera>()->isMain = true;
+  auto* cameraBlur = cam->Add<platform::ScreenBlur>();
+  cameraBlur->SetEnabled(false);
+  rig->Add<CameraControl>();
+  platform::SceneObject* ui = engine.CreateObject("UI");
+  auto* uiBlur = ui->Add<platform::ScreenBlur>();
+  uiBlur->SetEnabled(false);
+  ui->Add<UIMainControl>()->uiBlurEffect = uiBlur;
+  engine.Frame(kFrame);
+
+  UIMainControl::PauseGame();
+  engine.RunFor(0.5, kFrame);
+  EXPECT_TRUE(cameraBlur->enabled());
+  EXPECT_FLOAT_EQ(cameraBlur->blurSize(), 2.0f);
+  EXPECT_FLOAT_EQ(uiBlur->blurSize(), 2.0f);
+  UIMainControl::ResumeGame();
+  engine.RunFor(0.5, kFrame);
+  EXPECT_FALSE(cameraBlur->enabled());
+  EXPECT_FALSE(uiBlur->enabled());
+
+  UIMainControl::PauseGame();
+  engine.Frame(kFrame);
+  UIMainControl::ResumeGame();
+  engine.RunFor(0.5, kFrame);
+  EXPECT_FALSE(cameraBlur->enabled()) << "the fade in does not outlast the fade out";
+  EXPECT_FLOAT_EQ(cameraBlur->blurSize(), 0.0f);
+  EXPECT_FALSE(uiBlur->enabled());
 }
 
 TEST(CameraControlNeutralTest, WithoutACameraControlTheClassWideOperationsDoNothing) {
