@@ -125,7 +125,12 @@ void CameraControl::OnFrame() {
   const Input& input = engine().input();
   // A finger on a panel, or a tower being dragged, is not a camera gesture.
   const bool fingerOnUi = input.touchCount() > 0 && engine().ui().IsPointerOverUI(input.GetTouch(0).fingerId);
-  if (!fingerOnUi && !BuildManager::InDragNDrop()) TouchGestures(platform::AngleAxis(yaw(), platform::Up()));
+  if (!fingerOnUi && !BuildManager::InDragNDrop()) {
+    TouchGestures(platform::AngleAxis(yaw(), platform::Up()));
+  } else {
+    // Followed again only from where it leaves the panel: no jump across it.
+    lastTouchPos = Vec3(kNoTouch);
+  }
   MouseRotation();
   KeyAndEdgePanning(platform::AngleAxis(yaw(), platform::Up()));
   Zoom();

@@ -132,6 +132,26 @@ TEST_F(CameraControlTest, ADragOnThePanelsDoesNotPan) {
   EXPECT_EQ(control->moveMagnitude, 0.0f);
 }
 
+TEST_F(CameraControlTest, AFingerThatCrossesAPanelDoesNotJumpTheViewAcrossIt) {
+  // A panel over the middle third of the screen.
+  platform::SceneObject* canvas = engine.CreateObject("Canvas");
+  canvas->Add<platform::RectTransform>();
+  canvas->Add<platform::Canvas>();
+  platform::SceneObject* panel = engine.CreateObject("Panel", &canvas->transform());
+  auto* rect = panel->Add<platform::RectTransform>();
+  rect->SetAnchors(Vec2(0.33f, 0.0f), Vec2(0.66f, 1.0f));
+  rect->SetSize(Vec2(0.0f));
+  panel->Add<platform::Image>();
+  engine.Frame(kFrame);
+  Finger(TouchEvent::Down, {100.0f, 300.0f});
+  Finger(TouchEvent::Move, {110.0f, 300.0f});
+  Finger(TouchEvent::Move, {600.0f, 300.0f});  // over the panel
+  Finger(TouchEvent::Move, {1000.0f, 300.0f});  // off it: recorded afresh
+  EXPECT_LT(control->moveMagnitude, 1.0f) << "no fling of 89 pixels a frame";
+  Finger(TouchEvent::Move, {1010.0f, 300.0f});
+  EXPECT_NEAR(control->moveMagnitude, 1.0f * (1.0f - 10.0f * kFrame), 1e-4f);
+}
+
 TEST_F(CameraControlTest, AZeroPanVectorStaysZero) {
   Finger(TouchEvent::Down, {500.0f, 300.0f});
   control->lastTouchPos = Vec3(520.0f, 300.0f, 0.0f);  // where the finger is about to be
