@@ -14,8 +14,10 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Ui.h"
 #include "ui/PanelsToCome.h"
+#include "ui/UIBuildButton.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIPauseMenu.h"
+#include "ui/UITowerView.h"
 #include "units/UnitTower.h"
 
 namespace vessar {
