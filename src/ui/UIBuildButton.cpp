@@ -121,6 +121,7 @@ void UIBuildButton::AddButton(const UnitTower& tower, bool hoverCallbacks) {
   if (auto* icon = UI::ChildPart<platform::Image>(button, "Image")) icon->sprite = tower.iconSprite;
   if (auto* label = UI::ChildPart<platform::Text>(button, "Text")) label->SetText(tower.unitName);
   if (SceneObject* highlight = UI::Child(button, "Highlight")) highlight->SetActive(false);
+  if (SceneObject* hover = UI::Child(button, "HoverHighlight")) hover->SetActive(false);
   auto* cb = button->Get<UIItemCallback>();
   if (!cb) cb = button->Add<UIItemCallback>();
   cb->SetEnterCallback(hoverCallbacks ? UIItemCallback::Callback([this](SceneObject* o) { OnHoverButton(o); }) : nullptr);
@@ -230,11 +231,13 @@ void UIBuildButton::ShowTooltip(int index) {
 
 void UIBuildButton::OnHoverButton(SceneObject* butObj) {
   const int index = IndexOf(butObj);
+  SetHoverHighlight(butObj);
   ShowTooltip(index);
   if (!BuildManager::UseDragNDrop() && hasBuildInfo) BuildManager::ShowSampleTower(index, &buildInfo);
 }
 
 void UIBuildButton::OnExitButton(SceneObject* /*butObj*/) {
+  SetHoverHighlight(nullptr);
   if (tooltipCanvasG) tooltipCanvasG->SetAlpha(0.0f);
   if (tooltipObj) tooltipObj->SetActive(false);
   if (!BuildManager::UseDragNDrop()) BuildManager::ClearSampleTower();
@@ -272,6 +275,11 @@ void UIBuildButton::SetHighlight(int index, bool on) {
   if (index < 0 || index >= static_cast<int>(buttonList.size())) return;
   if (SceneObject* highlight = UI::Child(buttonList[static_cast<std::size_t>(index)].get(), "Highlight"))
     highlight->SetActive(on);
+}
+
+void UIBuildButton::SetHoverHighlight(const SceneObject* hovered) {
+  for (const Ref<SceneObject>& button : buttonList)
+    if (SceneObject* highlight = UI::Child(button.get(), "HoverHighlight")) highlight->SetActive(button.get() == hovered);
 }
 
 void UIBuildButton::OnDragNDrop(bool flag) {

@@ -30,7 +30,7 @@ class UIBuildButton final : public platform::Component {
  public:
   platform::Ref<platform::HorizontalLayout> layoutGroup;
   // The scene gives the first button (children "Image" for the icon, "Text" for the name,
-  // "Highlight" for the touch selection); the others are its clones.
+  // "Highlight" for the touch selection, "HoverHighlight" under the pointer); the others are its clones.
   std::vector<platform::Ref<platform::SceneObject>> buttonList;
   std::vector<platform::Ref<platform::SceneObject>> activeButtonList;
   platform::Ref<platform::SceneObject> butCancelObj;
@@ -80,6 +80,8 @@ class UIBuildButton final : public platform::Component {
   void UpdateOfferedButtons();
   void ClearTouchSelection();
   void SetHighlight(int index, bool on);
+  // The hovered button's "HoverHighlight" on, every other one off.
+  void SetHoverHighlight(const platform::SceneObject* hovered);
   void ShowTooltip(int index);
   void Open();
   platform::Routine ParkRoutine();

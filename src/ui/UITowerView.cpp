@@ -24,6 +24,29 @@ using platform::Vec3;
 
 UITowerView* UITowerView::instance = nullptr;
 
+namespace {
+
+// The stats text lines its values up with tabs; a label has no tab stops, so a run of tabs and
+// spaces reads as one space.
+std::string WithoutTabs(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  bool gap = false;
+  for (char c : text) {
+    if (c == '\t' || (c == ' ' && gap)) {
+      gap = true;
+      continue;
+    }
+    if (gap) out += ' ';
+    gap = c == ' ';
+    if (!gap) out += c;
+  }
+  if (gap) out += ' ';
+  return out;
+}
+
+}  // namespace
+
 void UITowerView::DescribeFields(platform::FieldList<UITowerView>& f) {
   f.Add("towerPanelRectT", &UITowerView::towerPanelRectT, "the sub-panel that moves to the side away from the tower");
   f.Add("lbTowerName", &UITowerView::lbTowerName, "label of the tower's name");
@@ -77,8 +100,18 @@ void UITowerView::OnFirstTick() {
     if (!button) return;
     auto* cb = button->Get<UIItemCallback>();
     if (!cb) cb = button->Add<UIItemCallback>();
-    cb->SetEnterCallback(std::move(enter));
-    cb->SetExitCallback(std::move(exit));
+    // The button under the pointer lights its "HoverHighlight", if it has one.
+    SceneObject* highlight = UI::Child(button, "HoverHighlight");
+    if (highlight) highlight->SetActive(false);
+    platform::Ref<SceneObject> lit = highlight;
+    cb->SetEnterCallback([lit, enter = std::move(enter)](SceneObject* o) {
+      if (lit) lit->SetActive(true);
+      if (enter) enter(o);
+    });
+    cb->SetExitCallback([lit, exit = std::move(exit)](SceneObject* o) {
+      if (lit) lit->SetActive(false);
+      if (exit) exit(o);
+    });
     cb->SetDownCallback(std::move(down));
   };
   wire(butSellObj.get(), [this](SceneObject*) { OnHoverSellButton(); }, [this](SceneObject*) { OnExitSellButton(); },
@@ -125,7 +158,7 @@ void UITowerView::RefreshDisplay() {
   if (!tower) return;
   if (lbTowerName) lbTowerName->SetText(tower->unitName);
   if (lbTowerLevel) lbTowerLevel->SetText(fmt::format("lvl{}", tower->GetLevel()));
-  if (lbTowerDesp1) lbTowerDesp1->SetText(tower->GetDespStats());
+  if (lbTowerDesp1) lbTowerDesp1->SetText(WithoutTabs(tower->GetDespStats()));
   if (lbTowerDesp2) lbTowerDesp2->SetText(tower->GetDespGeneral());
   if (sliderDrection) sliderDrection->SetValue(tower->dirScanAngle);
   if (directionControlObj) directionControlObj->SetActive(tower->directionalTargeting);
