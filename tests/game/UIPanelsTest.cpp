@@ -138,6 +138,7 @@ class UIPanelsTest : public TowerFixture {
     SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
     auto* tower = t->Get<UnitTower>();
     tower->unitName = name;
+    tower->iconSprite = platform::AssetPath{std::string("Icons/") + name};
     tower->prefabID = static_cast<int>(BuildManager::GetTowerListCount()) + 10;
     tower->stats[0].cost = {cost};
     BuildManager::AddNewTower(tower);
@@ -178,6 +179,7 @@ TEST_F(UIPanelsTest, ButtonsStayAlignedWithTowerIndicesWhenTheListStartsEmpty) {
   EXPECT_EQ(menuPanel->buttonList[0].get(), sceneButton);
   EXPECT_EQ(menuPanel->buttonList[1]->name, "BuildButton2");
   EXPECT_EQ(UI::ChildPart<platform::Text>(menuPanel->buttonList[1].get(), "Text")->text(), "Beta");
+  EXPECT_EQ(UI::ChildPart<platform::Image>(menuPanel->buttonList[1].get(), "Image")->sprite.path, "Icons/Beta");
 
   UIBuildButton::Show(Offer({1, 5}));
   ASSERT_EQ(menuPanel->activeButtonList.size(), 1u);
