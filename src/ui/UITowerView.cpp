@@ -129,8 +129,9 @@ bool UITowerView::IsOn() { return instance && instance->currentTower; }
 void UITowerView::Show(UnitTower* tower) {
   if (!instance || !tower) return;
   UITowerView& self = *instance;
-  const bool wasHidden = !self.currentTower;
+  const bool wasHidden = !self.shown_;
   self.currentTower = tower;
+  self.shown_ = true;
   self.RefreshDisplay();
   // A hide still waiting to park the panel must not move it away now.
   self.StopRoutine(self.park_);
@@ -142,6 +143,7 @@ void UITowerView::Hide() {
   if (!instance || !instance->object().activeInTree()) return;
   UITowerView& self = *instance;
   self.currentTower = nullptr;
+  self.shown_ = false;
   GameControl::SelectTower(nullptr);
   UIMainControl::FadeOut(self.canvasGroup.get());
   self.StopRoutine(self.park_);
@@ -181,7 +183,11 @@ void UITowerView::SetUpgradeButton(OpacityGroup* group, bool available) {
 
 void UITowerView::OnLateFrame() {
   UnitTower* tower = currentTower.get();
-  if (!tower) return;
+  if (!tower) {
+    // The tower went without a destroyed or sold event: the view must not stay open on nothing.
+    if (shown_) Hide();
+    return;
+  }
   if (towerPanelRectT) {
     const platform::Camera* camera = platform::Camera::Main(engine());
     const float x = camera ? camera->WorldToScreen(tower->transform().position()).x : 0.0f;

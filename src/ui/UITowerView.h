@@ -80,6 +80,7 @@ class UITowerView final : public platform::Component {
   platform::Routine ParkRoutine();
 
   platform::RoutineHandle park_;
+  bool shown_ = false;  // a tower was shown and no hide came since
 };
 
 }  // namespace vessar

@@ -339,6 +339,19 @@ TEST_F(UIPanelsTest, SellingTheShownTowerHidesTheViewAnotherTowerSoldDoesNot) {
   EXPECT_FALSE(UITowerView::IsOn());
 }
 
+// A tower that leaves without an event (here: destroyed outright) does not leave the view open.
+TEST_F(UIPanelsTest, TowerViewClosesWhenItsTowerIsGone) {
+  MakeInterface();
+  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret), Vec3(0.0f));
+  UITowerView::Show(tower);
+  engine.RunFor(0.5, kFrame);
+  engine.Destroy(&tower->object());
+  engine.RunFor(0.5, kFrame);
+  EXPECT_FALSE(UITowerView::IsOn());
+  EXPECT_FLOAT_EQ(viewPanel->canvasGroup->alpha(), 0.0f);
+  EXPECT_EQ(viewPanel->transform().localPosition().y, UITowerView::kHiddenY);
+}
+
 TEST_F(UIPanelsTest, UnitBarsOnePerDamagedUnitGrowingPastTwentyAndHiddenBehindTheCamera) {
   MakeInterface();
   auto* manager = UIUnitOverlayManager::instance;
