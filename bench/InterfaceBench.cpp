@@ -77,7 +77,7 @@ BENCHMARK(BM_FrameWith100FloatingTexts)->Unit(benchmark::kMillisecond);
 
 // 500 damaged creeps standing in view, each with its hit-point and shield bars, and 100
 // floating texts: every frame places all 600 and lays the interface out. range(0) = 0 runs the
-// same creeps without the bar manager, so that the difference is the bars' share.
+// same creeps with neither bars nor texts, so that the difference is the interface's share.
 void BM_FrameWith500BarsAnd100Texts(benchmark::State& state) {
   InterfaceScene scene;
   const bool bars = state.range(0) != 0;
@@ -96,12 +96,6 @@ void BM_FrameWith500BarsAnd100Texts(benchmark::State& state) {
     overlay->sliderShield = shield->Add<Image>();
     pool->Add<UIUnitOverlayManager>()->unitOverlayList.emplace_back(overlay);
   }
-  SceneObject* first = scene.engine.CreateObject("Text", &scene.canvas->transform());
-  first->Add<RectTransform>();
-  first->Add<Text>();
-  auto* texts = scene.canvas->Add<UITextOverlay>();
-  texts->textOverlayList.emplace_back(first->Get<Text>());
-  texts->textDuration = 1e6f;
   scene.engine.Frame(1.0f / 60.0f);
 
   SceneObject* tmpl = scene.engine.CreateTemplate("Creep");
@@ -116,14 +110,27 @@ void BM_FrameWith500BarsAnd100Texts(benchmark::State& state) {
     creep->Init(nullptr, i, 0);
     creep->DamageHP(10.0f);
   }
+  // The texts panel comes after the damage, whose own floating numbers would otherwise make 600.
+  if (bars) {
+    SceneObject* first = scene.engine.CreateObject("Text", &scene.canvas->transform());
+    first->Add<RectTransform>();
+    first->Add<Text>();
+    auto* texts = scene.canvas->Add<UITextOverlay>();
+    texts->textOverlayList.emplace_back(first->Get<Text>());
+    texts->textDuration = 1e6f;
+    scene.engine.Frame(1.0f / 60.0f);
+  }
   for (int i = 0; i < 100; ++i)
     TextOverlay(scene.engine.presentationRandom(), Vec3(static_cast<float>(i % 10), 0.0f, 10.0f + static_cast<float>(i / 10)),
                 "123");
   for (int i = 0; i < 30; ++i) scene.engine.Frame(1.0f / 60.0f);  // the pool has grown, texts past their zoom
-  int shown = 0;
+  int shown = 0, floating = 0;
   if (UIUnitOverlayManager::instance)
     for (const auto& b : UIUnitOverlayManager::instance->unitOverlayList) shown += b->unit ? 1 : 0;
+  if (UITextOverlay::instance)
+    for (const auto& t : UITextOverlay::instance->textOverlayList) floating += t->text().empty() ? 0 : 1;
   state.counters["bars"] = shown;
+  state.counters["texts"] = floating;
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
   state.counters["allocs/frame"] =
