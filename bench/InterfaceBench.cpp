@@ -11,8 +11,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Image.h"
 #include "ui/UIMainControl.h"
 #include "ui/UITextOverlay.h"
+#include "ui/UIUnitOverlay.h"
+#include "ui/UIUnitOverlayManager.h"
+#include "core/UnitStat.h"
+#include "waves/UnitCreep.h"
 
 using namespace vessar;
 using namespace vessar::platform;
@@ -69,6 +74,69 @@ void BM_FrameWith100FloatingTexts(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWith100FloatingTexts)->Unit(benchmark::kMillisecond);
+
+// 500 damaged creeps standing in view, each with its hit-point and shield bars, and 100
+// floating texts: every frame places all 600 and lays the interface out. range(0) = 0 runs the
+// same creeps with neither bars nor texts, so that the difference is the interface's share.
+void BM_FrameWith500BarsAnd100Texts(benchmark::State& state) {
+  InterfaceScene scene;
+  const bool bars = state.range(0) != 0;
+  if (bars) {
+    SceneObject* pool = scene.engine.CreateObject("UnitBars", &scene.canvas->transform());
+    pool->Add<RectTransform>();
+    SceneObject* bar = scene.engine.CreateObject("Bar", &pool->transform());
+    bar->Add<RectTransform>();
+    bar->Add<Image>();
+    auto* overlay = bar->Add<UIUnitOverlay>();
+    SceneObject* hp = scene.engine.CreateObject("HP", &bar->transform());
+    hp->Add<RectTransform>();
+    overlay->sliderHP = hp->Add<Image>();
+    SceneObject* shield = scene.engine.CreateObject("Shield", &bar->transform());
+    shield->Add<RectTransform>();
+    overlay->sliderShield = shield->Add<Image>();
+    pool->Add<UIUnitOverlayManager>()->unitOverlayList.emplace_back(overlay);
+  }
+  scene.engine.Frame(1.0f / 60.0f);
+
+  SceneObject* tmpl = scene.engine.CreateTemplate("Creep");
+  auto* creepTemplate = tmpl->Add<UnitCreep>();
+  creepTemplate->defaultHP = 100.0f;
+  creepTemplate->defaultShield = 50.0f;
+  creepTemplate->moveSpeed = 0.0f;
+  creepTemplate->stats = {UnitStat{}};
+  for (int i = 0; i < 500; ++i) {
+    const Vec3 at(static_cast<float>(i % 25) - 12.0f, 0.0f, 10.0f + static_cast<float>(i / 25));
+    auto* creep = scene.engine.Instantiate(*tmpl, at, Identity())->Get<UnitCreep>();
+    creep->Init(nullptr, i, 0);
+    creep->DamageHP(10.0f);
+  }
+  // The texts panel comes after the damage, whose own floating numbers would otherwise make 600.
+  if (bars) {
+    SceneObject* first = scene.engine.CreateObject("Text", &scene.canvas->transform());
+    first->Add<RectTransform>();
+    first->Add<Text>();
+    auto* texts = scene.canvas->Add<UITextOverlay>();
+    texts->textOverlayList.emplace_back(first->Get<Text>());
+    texts->textDuration = 1e6f;
+    scene.engine.Frame(1.0f / 60.0f);
+  }
+  for (int i = 0; i < 100; ++i)
+    TextOverlay(scene.engine.presentationRandom(), Vec3(static_cast<float>(i % 10), 0.0f, 10.0f + static_cast<float>(i / 10)),
+                "123");
+  for (int i = 0; i < 30; ++i) scene.engine.Frame(1.0f / 60.0f);  // the pool has grown, texts past their zoom
+  int shown = 0, floating = 0;
+  if (UIUnitOverlayManager::instance)
+    for (const auto& b : UIUnitOverlayManager::instance->unitOverlayList) shown += b->unit ? 1 : 0;
+  if (UITextOverlay::instance)
+    for (const auto& t : UITextOverlay::instance->textOverlayList) floating += t->text().empty() ? 0 : 1;
+  state.counters["bars"] = shown;
+  state.counters["texts"] = floating;
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FrameWith500BarsAnd100Texts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

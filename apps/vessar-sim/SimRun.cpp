@@ -155,7 +155,7 @@ void SimSession::End(const std::string& reason) {
 
 bool SimSession::Step() {
   if (over()) return false;
-  if (platform::SimControl::StopRequested()) {
+  if (platform::SimControl::StopRequested() && options_.endAtResult && !replay_) {
     End(platform::SimControl::StopReason());
     return false;
   }

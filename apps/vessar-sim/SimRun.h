@@ -38,6 +38,10 @@ struct SimOptions {
   std::string replay;           // input log to play (its scene and seed replace the options')
   // Headless, a game whose time stands still will never go on; a window waits for its player.
   bool endWhenTimeStands = true;
+  // Headless, the level's result ends the run; a window plays on, so that the player sees the
+  // game-over screen and picks the next level, a restart or the menu. A replayed log always
+  // plays to its end, which may lie past a result.
+  bool endAtResult = true;
   // Listen to floating combat numbers as the desktop game's panel does, and count them in the
   // summary; the play is the same either way.
   bool floatingTexts = false;

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   options.run.seconds = std::numeric_limits<double>::infinity();
   options.run.report = "none";
   options.run.endWhenTimeStands = false;
+  options.run.endAtResult = false;
   std::string windowSize = "1280x720";
 
   CLI::App cli{"vessar: the desktop game. Plays a scene in a window."};

@@ -71,6 +71,16 @@ class BuildManager final : public platform::Component {
   // Drag-and-drop building is not built yet: the interface builds from the build menu.
   static bool UseDragNDrop() { return false; }
   static bool InDragNDrop() { return false; }
+
+  // ---- Build-menu operations that the sample-tower and drag-and-drop work fills in. Until
+  // ---- then they answer as a level without previews or dragging: the build goes ahead on the
+  // ---- record, no sample tower exists, showing or clearing one does nothing.
+  static std::string BuildTower(int ID, const BuildInfo* bInfo, int /*pointerID*/) { return BuildTower(ID, bInfo); }
+  static UnitTower* GetSampleTower(int /*ID*/) { return nullptr; }
+  static void ShowSampleTower(int /*ID*/, const BuildInfo* /*bInfo*/) {}
+  static void ClearSampleTower() {}
+  static void ExitDragNDrop() {}
+  // ---- end of the neutral block
 };
 
 }  // namespace vessar

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "platform/ContentReader.h"
 #include "platform/Log.h"
@@ -13,8 +15,25 @@
 namespace vessar::platform {
 namespace {
 
-std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& Cache() {
-  static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> cache;
+// Kept clips by resource folder and clip name. A look-up compares views of the two, so playing
+// a kept clip builds no key string.
+using ClipKey = std::pair<std::string, std::string>;
+struct ClipKeyView {
+  std::string_view root, name;
+};
+struct ClipKeyLess {
+  using is_transparent = void;
+  static ClipKeyView View(const ClipKey& k) { return {k.first, k.second}; }
+  static ClipKeyView View(const ClipKeyView& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const ClipKeyView x = View(a), y = View(b);
+    return std::tie(x.root, x.name) < std::tie(y.root, y.name);
+  }
+};
+
+std::map<ClipKey, std::unique_ptr<AudioClip>, ClipKeyLess>& Cache() {
+  static std::map<ClipKey, std::unique_ptr<AudioClip>, ClipKeyLess> cache;
   return cache;
 }
 
@@ -115,9 +134,8 @@ double WavLength(const std::string& path) {
 }
 
 const AudioClip* AudioClip::Load(std::string_view name) {
-  const std::string key = Resources::Root() + '\n' + std::string(name);
   auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  if (auto it = cache.find(ClipKeyView{Resources::Root(), name}); it != cache.end()) return it->second.get();
 
   ContentReader reader(nullptr, Resources::FileLabel(name));
   auto clip = std::make_unique<AudioClip>();
@@ -172,7 +190,7 @@ const AudioClip* AudioClip::Load(std::string_view name) {
     reader.LogFaults();
     clip.reset();
   }
-  return cache.emplace(key, std::move(clip)).first->second.get();
+  return cache.emplace(ClipKey{Resources::Root(), std::string(name)}, std::move(clip)).first->second.get();
 }
 
 void AudioClip::ClearCache() { Cache().clear(); }

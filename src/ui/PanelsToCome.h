@@ -1,27 +1,11 @@
 #pragma once
-// Panels the main control shows and hides that are not built yet: the tower view, the build
-// buttons, the ability buttons, the perk menu and the first-person panel. Each answers as a
-// level without that panel would: never open, and showing or hiding it does nothing. Replace a
-// block with the real panel's own file pair when it lands.
-#include "paths/BuildManager.h"
-
+// Panels the main control shows and hides that are not built yet: the ability buttons, the perk
+// menu and the first-person panel, and the first-person control the tower view asks. Each
+// answers as a level without it would: never open, showing or hiding it does nothing, no
+// first-person mode. Replace a block with the real class's own file pair when it lands.
 namespace vessar {
 
 class UnitTower;
-
-// ---- tower view ----
-struct UITowerView {
-  static bool IsOn() { return false; }
-  static void Show(UnitTower* /*tower*/) {}
-  static void Hide() {}
-};
-
-// ---- build buttons ----
-struct UIBuildButton {
-  static void Show(const BuildInfo& /*info*/) {}
-  static void Show() {}  // with no build point (drag-and-drop bar)
-  static void Hide() {}
-};
 
 // ---- ability buttons ----
 struct UIAbilityButton {
@@ -42,6 +26,14 @@ struct UIFPS {
   static bool IsOn() { return false; }
   static void Show() {}
   static void Hide() {}
+};
+
+// ---- first-person control ----
+struct FPSControl {
+  static bool ActiveInScene() { return false; }
+  static bool UseTowerWeapon() { return false; }
+  static bool IsIDAvailable(int /*ID*/) { return false; }
+  static void Show(UnitTower* /*tower*/) {}
 };
 
 }  // namespace vessar

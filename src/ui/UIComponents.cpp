@@ -2,6 +2,8 @@
 
 #include "platform/FieldRegistry.h"
 #include "ui/DemoMenu.h"
+#include "ui/UIBuildButton.h"
+#include "ui/UIBuildingOverlay.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIItemCallback.h"
 #include "ui/UIHUD.h"
@@ -9,6 +11,9 @@
 #include "ui/UIMessage.h"
 #include "ui/UITextOverlay.h"
 #include "ui/UIPauseMenu.h"
+#include "ui/UITowerView.h"
+#include "ui/UIUnitOverlay.h"
+#include "ui/UIUnitOverlayManager.h"
 
 namespace vessar {
 
@@ -22,6 +27,11 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UIItemCallback>();
   registry.RegisterComponent<DemoMenu>();
   registry.RegisterComponent<UITextOverlay>();
+  registry.RegisterComponent<UIBuildButton>();
+  registry.RegisterComponent<UITowerView>();
+  registry.RegisterComponent<UIUnitOverlay>();
+  registry.RegisterComponent<UIUnitOverlayManager>();
+  registry.RegisterComponent<UIBuildingOverlay>();
 }
 
 }  // namespace vessar

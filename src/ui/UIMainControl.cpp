@@ -15,8 +15,10 @@
 #include "platform/ui/Ui.h"
 #include "presentation/CameraControl.h"
 #include "ui/PanelsToCome.h"
+#include "ui/UIBuildButton.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIPauseMenu.h"
+#include "ui/UITowerView.h"
 #include "units/UnitTower.h"
 
 namespace vessar {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +29,8 @@ const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
 bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 fs::path TempFile(const std::string& name) {
-  return fs::temp_directory_path() /
-         ("vessar-interface-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
+  return fs::temp_directory_path() / ("vessar-interface-" + std::to_string(::getpid()) + "-" +
+                                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
 }
 
 int RunCommand(const std::string& command, std::string& out) {
@@ -132,6 +133,88 @@ TEST(LevelInterfaceWindowTest, MenuAndLevelScreenshots) {
   EXPECT_TRUE(level.Close(40, 688, 140, 31, 36, 40));  // the life panel
   fs::remove(menuShot);
   fs::remove(levelShot);
+}
+
+// The maze level played by the mouse alone, from the main menu (its second button, 390 px up):
+// a click on a tile opens the pie of build buttons around it, the pointer rests on the Cannon
+// button (tooltip and highlight), a click builds it; a click on the tower opens the tower view,
+// the pointer rests on Upgrade (its cost shows), a click upgrades, a click on Sell sells. Then
+// Escape pauses and resumes, the fast-forward button goes on and off, the speed button goes up
+// to 20x, and the level plays to its end and the game-over screen.
+const char* kMazeByMouse =
+    "vessar-input 1\nscene Vessar_Menu\nseed 1\n"
+    "frame 0 screen 1280 720\n"
+    "frame 5 mouse 640 390\nframe 10 button 0 down\nframe 12 button 0 up\n"
+    "frame 60 mouse 503 507\nframe 62 button 0 down\nframe 64 button 0 up\n"
+    "frame 90 mouse 624 437\nframe 110 button 0 down\nframe 112 button 0 up\n"
+    "frame 200 mouse 502 513\nframe 202 button 0 down\nframe 204 button 0 up\n"
+    "frame 230 mouse 1008 262\nframe 260 button 0 down\nframe 262 button 0 up\n"
+    "frame 400 mouse 1008 214\nframe 402 button 0 down\nframe 404 button 0 up\n"
+    "frame 500 key Escape down\nframe 502 key Escape up\nframe 560 key Escape down\nframe 562 key Escape up\n"
+    "frame 600 mouse 1044 686\nframe 602 button 0 down\nframe 604 button 0 up\n"
+    "frame 660 button 0 down\nframe 662 button 0 up\n"
+    "frame 700 mouse 1116 686\nframe 702 button 0 down\nframe 704 button 0 up\n"
+    "frame 710 button 0 down\nframe 712 button 0 up\nframe 720 button 0 down\nframe 722 button 0 up\n"
+    "frame 730 button 0 down\nframe 732 button 0 up\n"
+    "end 12760\n";
+
+TEST(LevelInterfaceWindowTest, MazeBuiltUpgradedAndSoldByMouseThroughToTheGameOverScreen) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  const fs::path log = TempFile("maze.log");
+  std::ofstream(log) << kMazeByMouse;
+  std::string headless, windowed;
+  ASSERT_EQ(RunCommand(std::string("'") + VESSAR_SIM + "' --replay '" + log.string() + "' --report json " + kAssets, headless), 0);
+  ASSERT_EQ(RunCommand(InWindow("--replay '" + log.string() + "' --report json " + kAssets), windowed), 0);
+  EXPECT_EQ(windowed, headless);
+  const nlohmann::json report = nlohmann::json::parse(headless);
+  EXPECT_EQ(report["summary"]["scene"], "Vessar_Demo_Maze");
+  // Built (the price), upgraded (the upgrade's price), sold (the refund), in that order.
+  const std::vector<std::string> resources = Texts(report, "resource");
+  ASSERT_GE(resources.size(), 3u);
+  EXPECT_EQ(resources[0], "Gold -50, Crystal +0 (now Gold 350, Crystal 10)");
+  EXPECT_EQ(resources[1], "Gold -50, Crystal +0 (now Gold 300, Crystal 10)");
+  EXPECT_EQ(resources[2].rfind("Gold +55,", 0), 0u) << resources[2];
+  std::vector<std::string> transitions;
+  for (const std::string& t : Texts(report, "log"))
+    if (t.rfind("_", 0) == 0) transitions.push_back(t);
+  EXPECT_EQ(transitions, (std::vector<std::string>{"_PauseGame", "_ResumeGame"}));
+  // Played past the result (the window goes on to the game-over screen) to the log's end.
+  EXPECT_EQ(report["summary"]["result"], "Level Cleared!");
+  EXPECT_EQ(report["summary"]["end"], "input log ended");
+
+  // Pictures of the same game: the pie with the pointer on Cannon, the tower view with the
+  // pointer on Upgrade, the level in play, the game-over screen.
+  struct Shot {
+    const char* name;
+    int frame;
+  };
+  const Shot shots[] = {{"menu.png", 100}, {"view.png", 250}, {"play.png", 1040}, {"over.png", 12750}};
+  Picture pictures[4];
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(shots[i].name);
+    const fs::path file = TempFile(shots[i].name);
+    std::string out;
+    ASSERT_EQ(RunCommand(InWindow("--replay '" + log.string() + "' --screenshot '" + file.string() + "' --after " +
+                                  std::to_string(shots[i].frame / 60.0) + " " + kAssets),
+                         out),
+              0);
+    ASSERT_TRUE(pictures[i].Load(file));
+    fs::remove(file);
+  }
+  const Picture& menu = pictures[0];
+  EXPECT_TRUE(menu.Close(610, 517, 48, 62, 100));       // the Laser button of the pie, beside its icon
+  EXPECT_TRUE(menu.Close(590, 437, 129, 132, 110));     // the Cannon button under the pointer, lit
+  EXPECT_TRUE(menu.Close(30, 330, 23, 31, 41));         // the tooltip, on the left
+  EXPECT_TRUE(menu.Close(80, 308, 174, 146, 50));       // its first cost item
+  const Picture& view = pictures[1];
+  EXPECT_TRUE(view.Close(1200, 430, 17, 24, 44));       // the tower view, on the side away from the tower
+  EXPECT_TRUE(view.Close(1000, 319, 174, 145, 50));     // the upgrade's cost, shown by the pointer on Upgrade
+  EXPECT_TRUE(view.Close(960, 262, 114, 115, 100));     // the lit Upgrade button
+  EXPECT_TRUE(view.Close(960, 214, 39, 54, 92));        // Sell
+  EXPECT_TRUE(pictures[2].Close(10, 10, 99, 126, 77, 40));  // the level itself, in play
+  const Picture& over = pictures[3];
+  EXPECT_TRUE(over.Close(530, 390, 40, 54, 92));        // the game-over screen's Next Level button
+  fs::remove(log);
 }
 
 }  // namespace

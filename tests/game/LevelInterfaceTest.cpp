@@ -6,14 +6,24 @@
 
 #include "core/GameComponents.h"
 #include "core/GameControl.h"
+#include "core/ResourceManager.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
+#include "ui/PieLayout.h"
 #include "platform/ui/Text.h"
+#include "paths/BuildManager.h"
+#include "platform/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/UI.h"
+#include "ui/UIBuildButton.h"
+#include "ui/UIBuildingOverlay.h"
 #include "ui/UIHUD.h"
+#include "ui/UITowerView.h"
+#include "units/UnitTower.h"
 #include "ui/UIMainControl.h"
 #include "ui/UIPauseMenu.h"
 
@@ -91,6 +101,85 @@ TEST_F(LevelInterfaceTest, FastForwardAndSpeedButtons) {
     hud->OnSpeedButton();
     EXPECT_EQ(ChildText(hud->butSpeed.get()), label);
   }
+}
+
+// The maze level as the player plays it, by clicks alone: a click on a tile opens the build menu
+// as a pie around it, a click on the first button builds a cannon there with its construction
+// bar, a click on the tower opens the tower view, whose buttons upgrade it to lvl2 and sell it.
+class MazeInterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
+    platform::Resources::SetRoot(VESSAR_ASSETS);
+    ASSERT_TRUE(scenes.LoadNow("Vessar_Demo_Maze"));
+    engine.Frame(kFrame);
+  }
+  void ClickAt(const platform::Vec2& p) {
+    engine.input().QueueMouseMove(p);
+    engine.Frame(kFrame);
+    engine.input().QueueMouseButton(0, true);
+    engine.Frame(kFrame);
+    engine.input().QueueMouseButton(0, false);
+    engine.Frame(kFrame);
+  }
+  void ClickWorld(const platform::Vec3& world) {
+    const platform::Vec3 s = platform::Camera::Main(engine)->WorldToScreen(world);
+    ClickAt({s.x, s.y});
+  }
+  void ClickWidget(platform::SceneObject* o) {
+    const platform::Rect r = o->Get<platform::RectTransform>()->screenRect();
+    ClickAt((r.min + r.max) * 0.5f);
+  }
+  int Gold() { return ResourceManager::GetResourceList()[0].value; }
+  platform::Engine engine;
+  platform::SceneManager scenes{engine};
+};
+
+TEST_F(MazeInterfaceTest, BuildUpgradeAndSellByClicks) {
+  const platform::Vec3 tile(-8.25f, 0.0f, 10.75f);
+  UIBuildButton* menu = UIBuildButton::instance;
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->buttonList.size(), BuildManager::GetTowerList().size());
+  ClickWorld(tile);
+  ASSERT_TRUE(UIBuildButton::IsOn());
+  ASSERT_FALSE(menu->activeButtonList.empty());
+  engine.RunFor(0.3, kFrame);
+  // The first button sits where the pie puts it around the tile's screen point.
+  std::vector<platform::Vec3> pie;
+  const platform::Vec3 c = platform::Camera::Main(engine)->WorldToScreen(tile) * UIMainControl::GetScaleFactor();
+  PieLayout::Positions({c.x, c.y, 0.0f}, static_cast<int>(menu->activeButtonList.size()), pie);
+  platform::SceneObject* cannonButton = menu->buttonList[0].get();
+  EXPECT_EQ(UI::ChildPart<platform::Text>(cannonButton, "Text")->text(), "Cannon");
+  EXPECT_NEAR(cannonButton->transform().localPosition().x, pie[0].x, 1e-3f);
+
+  const int goldBefore = Gold();
+  const int towersBefore = BuildManager::GetTowerCount();
+  ClickWidget(cannonButton);
+  EXPECT_EQ(BuildManager::GetTowerCount(), towersBefore + 1);
+  EXPECT_LT(Gold(), goldBefore);
+  EXPECT_FALSE(UIBuildButton::IsOn());
+  EXPECT_TRUE(UIBuildingOverlay::instance->buildingBarList[0]->active());
+
+  engine.RunFor(3.0, kFrame);
+  ClickWorld(tile + platform::Vec3(0.0f, 0.5f, 0.0f));
+  ASSERT_TRUE(UITowerView::IsOn());
+  UITowerView* view = UITowerView::instance;
+  EXPECT_EQ(view->lbTowerName->text(), "Cannon");
+  EXPECT_EQ(view->lbTowerLevel->text(), "lvl1");
+  engine.RunFor(0.3, kFrame);
+  ClickWidget(view->butUpgradeObj1.get());
+  EXPECT_EQ(view->lbTowerLevel->text(), "lvl2");
+  EXPECT_TRUE(UITowerView::IsOn());
+
+  engine.RunFor(3.0, kFrame);
+  UnitTower* tower = view->currentTower.get();
+  ASSERT_NE(tower, nullptr);
+  const int goldBeforeSale = Gold();
+  ClickWidget(view->butSellObj.get());
+  EXPECT_FALSE(UITowerView::IsOn());
+  engine.RunFor(3.0, kFrame);
+  EXPECT_GT(Gold(), goldBeforeSale);
 }
 
 #endif

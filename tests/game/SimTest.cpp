@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,26 @@ TEST(SimTest, TheMazeDemosAreWonByTheirShippedBuildScriptsTheSameWayEveryTime) {
     EXPECT_NE(first.out.find("build 0 at -0.75,6.25: refused \"Invalid build position\""), std::string::npos);
     EXPECT_EQ(RunSim(args).out, first.out);
   }
+}
+
+// A played level ends headless at its result; a replayed log plays on to its own end (a player
+// in the window goes on to the game-over screen and beyond), with the result still reported.
+TEST(SimTest, AReplayPlaysPastTheResultToTheEndOfItsLog) {
+  const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                    ("vessar-sim-" + std::to_string(::getpid()) + "-past-result.log");
+  std::ofstream(log) << "vessar-input 1\nscene Vessar_Demo_FixedPath\nseed 1\nframe 0 screen 1280 720\nend 12800\n";
+  const SimRun played = RunSim("--scene Vessar_Demo_FixedPath --seed 1 --report json " + kAssets);
+  const SimRun replayed = RunSim("--replay '" + log.string() + "' --report json " + kAssets);
+  std::filesystem::remove(log);
+  ASSERT_EQ(played.status, 0) << played.err;
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  const auto first = nlohmann::json::parse(played.out)["summary"];
+  const auto second = nlohmann::json::parse(replayed.out)["summary"];
+  EXPECT_EQ(first["end"], "Level Cleared!");
+  EXPECT_LT(first["frames"].get<int>(), 12800);
+  EXPECT_EQ(second["result"], "Level Cleared!");
+  EXPECT_EQ(second["end"], "input log ended");
+  EXPECT_EQ(second["frames"], 12800);
 }
 
 TEST(SimTest, ASceneThatCannotLoadExitsWithTwoAndListsEveryFault) {

@@ -1,0 +1,95 @@
+#pragma once
+// The build menu: one button per buildable tower, each showing the tower's icon. In
+// point-and-build mode it opens on a tapped build point with the towers allowed there, as a bar
+// or fanned out as a pie around the point; in drag-and-drop mode it is a permanent bar with a
+// cancel button for the drag. Hovering (in touch mode, a first tap) shows the tooltip with the
+// tower's name, description and cost and the preview tower on the point.
+//
+// Button i always stands for tower index i of the build manager: a level whose list starts
+// empty gives its first added tower the scene's button itself.
+#include <vector>
+
+#include "paths/BuildInfo.h"
+#include "platform/Component.h"
+#include "platform/FieldList.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/Text.h"
+
+namespace vessar {
+
+class UnitTower;
+
+class UIBuildButton final : public platform::Component {
+  VESSAR_COMPONENT(UIBuildButton)
+
+ public:
+  platform::Ref<platform::HorizontalLayout> layoutGroup;
+  // The scene gives the first button (children "Image" for the icon, "Text" for the name,
+  // "Highlight" for the touch selection, "HoverHighlight" under the pointer); the others are its clones.
+  std::vector<platform::Ref<platform::SceneObject>> buttonList;
+  std::vector<platform::Ref<platform::SceneObject>> activeButtonList;
+  platform::Ref<platform::SceneObject> butCancelObj;
+  platform::Ref<platform::OpacityGroup> butCancelCanvasG;
+  BuildInfo buildInfo;
+  bool hasBuildInfo = false;
+  platform::Ref<platform::SceneObject> tooltipObj;
+  platform::Ref<platform::OpacityGroup> tooltipCanvasG;
+  platform::Ref<platform::Text> lbTooltipName;
+  platform::Ref<platform::Text> lbTooltipDesp;
+  std::vector<platform::Ref<platform::SceneObject>> tooltipRscItemList;
+  platform::Ref<platform::OpacityGroup> canvasGroup;
+  int currentButtonID = -1;
+
+  static constexpr float kHiddenY = 99999.0f;
+  static constexpr float kPieTooltipDrop = 60.0f;
+
+  static UIBuildButton* instance;
+  static UIBuildButton* GetInstance() { return instance; }
+
+  static void DescribeFields(platform::FieldList<UIBuildButton>& f);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnActivate() override;
+  void OnFirstTick() override;
+  void OnFrame() override;
+
+  // Opens for a build point; a point that allows no tower closes the menu instead.
+  static void Show(const BuildInfo& bInfo);
+  // With no build point: brings the drag-and-drop bar back (after first-person mode); nothing
+  // in point-and-build mode.
+  static void Show();
+  static void Hide();
+  static bool IsOn();
+
+  void OnCancelBuildButton();
+  void OnHoverButton(platform::SceneObject* butObj);
+  void OnExitButton(platform::SceneObject* butObj);
+  void OnTowerButton(platform::SceneObject* butObj, int pointerID = -1);
+
+ private:
+  void OnNewBuildableTower(UnitTower* tower);
+  void OnDragNDrop(bool flag);
+  void AddButton(const UnitTower& tower, bool hoverCallbacks);
+  int IndexOf(const platform::SceneObject* butObj) const;
+  void UpdateOfferedButtons();
+  void ClearTouchSelection();
+  void SetHighlight(int index, bool on);
+  // The hovered button's "HoverHighlight" on, every other one off.
+  void SetHoverHighlight(const platform::SceneObject* hovered);
+  void ShowTooltip(int index);
+  void Open();
+  platform::Routine ParkRoutine();
+
+  platform::Ref<platform::SceneObject> template_;  // the scene's button, until a tower takes it
+  std::vector<platform::Vec3> piePositions_;
+  platform::RoutineHandle park_;
+  bool on_ = false;
+};
+
+}  // namespace vessar

@@ -1,0 +1,35 @@
+#pragma once
+// One hit-point and shield bar pair over a damaged unit. After every frame it follows its unit
+// one world unit above it, and lets the unit go when the unit is gone (destroyed or back in the
+// pool) or fully healed. Over a point behind the camera it is hidden, not mirrored.
+#include "platform/Component.h"
+#include "platform/FieldList.h"
+#include "platform/Ref.h"
+#include "platform/ui/Image.h"
+
+namespace vessar {
+
+class Unit;
+
+class UIUnitOverlay final : public platform::Component {
+  VESSAR_COMPONENT(UIUnitOverlay)
+
+ public:
+  platform::Ref<Unit> unit;
+  // Filled images: the hit points and the shield as fractions of their full values.
+  platform::Ref<platform::Image> sliderHP;
+  platform::Ref<platform::Image> sliderShield;
+
+  static constexpr float kHiddenY = 99999.0f;
+
+  static void DescribeFields(platform::FieldList<UIUnitOverlay>& f);
+
+  // Takes the unit; the shield bar shows only for a unit with a shield.
+  void SetUnit(Unit* target);
+  void OnLateFrame() override;
+
+ private:
+  void Release();
+};
+
+}  // namespace vessar
