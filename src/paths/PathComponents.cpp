@@ -31,6 +31,8 @@ void RegisterPathComponents() {
   });
   LevelBringUp::Add(LevelBringUp::kBuild, "build", [](platform::Engine& engine) {
     if (auto* build = engine.First<BuildManager>(/*includeInactive=*/true)) build->Init();
+    // The markers take the grid size the build manager settled on.
+    if (auto* indicators = engine.First<IndicatorControl>(/*includeInactive=*/true)) indicators->Init();
   });
 }
 
