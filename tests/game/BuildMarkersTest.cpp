@@ -447,6 +447,21 @@ TEST_F(BuildMarkersTest, ADragStartedAgainReplacesTheFirstAndALevelEndingMidDrag
   EXPECT_FALSE(UnitTower::InDragNDrop());
 }
 
+// The template of a tower with further levels prices its upgrade; a build pays the first level.
+TEST_F(BuildMarkersTest, ABuildPaysTheFirstLevelsPriceNotTheUpgrades) {
+  UnitTower* twoLevels = TowerTemplate(_TowerType::Turret, 14, {1, 0});
+  UnitStat next = twoLevels->stats[0];
+  next.cost = {4, 0};
+  twoLevels->stats.push_back(next);
+  BuildManager::AddNewTower(twoLevels);
+  ASSERT_EQ(build->towerList.size(), 4u);
+  ASSERT_EQ(BuildManager::GetSampleTower(3)->srcTower.get(), &twoLevels->object());
+  const BuildInfo info = BuildManager::CheckBuildRay(platform::Ray{Cell(3, 2) + Vec3(0, 10, 0), Vec3(0, -1, 0)});
+  ASSERT_EQ(info.status, _TileStatus::Available);
+  EXPECT_EQ(BuildManager::BuildTower(3, &info), "");
+  EXPECT_EQ(Amounts(), (std::vector<int>{4, 7}));
+}
+
 TEST(PathLineCrossingTest, TheLineAcrossAPlatformFollowsItsRouteAndItsChanges) {
   platform::RegisterEngineComponents();
   RegisterGameComponents();
