@@ -361,6 +361,38 @@ TEST_F(BuildMarkersTest, ADropOnAFreeTileBuildsThereAndOnlyThenSpends) {
   ExpectDragEndedCleanly(sample);
 }
 
+TEST_F(BuildMarkersTest, ATouchDragBuildsWhereTheFingerLiftsAndACancelledTouchBuildsNothing) {
+  build->buildMode = _BuildMode::DragNDrop;
+  struct Case {
+    const char* name;
+    platform::TouchEvent end;
+    Vec3 tile;
+    std::size_t towers;
+  };
+  for (const Case& c : {Case{"lifted", platform::TouchEvent::Up, Cell(4, 2), 1},
+                        Case{"cancelled", platform::TouchEvent::Cancel, Cell(5, 2), 1}}) {
+    SCOPED_TRACE(c.name);
+    drags.clear();
+    const Vec3 start = camera->WorldToScreen(Vec3(0, 0, 5));
+    engine.input().QueueTouch(7, platform::TouchEvent::Down, platform::Vec2(start.x, start.y));
+    Frame();
+    ASSERT_EQ(BuildManager::BuildTower(kTurret, nullptr, 7), "");
+    Frame();
+    ASSERT_TRUE(BuildManager::InDragNDrop());
+    const Vec3 over = camera->WorldToScreen(c.tile);
+    engine.input().QueueTouch(7, platform::TouchEvent::Move, platform::Vec2(over.x, over.y));
+    Frame();
+    UnitTower* sample = BuildManager::GetSampleTower(kTurret);
+    EXPECT_EQ(sample->transform().position(), c.tile);
+    engine.input().QueueTouch(7, c.end, platform::Vec2(over.x, over.y));
+    Frame();
+    Frame();
+    EXPECT_EQ(TowersInPlay().size(), c.towers);
+    ExpectDragEndedCleanly(sample);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(BuildMarkersTest, ADropWhereNoTowerMayGoBuildsNothingAndSaysWhy) {
   struct Case {
     const char* name;
