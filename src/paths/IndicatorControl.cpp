@@ -62,6 +62,13 @@ void IndicatorControl::Init() {
   ic.indicatorCursorObj = ic.MakeMarker(ic.indicatorCursor, "TileIndicator_Cursor", true, g);
   ic.rangeIndicatorObj = ic.MakeMarker(ic.rangeIndicator, "RangeIndicator", false, g);
   ic.rangeIndicatorConeObj = ic.MakeMarker(ic.rangeIndicatorCone, "RangeIndicator_Cone", false, g);
+  ic.rangeLooks_.clear();
+  for (SceneObject* marker : {ic.rangeIndicatorObj.get(), ic.rangeIndicatorConeObj.get()}) {
+    if (!marker) continue;
+    std::vector<platform::Renderer*> renderers;
+    marker->FindAllInChildren<platform::Renderer>(renderers, true);
+    for (platform::Renderer* r : renderers) ic.rangeLooks_.push_back({r, r->enabled()});
+  }
   ClearRangeIndicator();
 }
 
@@ -125,6 +132,13 @@ void IndicatorControl::ParkRangeMarkers() {
   }
 }
 
+void IndicatorControl::RestoreLook(SceneObject& marker) {
+  for (const AuthoredLook& look : rangeLooks_) {
+    platform::Renderer* r = look.renderer.get();
+    if (r && r->object().transform().IsChildOf(marker.transform())) r->SetEnabled(look.enabled);
+  }
+}
+
 void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
   if (!instance) return;
   IndicatorControl& ic = *instance;
@@ -152,6 +166,7 @@ void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
     for (platform::MeshFilter* mesh : meshes)
       if (mesh->primitive == platform::Primitive::Sector) mesh->angle = tower->dirScanFOV;
   }
+  ic.RestoreLook(*marker);
   marker->SetActive(true);
 }
 

@@ -4,6 +4,8 @@
 // and the selected tower's attack range, a circle or, for a tower with a scan direction, a cone.
 // The four marker templates are authored in the level; the class-wide operations do nothing
 // without an instance or without the marker they would move.
+#include <vector>
+
 #include "paths/BuildInfo.h"
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
@@ -74,6 +76,15 @@ class IndicatorControl final : public platform::Component {
   platform::SceneObject* MakeMarker(platform::Ref<platform::Transform>& source, const char* name, bool tileSized,
                                     float g);
   void ParkRangeMarkers();
+  // Shows a range marker as authored: a tower that hides its children while it is built or sold
+  // also switches off the renderers of a marker that stands under it then.
+  void RestoreLook(platform::SceneObject& marker);
+
+  struct AuthoredLook {
+    platform::Ref<platform::Renderer> renderer;
+    bool enabled = true;
+  };
+  std::vector<AuthoredLook> rangeLooks_;
 };
 
 }  // namespace vessar

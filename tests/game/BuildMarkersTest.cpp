@@ -277,6 +277,30 @@ TEST_F(BuildMarkersTest, ASelectedTowerShowsItsRangeAsACircleOrACone) {
   }
 }
 
+// A tower that hides its children while it is sold hides the range marker standing under it too;
+// the marker comes back as authored the next time a range is shown.
+TEST_F(BuildMarkersTest, ARangeMarkerHiddenWithASoldTowerIsShownAgainLater) {
+  UnitTower* hiding = TowerTemplate(_TowerType::Turret, 15, {0, 0});
+  hiding->hideWhenBuilding = true;
+  hiding->stats[0].unBuildDuration = 0.2f;
+  UnitTower* sold = engine.Instantiate(hiding->object(), Cell(3, 2), platform::Identity())->Get<UnitTower>();
+  sold->InitTower(1);
+  GameControl::SelectTower(sold);
+  platform::Renderer* look = indicators->rangeIndicatorObj->FindInChildren<platform::Renderer>();
+  ASSERT_TRUE(look->enabled());
+  sold->Sell();
+  Frame();
+  EXPECT_FALSE(look->enabled());
+  RunUntil(engine.time().time + 1.0);
+  ASSERT_TRUE(sold->destroyed);
+  EXPECT_EQ(indicators->rangeIndicatorObj->transform().parent(), &indicators->transform());
+
+  UnitTower* next = engine.Instantiate(turret->object(), Cell(4, 2), platform::Identity())->Get<UnitTower>();
+  GameControl::SelectTower(next);
+  EXPECT_TRUE(Shown(indicators->rangeIndicatorObj));
+  EXPECT_TRUE(look->enabled());
+}
+
 TEST_F(BuildMarkersTest, SamplesArePreviewsThatNeverEnterPlay) {
   ASSERT_EQ(build->sampleTowerList.size(), 3u);
   for (int i = 0; i < 3; ++i) {
