@@ -518,6 +518,27 @@ TEST_F(BuildMarkersTest, ABuildPaysTheFirstLevelsPriceNotTheUpgrades) {
   EXPECT_EQ(Amounts(), (std::vector<int>{4, 7}));
 }
 
+// A level whose indicator control has no marker templates still builds and selects: nothing is drawn.
+TEST(IndicatorControlTest, WithoutMarkerTemplatesEveryOperationDoesNothing) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  PlatformLevel level(4, 2);
+  auto* indicators = level.engine.CreateObject("Indicators")->Add<IndicatorControl>();
+  indicators->Init();
+  level.Start();
+  auto* tower = level.engine.CreateObject("Tower")->Add<UnitTower>();
+  BuildInfo info = BuildManager::CheckBuildRay(platform::Ray{level.CellCentre(2, 1) + Vec3(0, 5, 0), Vec3(0, -1, 0)});
+  IndicatorControl::SetBuildTileIndicator(info);
+  IndicatorControl::SetIndicatorCursor(Vec3(0), platform::Identity());
+  IndicatorControl::ShowTowerRangeIndicator(tower);
+  EXPECT_EQ(IndicatorControl::GetCurrentTower(), tower);
+  IndicatorControl::TowerScanAngleChanged(tower);
+  IndicatorControl::TowerRemoved(tower);
+  IndicatorControl::ClearIndicatorCursor();
+  EXPECT_EQ(IndicatorControl::GetCurrentTower(), nullptr);
+  EXPECT_EQ(indicators->transform().childCount(), 0);
+}
+
 TEST(PathLineCrossingTest, TheLineAcrossAPlatformFollowsItsRouteAndItsChanges) {
   platform::RegisterEngineComponents();
   RegisterGameComponents();
