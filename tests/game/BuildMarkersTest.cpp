@@ -288,11 +288,12 @@ TEST_F(BuildMarkersTest, ARangeMarkerHiddenWithASoldTowerIsShownAgainLater) {
   GameControl::SelectTower(sold);
   platform::Renderer* look = indicators->rangeIndicatorObj->FindInChildren<platform::Renderer>();
   ASSERT_TRUE(look->enabled());
+  const platform::Ref<UnitTower> soldRef = sold;
   sold->Sell();
   Frame();
   EXPECT_FALSE(look->enabled());
   RunUntil(engine.time().time + 1.0);
-  ASSERT_TRUE(sold->destroyed);
+  ASSERT_TRUE(!soldRef || soldRef->destroyed);
   EXPECT_EQ(indicators->rangeIndicatorObj->transform().parent(), &indicators->transform());
 
   UnitTower* next = engine.Instantiate(turret->object(), Cell(4, 2), platform::Identity())->Get<UnitTower>();
