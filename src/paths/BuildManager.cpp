@@ -3,34 +3,80 @@
 #include <algorithm>
 
 #include "core/GameControl.h"
+#include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "platform/Camera.h"
 #include "waves/SpawnManager.h"
+#include "paths/IndicatorControl.h"
 #include "paths/PlatformTD.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "units/UnitTower.h"
+#include "units/Utility.h"
 
 namespace vessar {
 
 BuildManager* BuildManager::instance = nullptr;
 
 void BuildManager::DescribeFields(platform::FieldList<BuildManager>& f) {
+  f.Add("buildMode", &BuildManager::buildMode,
+        "how the player builds: PointNBuild (tap a tile, then pick a tower) or DragNDrop (drag a tower onto a tile)");
   f.Add("gridSize", &BuildManager::gridSize, "cell size of the build grid in world units (at least 0.25)");
   f.Add("disableBuildWhenInPlay", &BuildManager::disableBuildWhenInPlay, "no building while a wave is in play");
   f.Add("autoAdjustTextureToGrid", &BuildManager::autoAdjustTextureToGrid, "platform grid textures repeat once per cell");
   f.Add("unavailableTowerIDList", &BuildManager::unavailableTowerIDList, "prefabIDs of towers this level does not offer");
 }
 
-void BuildManager::OnCreate() { instance = this; }
+void BuildManager::OnCreate() {
+  ManagerInstance::Register(instance, *this);
+  SetMasks();
+}
 
 void BuildManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    // A drag in progress dies with its sample: the pointer goes back to the camera and panels.
+    UnitTower::ExitDragNDrop();
+  }
+  ManagerInstance::Unregister(instance, *this);
+}
+
+void BuildManager::OnFirstTick() {
+  SetMasks();
+  EnsureSamples();
+}
+
+void BuildManager::SetMasks() {
+  using platform::Physics;
+  maskPlatform = Physics::LayerBit(Vessar::GetLayerPlatform());
+  maskAll = maskPlatform;
+  if (Vessar::GetLayerTerrain() >= 0) maskAll |= Physics::LayerBit(Vessar::GetLayerTerrain());
+  maskIndicator = maskAll | Physics::LayerBit(Vessar::GetLayerTower()) | Physics::LayerBit(Vessar::GetLayerCreep()) |
+                  Physics::LayerBit(Vessar::GetLayerCreepF()) | Physics::LayerBit(Vessar::GetLayerShootObject());
+}
+
+void BuildManager::EnsureSamples() {
+  for (std::size_t i = sampleTowerList.size(); i < towerList.size(); ++i) {
+    const platform::SceneObject* tmpl = towerList[i].get();
+    sampleTowerList.emplace_back(tmpl ? CreateSampleTower(*tmpl) : nullptr);
+  }
+}
+
+UnitTower* BuildManager::CreateSampleTower(const platform::SceneObject& tmpl) {
+  platform::SceneObject* made = engine().Instantiate(tmpl, &transform());
+  UnitTower* sample = made ? made->Get<UnitTower>() : nullptr;
+  if (!sample) return nullptr;
+  // No collider: a preview is never hit, targeted, buffed or tapped.
+  if (platform::Collider* own = made->Get<platform::Collider>()) engine().Destroy(own);
+  Utility::DestroyColliderRecursively(*made);
+  made->SetActive(false);
+  sample->SetAsSampleTower(tmpl.Get<UnitTower>());
+  return sample;
 }
 
 void BuildManager::Init() {
+  ManagerInstance::Register(instance, *this);
   towerList.clear();
   for (const platform::Ref<platform::SceneObject>& entry : Vessar::GetTowerDBList()) {
     const platform::SceneObject* prefab = entry.get();
@@ -41,6 +87,7 @@ void BuildManager::Init() {
     towerList.push_back(entry);
   }
   gridSize = std::max(kMinGridSize, gridSize);
+  SetMasks();
   buildPlatforms.clear();
   for (PlatformTD* p : engine().All<PlatformTD>(/*includeInactive=*/true)) buildPlatforms.push_back(p);
   for (const platform::Ref<PlatformTD>& p : buildPlatforms) p->Init(GetGridSize(), autoAdjustTextureToGrid, towerList);
@@ -71,6 +118,72 @@ void BuildManager::PreBuildTower(UnitTower* tower) {
   }
   instance->towerCount += 1;
   tower->InitTower(instance->towerCount);
+}
+
+bool BuildManager::InDragNDrop() { return UseDragNDrop() && UnitTower::InDragNDrop(); }
+
+void BuildManager::ExitDragNDrop() { UnitTower::ExitDragNDrop(); }
+
+UnitTower* BuildManager::GetSampleTower(int ID) {
+  if (!instance || ID < 0) return nullptr;
+  instance->EnsureSamples();
+  if (ID >= static_cast<int>(instance->sampleTowerList.size())) return nullptr;
+  return instance->sampleTowerList[static_cast<std::size_t>(ID)].get();
+}
+
+UnitTower* BuildManager::GetSampleTower(const UnitTower* tower) {
+  if (!instance || !tower) return nullptr;
+  instance->EnsureSamples();
+  for (const platform::Ref<UnitTower>& sample : instance->sampleTowerList) {
+    if (sample && sample->prefabID == tower->prefabID) return sample.get();
+  }
+  return nullptr;
+}
+
+void BuildManager::ShowSampleTower(int ID, const BuildInfo* buildInfo) {
+  if (!instance || !buildInfo || ID == instance->currentSampleID) return;
+  UnitTower* sample = GetSampleTower(ID);
+  if (!sample) return;
+  ClearSampleTower();
+  instance->currentSampleID = ID;
+  const PlatformTD* on = buildInfo->platform.get();
+  sample->transform().SetPositionAndRotation(buildInfo->position, on ? on->transform().rotation() : platform::Identity());
+  GameControl::SelectTower(sample);
+  sample->object().SetActive(true);
+}
+
+void BuildManager::ClearSampleTower() {
+  if (!instance || instance->currentSampleID < 0) return;
+  if (UnitTower* sample = GetSampleTower(instance->currentSampleID)) sample->object().SetActive(false);
+  instance->currentSampleID = -1;
+}
+
+void BuildManager::SetTileIndicator(const platform::Vec3& cursor) {
+  if (!instance) return;
+  BuildManager& bm = *instance;
+  const platform::Camera* camera = platform::Camera::Main(bm.engine());
+  platform::RaycastHit hit;
+  PlatformTD* platformTD = nullptr;
+  platform::Physics& physics = bm.engine().physics();
+  if (camera && physics.RayCast(camera->ScreenToRay(cursor), hit, platform::Physics::kInfinity, bm.maskPlatform)) {
+    for (const platform::Ref<PlatformTD>& p : bm.buildPlatforms) {
+      if (p && hit.transform() == &p->transform()) {
+        platformTD = p.get();
+        break;
+      }
+    }
+  }
+  if (!platformTD) {
+    IndicatorControl::ClearIndicatorCursor();
+    return;
+  }
+  const platform::Vec3 pos = GetTilePos(*platformTD, hit.point);
+  // An obstacle on the tile hides the marker; towers, creeps and shots do not.
+  if (physics.AnyInSphere(pos, 0.45f * GetGridSize(), ~bm.maskIndicator)) {
+    IndicatorControl::ClearIndicatorCursor();
+    return;
+  }
+  IndicatorControl::SetIndicatorCursor(pos, platformTD->transform().rotation());
 }
 
 namespace {
@@ -106,12 +219,10 @@ platform::Vec3 BuildManager::GetTilePos(const PlatformTD& platform, const platfo
 
 BuildInfo BuildManager::CheckBuildPoint(const platform::Vec3& pointer, int towerID) {
   const platform::Camera* camera = instance ? platform::Camera::Main(instance->engine()) : nullptr;
-  if (!camera) {
-    BuildInfo info;
-    info.status = _TileStatus::NoPlatform;
-    return info;
-  }
-  return CheckBuildRay(camera->ScreenToRay(pointer), towerID);
+  // Without a camera no ray finds a platform: the same as pointing at nothing.
+  const platform::Ray ray = camera ? camera->ScreenToRay(pointer)
+                                   : platform::Ray{platform::Vec3(0.0f), platform::Vec3(0.0f, 0.0f, 0.0f)};
+  return CheckBuildRay(ray, towerID);
 }
 
 UnitTower* BuildManager::GetTowerPrefab(int prefabID) {
@@ -124,24 +235,39 @@ UnitTower* BuildManager::GetTowerPrefab(int prefabID) {
 }
 
 BuildInfo BuildManager::CheckBuildRay(const platform::Ray& ray, int towerID) {
-  BuildInfo info;
   if (!instance) {
+    BuildInfo info;
     info.status = _TileStatus::NoPlatform;
     return info;
   }
   BuildManager& bm = *instance;
   if (bm.disableBuildWhenInPlay && SpawnManager::GetActiveUnitCount() >= 1) {
+    // The markers keep their state.
+    BuildInfo info;
     info.status = _TileStatus::NotInBuildPhase;
     return info;
   }
+  BuildInfo info = bm.Check(ray, towerID);
+  // In drag-and-drop mode the drag sets the marker itself.
+  if (!UseDragNDrop()) {
+    if (info.status == _TileStatus::Available) {
+      IndicatorControl::SetBuildTileIndicator(info);
+    } else {
+      IndicatorControl::ClearBuildTileIndicator();
+    }
+  }
+  return info;
+}
+
+BuildInfo BuildManager::Check(const platform::Ray& ray, int towerID) {
+  BuildInfo info;
+  BuildManager& bm = *this;
   const float g = GetGridSize();
-  platform::Physics& physics = bm.engine().physics();
-  const std::uint32_t maskPlatform = platform::Physics::LayerBit(Vessar::GetLayerPlatform());
-  std::uint32_t maskAll = maskPlatform;
-  if (Vessar::GetLayerTerrain() >= 0) maskAll |= platform::Physics::LayerBit(Vessar::GetLayerTerrain());
+  platform::Physics& physics = engine().physics();
   platform::RaycastHit hit;
   PlatformTD* platformTD = nullptr;
-  if (physics.RayCast(ray, hit, platform::Physics::kInfinity, maskPlatform)) {
+  const bool aimed = ray.direction != platform::Vec3(0.0f);
+  if (aimed && physics.RayCast(ray, hit, platform::Physics::kInfinity, maskPlatform)) {
     for (const platform::Ref<PlatformTD>& p : bm.buildPlatforms) {
       if (p && hit.transform() == &p->transform()) {
         platformTD = p.get();
@@ -189,22 +315,45 @@ BuildInfo BuildManager::CheckBuildRay(const platform::Ray& ray, int towerID) {
   return info;
 }
 
-std::string BuildManager::BuildTower(int ID, const BuildInfo* bInfo) {
+std::string BuildManager::BuildTower(int ID, const BuildInfo* bInfo, int pointerID) {
   if (!instance) return "Invalid build position";
   if (ID < 0 || ID >= static_cast<int>(instance->towerList.size()) || !instance->towerList[static_cast<std::size_t>(ID)]) {
     return "Invalid tower";
   }
+  if (UseDragNDrop()) return instance->StartDragNDrop(ID, pointerID);
+  ClearSampleTower();
   return _BuildTower(instance->towerList[static_cast<std::size_t>(ID)]->Get<UnitTower>(), bInfo);
+}
+
+std::string BuildManager::StartDragNDrop(int ID, int pointerID) {
+  UnitTower* sample = GetSampleTower(ID);
+  if (!sample) return "Invalid tower";
+  if (sample->type == _TowerType::Resource && !GameControl::IsGameStarted()) return "Cant Build Tower before spawn start";
+  const int r = ResourceManager::HasSufficientResource(sample->GetCost());
+  if (r != -1) return "Insufficient Resource   " + std::to_string(r);
+  // One drag at a time: a drag still running ends, unbuilt, before this one starts.
+  for (const platform::Ref<UnitTower>& other : sampleTowerList) {
+    if (other && other->IsDragging()) other->EndDragNDrop();
+  }
+  ClearSampleTower();
+  IndicatorControl::SetDragNDropPhase(true);
+  sample->transform().SetPosition(platform::Vec3(9999.0f, 9999.0f, 9999.0f));
+  sample->object().SetActive(true);
+  sample->StartDragNDropRoutine(pointerID);
+  return "";
 }
 
 std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) {
   if (!instance) return "Invalid build position";
   BuildManager& bm = *instance;
-  if (!bInfo) return "Select a Build Point First";
+  if (!bInfo) return UseDragNDrop() ? "Invalid build position" : "Select a Build Point First";
   if (bInfo->status != _TileStatus::Available) return "Invalid build position";
   if (!tower) return "Invalid tower";
   if (tower->type == _TowerType::Resource && !GameControl::IsGameStarted()) return "Cant Build Tower before spawn start";
-  const std::vector<int> price = tower->GetCost();
+  // The build price comes from the type's sample: the template itself would give its upgrade price.
+  const UnitTower* sample = GetSampleTower(tower);
+  if (!sample) return "Invalid tower";
+  const std::vector<int> price = sample->GetCost();
   if (ResourceManager::HasSufficientResource(price) != -1) return "Insufficient Resource";
 
   // The record may be frames old: the tile must still be on its platform, allowed for this
@@ -212,9 +361,7 @@ std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) 
   PlatformTD* platformTD = bInfo->platform.get();
   if (!platformTD || bInfo->cell < 0 || platformTD->CellAt(bInfo->position) != bInfo->cell) return "Invalid build position";
   if (!platformTD->IsTowerAvailable(tower->prefabID)) return "Invalid build position";
-  std::uint32_t maskAll = platform::Physics::LayerBit(Vessar::GetLayerPlatform());
-  if (Vessar::GetLayerTerrain() >= 0) maskAll |= platform::Physics::LayerBit(Vessar::GetLayerTerrain());
-  if (bm.engine().physics().AnyInSphere(bInfo->position, 0.45f * GetGridSize(), ~maskAll)) return "Invalid build position";
+  if (bm.engine().physics().AnyInSphere(bInfo->position, 0.45f * GetGridSize(), ~bm.maskAll)) return "Invalid build position";
   if (tower->type != _TowerType::Mine && platformTD->IsWalkable()) {
     const NodeTD* node = platformTD->GetNearestNode(bInfo->position);
     if (!node || node->ID != bInfo->cell || platformTD->CheckForBlock(bInfo->position)) return "Invalid build position";
@@ -229,6 +376,7 @@ std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) 
   built->InitTower(bm.towerCount);
   built->Build();
   platformTD->BuildTower(bInfo->position, *built);
+  IndicatorControl::ClearBuildTileIndicator();
   return "";
 }
 
@@ -239,6 +387,7 @@ void BuildManager::AddNewTower(UnitTower* newTower) {
     if (entry.get() == &newTower->object()) return;
   }
   bm.towerList.push_back(&newTower->object());
+  bm.EnsureSamples();
   for (const platform::Ref<PlatformTD>& p : bm.buildPlatforms) {
     if (p) p->availableTowerIDList.push_back(newTower->prefabID);
   }

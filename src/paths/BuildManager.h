@@ -1,8 +1,11 @@
 #pragma once
-// The level's building rules. For now: the list of tower types the level offers (from the tower
-// database), the serial counter of towers in play, and the towers placed in the scene in
-// advance. Platforms and building by the player come later. The class-wide operations answer
+// The level's building rules: the tower types the level offers (from the tower database), the
+// serial counter of towers in play, the towers placed in the scene in advance, the build-point
+// check on the platforms' tiles and building with its refusals, in either of two ways: tap a
+// tile then pick a tower (point-and-build), or drag a tower's sample from its button onto a tile
+// (drag-and-drop). One inactive sample per type previews it. The class-wide operations answer
 // with the defaults when the level has no build manager.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@ namespace vessar {
 class PlatformTD;
 class UnitTower;
 
+enum class _BuildMode { PointNBuild = 0, DragNDrop = 1 };
+
 class BuildManager final : public platform::Component {
   VESSAR_COMPONENT(BuildManager)
 
@@ -26,6 +31,7 @@ class BuildManager final : public platform::Component {
   static constexpr float kDefaultGridSize = 1.5f;
   static constexpr float kMinGridSize = 0.25f;
 
+  _BuildMode buildMode = _BuildMode::PointNBuild;
   float gridSize = kDefaultGridSize;
   bool autoAdjustTextureToGrid = true;
   // prefabIDs of tower types this level leaves out.
@@ -34,6 +40,12 @@ class BuildManager final : public platform::Component {
   std::vector<platform::Ref<platform::SceneObject>> towerList;
   int towerCount = 0;
   std::vector<platform::Ref<PlatformTD>> buildPlatforms;
+  // One inactive preview per towerList entry, at the same index; the one shown on hover.
+  std::vector<platform::Ref<UnitTower>> sampleTowerList;
+  int currentSampleID = -1;
+  std::uint32_t maskPlatform = 0;   // build platforms
+  std::uint32_t maskAll = 0;        // what does not take a tile: platforms and terrain
+  std::uint32_t maskIndicator = 0;  // what does not hide the cursor marker
 
   static BuildManager* instance;
 
@@ -41,6 +53,8 @@ class BuildManager final : public platform::Component {
 
   void OnCreate() override;
   void OnDestroy() override;
+  // Sets the masks and makes the samples.
+  void OnFirstTick() override;
 
   // Fills the tower list and initialises every platform; called by the game control as the level comes up.
   void Init();
@@ -61,26 +75,43 @@ class BuildManager final : public platform::Component {
   static BuildInfo CheckBuildPoint(const platform::Vec3& pointer, int towerID = -1);
   // The same check for a world ray (headless play and the screen check share it).
   static BuildInfo CheckBuildRay(const platform::Ray& ray, int towerID = -1);
-  // Builds tower index ID on bInfo; "" on success, else the message to show.
-  static std::string BuildTower(int ID, const BuildInfo* bInfo);
+  // Builds tower index ID on bInfo, or starts its drag in drag-and-drop mode (bInfo unused
+  // then); "" on success, else the message to show.
+  static std::string BuildTower(int ID, const BuildInfo* bInfo, int pointerID = -1);
+  // Starts the drag of tower index ID's sample; nothing is spent until it is dropped on a tile.
+  std::string StartDragNDrop(int ID, int pointerID = -1);
   static std::string _BuildTower(UnitTower* tower, const BuildInfo* bInfo);
   static UnitTower* GetTowerPrefab(int prefabID);
   static int GetTowerListCount() { return instance ? static_cast<int>(instance->towerList.size()) : 0; }
   // Makes a type buildable during the level; nothing when it is already in the list.
   static void AddNewTower(UnitTower* newTower);
-  // Drag-and-drop building is not built yet: the interface builds from the build menu.
-  static bool UseDragNDrop() { return false; }
-  static bool InDragNDrop() { return false; }
+  static BuildManager* GetInstance() { return instance; }
+  static bool UseDragNDrop() { return instance && instance->buildMode == _BuildMode::DragNDrop; }
+  // A drag is running: the camera and the interface leave the pointer to it.
+  static bool InDragNDrop();
+  // Ends a running drag without building; the build buttons' cancel control.
+  static void ExitDragNDrop();
 
-  // ---- Build-menu operations that the sample-tower and drag-and-drop work fills in. Until
-  // ---- then they answer as a level without previews or dragging: the build goes ahead on the
-  // ---- record, no sample tower exists, showing or clearing one does nothing.
-  static std::string BuildTower(int ID, const BuildInfo* bInfo, int /*pointerID*/) { return BuildTower(ID, bInfo); }
-  static UnitTower* GetSampleTower(int /*ID*/) { return nullptr; }
-  static void ShowSampleTower(int /*ID*/, const BuildInfo* /*bInfo*/) {}
-  static void ClearSampleTower() {}
-  static void ExitDragNDrop() {}
-  // ---- end of the neutral block
+  // The sample of tower index ID; none out of range.
+  static UnitTower* GetSampleTower(int ID);
+  // The first sample of the tower's type (by prefabID); none when there is none.
+  static UnitTower* GetSampleTower(const UnitTower* tower);
+  // Shows sample ID on the build point while its build button is hovered; nothing without a
+  // build point or when that sample is already on show.
+  static void ShowSampleTower(int ID, const BuildInfo* buildInfo);
+  static void ClearSampleTower();
+  // Moves the cursor marker to the free tile under the screen point, or hides it.
+  static void SetTileIndicator(const platform::Vec3& cursor);
+
+ private:
+  void SetMasks();
+  // Samples are made on the first tick; an earlier need makes them at once.
+  void EnsureSamples();
+  UnitTower* CreateSampleTower(const platform::SceneObject& tmpl);
+  // The check itself; CheckBuildRay adds the marker.
+  BuildInfo Check(const platform::Ray& ray, int towerID);
 };
 
 }  // namespace vessar
+
+VESSAR_ENUM_NAMES(vessar::_BuildMode, "PointNBuild", "DragNDrop")

@@ -1,33 +1,191 @@
 #include "paths/IndicatorControl.h"
 
+#include <vector>
+
+#include "abilities/AbilityManager.h"
+#include "core/ManagerInstance.h"
+#include "paths/BuildManager.h"
+#include "paths/PlatformTD.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/MeshFilter.h"
 #include "units/UnitTower.h"
 
 namespace vessar {
 
+using platform::SceneObject;
+using platform::Vec3;
+
 IndicatorControl* IndicatorControl::instance = nullptr;
 
-void IndicatorControl::OnCreate() { instance = this; }
-
-void IndicatorControl::OnDestroy() {
-  if (instance == this) instance = nullptr;
+void IndicatorControl::DescribeFields(platform::FieldList<IndicatorControl>& f) {
+  f.Add("indicatorSelected", &IndicatorControl::indicatorSelected,
+        "template of the build-tile marker, one cell across; its first child's \"_Color\" turns green or red");
+  f.Add("indicatorCursor", &IndicatorControl::indicatorCursor, "template of the marker on the tile under the mouse pointer");
+  f.Add("rangeIndicator", &IndicatorControl::rangeIndicator,
+        "template of the selected tower's range circle, one unit across at scale 1");
+  f.Add("rangeIndicatorCone", &IndicatorControl::rangeIndicatorCone,
+        "template of the range cone of a tower with a scan direction, one unit across, opening along +z");
 }
 
-void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
-  if (instance) instance->currentTower = tower;
+void IndicatorControl::OnCreate() {
+  ManagerInstance::Register(instance, *this);
+  thisT = &transform();
 }
 
-void IndicatorControl::ClearRangeIndicator() {
-  if (instance) instance->currentTower = nullptr;
+void IndicatorControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+
+SceneObject* IndicatorControl::MakeMarker(platform::Ref<platform::Transform>& source, const char* name, bool tileSized,
+                                          float g) {
+  const platform::Transform* from = source.get();
+  if (!from) return nullptr;
+  SceneObject* made = engine().Instantiate(from->object(), &transform());
+  if (!made) return nullptr;
+  made->name = name;
+  if (tileSized) made->transform().SetLocalScale(Vec3(g, g, g));
+  made->SetActive(false);
+  source = &made->transform();
+  return made;
 }
 
-void IndicatorControl::TowerScanAngleChanged(UnitTower*) {}
+void IndicatorControl::Init() {
+  if (!ManagerInstance::Register(instance, *this)) return;
+  IndicatorControl& ic = *this;
+  ic.thisT = &ic.transform();
+  const float g = BuildManager::GetGridSize();
+  // Init may run again on the same level: markers made before are the templates then.
+  ic.indicatorSelectedObj = ic.MakeMarker(ic.indicatorSelected, "TileIndicator_Selected", true, g);
+  if (SceneObject* selected = ic.indicatorSelectedObj.get()) {
+    platform::Transform& t = selected->transform();
+    ic.indicatorSelectedRenderer = t.childCount() > 0 ? t.GetChild(0)->object().Get<platform::Renderer>() : nullptr;
+  }
+  ic.indicatorCursorObj = ic.MakeMarker(ic.indicatorCursor, "TileIndicator_Cursor", true, g);
+  ic.rangeIndicatorObj = ic.MakeMarker(ic.rangeIndicator, "RangeIndicator", false, g);
+  ic.rangeIndicatorConeObj = ic.MakeMarker(ic.rangeIndicatorCone, "RangeIndicator_Cone", false, g);
+  ic.rangeLooks_.clear();
+  for (SceneObject* marker : {ic.rangeIndicatorObj.get(), ic.rangeIndicatorConeObj.get()}) {
+    if (!marker) continue;
+    std::vector<platform::Renderer*> renderers;
+    marker->FindAllInChildren<platform::Renderer>(renderers, true);
+    for (platform::Renderer* r : renderers) ic.rangeLooks_.push_back({r, r->enabled()});
+  }
+  ClearRangeIndicator();
+}
 
-void IndicatorControl::TowerRemoved(UnitTower* tower) {
-  if (instance && tower && instance->currentTower.get() == tower) ClearRangeIndicator();
+void IndicatorControl::OnFrame() {
+  // No mouse (a touch screen): no pointer to follow. Nor while the player aims an ability.
+  const platform::Input& input = engine().input();
+  if (!input.mousePresent() || AbilityManager::IsSelectingTarget()) return;
+  BuildManager::SetTileIndicator(input.pointerPosition());
+}
+
+void IndicatorControl::SetIndicatorCursor(const Vec3& pos, const platform::Quat& rot) {
+  if (!instance || instance->inDragNDropPhase) return;
+  SceneObject* cursor = instance->indicatorCursorObj.get();
+  if (!cursor) return;
+  cursor->transform().SetPositionAndRotation(pos, rot);
+  cursor->SetActive(true);
+}
+
+void IndicatorControl::ClearIndicatorCursor() {
+  if (!instance) return;
+  if (SceneObject* cursor = instance->indicatorCursorObj.get()) cursor->SetActive(false);
+}
+
+void IndicatorControl::SetBuildTileIndicator(const BuildInfo& buildInfo) {
+  if (!instance) return;
+  SceneObject* marker = instance->indicatorSelectedObj.get();
+  if (!marker) return;
+  if (buildInfo.status == _TileStatus::NoPlatform) {
+    marker->SetActive(false);
+    return;
+  }
+  if (platform::Renderer* r = instance->indicatorSelectedRenderer.get())
+    r->material.SetColor("_Color", buildInfo.status == _TileStatus::Available ? Green() : Red());
+  const PlatformTD* on = buildInfo.platform.get();
+  if (on) {
+    marker->transform().SetPositionAndRotation(buildInfo.position, on->transform().rotation());
+  } else {
+    marker->transform().SetPosition(buildInfo.position);
+  }
+  marker->SetActive(true);
+}
+
+void IndicatorControl::ClearBuildTileIndicator() {
+  if (!instance) return;
+  if (SceneObject* marker = instance->indicatorSelectedObj.get()) marker->SetActive(false);
 }
 
 void IndicatorControl::SetDragNDropPhase(bool flag) {
-  if (instance) instance->dragNDropPhase = flag;
+  if (!instance) return;
+  instance->inDragNDropPhase = flag;
+  ClearBuildTileIndicator();
+}
+
+void IndicatorControl::ParkRangeMarkers() {
+  // Back under the control, so that a tower leaving play does not take them along.
+  for (platform::Ref<SceneObject>* marker : {&rangeIndicatorObj, &rangeIndicatorConeObj}) {
+    SceneObject* m = marker->get();
+    if (!m) continue;
+    m->SetActive(false);
+    m->transform().SetParent(&transform());
+  }
+}
+
+void IndicatorControl::RestoreLook(SceneObject& marker) {
+  for (const AuthoredLook& look : rangeLooks_) {
+    platform::Renderer* r = look.renderer.get();
+    if (r && r->object().transform().IsChildOf(marker.transform())) r->SetEnabled(look.enabled);
+  }
+}
+
+void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
+  if (!instance) return;
+  IndicatorControl& ic = *instance;
+  ClearRangeIndicator();
+  if (!tower || tower->type == _TowerType::Resource || tower->type == _TowerType::Block) return;
+  ic.currentTower = tower;
+  const platform::Transform& at = tower->transform();
+  if (SceneObject* selected = ic.indicatorSelectedObj.get()) {
+    if (platform::Renderer* r = ic.indicatorSelectedRenderer.get()) r->material.SetColor("_Color", Green());
+    selected->transform().SetPositionAndRotation(at.position(), at.rotation());
+    selected->SetActive(true);
+  }
+  const float r = tower->GetRange();
+  SceneObject* marker = (tower->directionalTargeting ? ic.rangeIndicatorConeObj : ic.rangeIndicatorObj).get();
+  if (!marker) return;
+  platform::Transform& t = marker->transform();
+  t.SetPositionAndRotation(at.position(), at.rotation());
+  t.SetLocalScale(Vec3(2.0f * r, 1.0f, 2.0f * r));
+  t.SetParent(&tower->transform());
+  if (tower->directionalTargeting) {
+    t.SetLocalRotation(platform::Euler(0.0f, tower->dirScanAngle, 0.0f));
+    // The drawn cone opens as wide as the tower looks.
+    std::vector<platform::MeshFilter*> meshes;
+    marker->FindAllInChildren<platform::MeshFilter>(meshes, true);
+    for (platform::MeshFilter* mesh : meshes)
+      if (mesh->primitive == platform::Primitive::Sector) mesh->angle = tower->dirScanFOV;
+  }
+  ic.RestoreLook(*marker);
+  marker->SetActive(true);
+}
+
+void IndicatorControl::ClearRangeIndicator() {
+  if (!instance) return;
+  instance->currentTower = nullptr;
+  ClearBuildTileIndicator();
+  instance->ParkRangeMarkers();
+}
+
+void IndicatorControl::TowerScanAngleChanged(UnitTower* tower) {
+  // Only the tower shown owns the cone.
+  if (!instance || !tower || instance->currentTower.get() != tower) return;
+  if (SceneObject* cone = instance->rangeIndicatorConeObj.get())
+    cone->transform().SetLocalRotation(platform::Euler(0.0f, tower->dirScanAngle, 0.0f));
+}
+
+void IndicatorControl::TowerRemoved(UnitTower* tower) {
+  if (instance && tower && instance->currentTower.get() == tower) ClearRangeIndicator();
 }
 
 UnitTower* IndicatorControl::GetCurrentTower() { return instance ? instance->currentTower.get() : nullptr; }

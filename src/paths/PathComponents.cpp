@@ -1,6 +1,7 @@
 #include "paths/PathComponents.h"
 
 #include "core/LevelBringUp.h"
+#include "paths/AutoAdjustGrid.h"
 #include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
 #include "paths/NodeGenerator.h"
@@ -24,6 +25,7 @@ void RegisterPathComponents() {
   registry.RegisterComponent<PlatformTD>();
   registry.RegisterComponent<NodeGenerator>();
   registry.RegisterComponent<PathFinder>();
+  registry.RegisterComponent<AutoAdjustGrid>();
 
   // Inactive paths too: the scene may not have activated them yet.
   LevelBringUp::Add(LevelBringUp::kPaths, "paths", [](platform::Engine& engine) {
@@ -31,6 +33,8 @@ void RegisterPathComponents() {
   });
   LevelBringUp::Add(LevelBringUp::kBuild, "build", [](platform::Engine& engine) {
     if (auto* build = engine.First<BuildManager>(/*includeInactive=*/true)) build->Init();
+    // The markers take the grid size the build manager settled on.
+    if (auto* indicators = engine.First<IndicatorControl>(/*includeInactive=*/true)) indicators->Init();
   });
 }
 

@@ -1,14 +1,18 @@
 #pragma once
-// The path drawn in the level: a marker at every waypoint and a line from each waypoint to the
-// next. Across a platform no line is drawn, because the route there changes during play; the
-// path indicator shows it instead.
+// The path drawn in the level: a marker at every waypoint and at each platform's entry and exit
+// node, a line from each section's exit to the next one's entry, and across each platform a line
+// along the sub-path's current route, redrawn whenever that route changes.
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/FieldList.h"
+#include "platform/LineRenderer.h"
 #include "platform/Ref.h"
 
 namespace vessar {
 
 class PathTD;
+class SubPath;
 
 class PathLine final : public platform::Component {
   VESSAR_COMPONENT(PathLine)
@@ -25,6 +29,22 @@ class PathLine final : public platform::Component {
   // the markers and lines under it.
   static PathLine* Create(PathTD& path);
   void Build();
+
+  void OnActivate() override;
+
+  // The line across the platform of section `wpID`; none for a plain waypoint.
+  platform::LineRenderer* GetRouteLine(int wpID) const;
+
+ private:
+  void OnPathChanged(SubPath& platformSubPath);
+  static void DrawRoute(platform::LineRenderer& line, const SubPath& sub);
+
+  struct Crossing {
+    int wpID = 0;
+    const SubPath* sub = nullptr;
+    platform::Ref<platform::LineRenderer> line;
+  };
+  std::vector<Crossing> crossings_;
 };
 
 }  // namespace vessar
