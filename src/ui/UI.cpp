@@ -34,7 +34,11 @@ void UI::BuildResourceItems(std::vector<platform::Ref<platform::SceneObject>>& i
   for (std::size_t i = 0; i < resources.size(); ++i) {
     platform::SceneObject* item = i == 0 ? first : Clone(*first, fmt::format("Rsc{}", i + 1));
     if (i > 0) items.emplace_back(item);
-    if (auto* icon = item->Get<platform::Image>()) icon->sprite = resources[i].icon;
+    // The icon sits in the item's "Icon" child, so the amount beside it stays readable; an item
+    // without one shows the icon as its own image.
+    auto* icon = ChildPart<platform::Image>(item, "Icon");
+    if (!icon) icon = item->Get<platform::Image>();
+    if (icon) icon->sprite = resources[i].icon;
     if (auto* label = ChildPart<platform::Text>(item, "Text")) label->SetText(fmt::format("{}", resources[i].value));
   }
 }

@@ -24,7 +24,8 @@ struct UI {
                                       const platform::Vec3& posOffset = platform::Vec3(0.0f));
 
   // One item per resource kind, as the HUD has them: the first from the scene, clones named
-  // "Rsc2", "Rsc3", ...; each item's image is the resource's icon, its "Text" child the amount.
+  // "Rsc2", "Rsc3", ...; each item's "Icon" child (else its own image) shows the resource's
+  // icon, its "Text" child the amount.
   static void BuildResourceItems(std::vector<platform::Ref<platform::SceneObject>>& items);
   // Item i shows entry i of `amounts`, and 0 where the list is shorter than the items.
   static void ShowAmounts(const std::vector<platform::Ref<platform::SceneObject>>& items, const std::vector<int>& amounts);

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
+#include "ui/UI.h"
 #include "ui/UIMainControl.h"
 #include "waves/SpawnManager.h"
 
@@ -72,23 +73,7 @@ void UIHUD::OnActivate() {
 }
 
 void UIHUD::OnFirstTick() {
-  const auto& resources = ResourceManager::GetResourceList();
-  if (!rscItemList.empty() && rscItemList.front()) {
-    platform::SceneObject* first = rscItemList.front().get();
-    rscItemList.resize(1);
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-      platform::SceneObject* item = first;
-      if (i > 0) {
-        item = engine().Instantiate(*first, first->transform().parent());
-        item->name = fmt::format("Rsc{}", i + 1);
-        item->transform().SetLocalPosition(first->transform().localPosition());
-        item->transform().SetLocalScale(platform::Vec3(1.0f));
-        rscItemList.emplace_back(item);
-      }
-      if (auto* icon = item->Get<platform::Image>()) icon->sprite = resources[i].icon;
-      if (platform::Text* label = ChildText(item, "Text")) label->SetText(fmt::format("{}", resources[i].value));
-    }
-  }
+  UI::BuildResourceItems(rscItemList);
   if (txtTimer) txtTimer->SetText("");
   if (butSpawn) butSpawnDefaultPos = butSpawn->transform().localPosition();
   if (butPerkMenuObj) butPerkMenuObj->SetActive(PerkManager::IsOn());

@@ -171,8 +171,8 @@ TEST(LevelInterfaceWindowTest, MazeBuiltUpgradedAndSoldByMouseThroughToTheGameOv
   // Built (the price), upgraded (the upgrade's price), sold (the refund), in that order.
   const std::vector<std::string> resources = Texts(report, "resource");
   ASSERT_GE(resources.size(), 3u);
-  EXPECT_EQ(resources[0], "Gold -50, Crystal +0 (now Gold 350, Crystal 10)");
-  EXPECT_EQ(resources[1], "Gold -50, Crystal +0 (now Gold 300, Crystal 10)");
+  EXPECT_EQ(resources[0], "Gold -60, Crystal +0 (now Gold 340, Crystal 10)");
+  EXPECT_EQ(resources[1], "Gold -50, Crystal +0 (now Gold 290, Crystal 10)");
   EXPECT_EQ(resources[2].rfind("Gold +55,", 0), 0u) << resources[2];
   std::vector<std::string> transitions;
   for (const std::string& t : Texts(report, "log"))
@@ -205,10 +205,10 @@ TEST(LevelInterfaceWindowTest, MazeBuiltUpgradedAndSoldByMouseThroughToTheGameOv
   EXPECT_TRUE(menu.Close(610, 517, 48, 62, 100));       // the Laser button of the pie, beside its icon
   EXPECT_TRUE(menu.Close(590, 437, 129, 132, 110));     // the Cannon button under the pointer, lit
   EXPECT_TRUE(menu.Close(30, 330, 23, 31, 41));         // the tooltip, on the left
-  EXPECT_TRUE(menu.Close(80, 308, 174, 146, 50));       // its first cost item
+  EXPECT_TRUE(menu.Close(81, 308, 240, 190, 38));       // its first cost item's coin
   const Picture& view = pictures[1];
   EXPECT_TRUE(view.Close(1200, 430, 17, 24, 44));       // the tower view, on the side away from the tower
-  EXPECT_TRUE(view.Close(1000, 319, 174, 145, 50));     // the upgrade's cost, shown by the pointer on Upgrade
+  EXPECT_TRUE(view.Close(995, 319, 240, 190, 38));      // the upgrade's cost (its coin), shown by the pointer on Upgrade
   EXPECT_TRUE(view.Close(960, 262, 114, 115, 100));     // the lit Upgrade button
   EXPECT_TRUE(view.Close(960, 214, 39, 54, 92));        // Sell
   EXPECT_TRUE(pictures[2].Close(10, 10, 99, 126, 77, 40));  // the level itself, in play
