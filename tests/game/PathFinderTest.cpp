@@ -42,8 +42,9 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnSeededGrids) {
                                     << diagonal << " blocked " << blocked);
     const std::vector<Vec3> expected = OracleSearch(graph, start, end, block);
     // Spread over frames with a small budget: pausing never changes the route.
-    search.Begin(graph, &graph[static_cast<std::size_t>(start)], &graph[static_cast<std::size_t>(end)],
-                 block >= 0 ? &graph[static_cast<std::size_t>(block)] : nullptr);
+    SearchGraph flat;
+    flat.Build(graph);
+    search.Begin(flat, start, end, block);
     while (search.Step(trial % 2 == 0 ? 7 : -1) == GridSearch::Status::Running) {
     }
     std::vector<Vec3> route;
@@ -65,11 +66,13 @@ TEST(GridSearchTest, AForcedSearchLeavesAPausedSearchIntact) {
   NodeGenerator::Connect(graph, 30, 1.0f, false, [](const NodeTD&, const NodeTD&) { return true; });
   const std::vector<Vec3> expected = OracleSearch(graph, 0, 899, -1);
   ASSERT_FALSE(expected.empty());
+  SearchGraph flat;
+  flat.Build(graph);
   GridSearch paused;
   GridSearch forced;
-  paused.Begin(graph, &graph.front(), &graph.back());
+  paused.Begin(flat, 0, 899);
   ASSERT_EQ(paused.Step(20), GridSearch::Status::Running);
-  forced.Begin(graph, &graph[31], &graph[500], &graph[200]);
+  forced.Begin(flat, 31, 500, 200);
   forced.Run();
   paused.Run();
   std::vector<Vec3> route;
@@ -81,10 +84,12 @@ TEST(GridSearchTest, AForcedSearchLeavesAPausedSearchIntact) {
 TEST(GridSearchTest, EverySearchStartsFromZeroCost) {
   std::mt19937 rng(11);
   std::vector<NodeTD> graph = SeededGrid(rng, 12, 12, 1.0f, 0.0f, true);
+  SearchGraph flat;
+  flat.Build(graph);
   GridSearch search;
   for (int start : {0, 77, 5, 143}) {
     SCOPED_TRACE(start);
-    search.Begin(graph, &graph[static_cast<std::size_t>(start)], &graph[60]);
+    search.Begin(flat, start, 60);
     search.Run();
     std::vector<Vec3> route;
     search.CopyRoute(route);
@@ -96,8 +101,10 @@ TEST(GridSearchTest, FourWayRoutesMoveOnlyAlongTheAxes) {
   std::mt19937 rng(3);
   std::vector<NodeTD> graph = SeededGrid(rng, 8, 8, 1.0f, 0.0f, false);
   for (const NodeTD& n : graph) EXPECT_LE(n.neighbourNode.size(), 4u);
+  SearchGraph flat;
+  flat.Build(graph);
   GridSearch search;
-  search.Begin(graph, &graph[0], &graph[63]);
+  search.Begin(flat, 0, 63);
   ASSERT_EQ(search.Run(), GridSearch::Status::Found);
   std::vector<Vec3> route;
   search.CopyRoute(route);
