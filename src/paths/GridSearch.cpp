@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 
 namespace vessar {
 
@@ -19,16 +18,20 @@ float SearchDistance(const platform::Vec3& a, const platform::Vec3& b) {
 
 namespace {
 
-// Buckets per smallest link cost: fine enough that the heap over one bucket stays small.
-constexpr float kBucketsPerCost = 8.0f;
+// Buckets per smallest link cost: narrow enough that a bucket rarely holds more than one entry.
+constexpr float kBucketsPerCost = 256.0f;
+// Scores beyond this many buckets share the last one (the heap still orders them exactly).
+constexpr float kLastBucket = 1.0e9f;
 
-// The score's bits turned so that unsigned order is float order (scores are never NaN).
-std::uint32_t OrderBits(float f) {
-  const std::uint32_t u = std::bit_cast<std::uint32_t>(f == 0.0f ? 0.0f : f);
-  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+// The score's bits turned so that unsigned order is float order; -0 counts as +0, as in a
+// float comparison (scores are never NaN).
+inline std::uint32_t OrderBits(float f) {
+  const std::uint32_t u = std::bit_cast<std::uint32_t>(f + 0.0f);
+  const std::uint32_t flip = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> 31) | 0x80000000u;
+  return u ^ flip;
 }
 
-std::uint64_t KeyOf(float f, int slot) {
+inline std::uint64_t KeyOf(float f, int slot) {
   return (static_cast<std::uint64_t>(OrderBits(f)) << 32) | static_cast<std::uint32_t>(slot);
 }
 
@@ -38,32 +41,35 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   graph_ = &graph;
   graphBuilds_ = graph.builds();
   const std::size_t n = graph.size();
-  if (scores_.size() < n) {
-    scores_.resize(n, Scores{0, 0.0f, 0.0f, -1});
-    parent_.resize(n, -1);
+  if (scores_.size() < n + 1) {
+    scores_.resize(n + 1, Scores{0, 0.0f, 0.0f, -1});
+    parent_.resize(n + 1, -1);
     slotNode_.resize(n, -1);
     freed_.resize(n, 0);
   }
   const std::size_t entries = graph.linkCount() + 1;
   if (entryKey_.size() < entries) {
     entryKey_.resize(entries);
+    entryBucket_.resize(entries);
     entryNext_.resize(entries);
-    heap_.reserve(entries);
+    heap_.resize(entries);
   }
-  // Enough buckets for any score a route across the graph can reach; higher ones share the last.
-  const float width = graph.minCost() / kBucketsPerCost;
-  const float reach = (static_cast<float>(n) * graph.maxCost() + graph.span()) / width;
-  const float cap = 16.0f * static_cast<float>(n) + 64.0f;
-  const int buckets = static_cast<int>(std::min(std::isfinite(reach) ? reach : cap, cap)) + 2;
-  if (static_cast<int>(bucketHead_.size()) < buckets) bucketHead_.resize(static_cast<std::size_t>(buckets), -1);
-  // Lists the last search left behind; the ones below its current bucket were emptied as taken.
-  for (int b = currentBucket_ + 1; b <= highestBucket_; ++b) bucketHead_[static_cast<std::size_t>(b)] = -1;
-  bucketCount_ = buckets;
-  perBucket_ = 1.0f / width;
+  if (ringHead_.empty()) {
+    ringHead_.assign(kRing, -1);
+    ringBits_.assign(kRing / 64, 0);
+  }
+  // Lists the last search left in the ring.
+  for (std::size_t w = 0; w < ringBits_.size(); ++w) {
+    for (std::uint64_t bits = ringBits_[w]; bits != 0; bits &= bits - 1) {
+      ringHead_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = -1;
+    }
+    ringBits_[w] = 0;
+  }
+  perBucket_ = kBucketsPerCost / graph.minCost();
   currentBucket_ = 0;
-  highestBucket_ = -1;
+  farHead_ = -1;
   entriesUsed_ = 0;
-  heap_.clear();
+  heapSize_ = 0;
 
   if (++generation_ > 0x7FFFFFFEu) {
     for (Scores& s : scores_) s.mark = 0;
@@ -85,6 +91,8 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   }
   goal_ = graph.pos(end_);
   base_ = SearchDistance(graph.pos(start_), goal_);
+  // The place holder behind unused link places counts as closed.
+  scores_[n].mark = 2 * generation_ + 1;
   // Every search starts from g = 0 at its own start node, which is closed when expanded.
   Scores& s = scores_[static_cast<std::size_t>(start_)];
   s.mark = 2 * generation_ + 1;
@@ -93,114 +101,239 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   status_ = start_ == end_ ? Status::Found : Status::Running;
 }
 
-int GridSearch::BucketOf(float f) const {
-  const float t = (f - base_) * perBucket_;
-  if (!(t < static_cast<float>(bucketCount_ - 1))) return bucketCount_ - 1;
-  return t > 0.0f ? static_cast<int>(t) : 0;
+void GridSearch::PutInRing(int e, std::int64_t bucket) {
+  const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
+  entryNext_[static_cast<std::size_t>(e)] = ringHead_[r];
+  ringHead_[r] = e;
+  ringBits_[r >> 6] |= std::uint64_t{1} << (r & 63);
 }
 
-void GridSearch::Open(std::uint64_t key, float f) {
-  const int b = BucketOf(f);
-  if (b <= currentBucket_) {
-    heap_.push_back(key);
-    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
-    return;
+void GridSearch::HeapPush(std::uint64_t key) {
+  std::uint64_t* heap = heap_.data();
+  std::size_t i = heapSize_++;
+  while (i > 0) {
+    const std::size_t up = (i - 1) / 2;
+    if (heap[up] <= key) break;
+    heap[i] = heap[up];
+    i = up;
   }
-  const int e = entriesUsed_++;
-  entryKey_[static_cast<std::size_t>(e)] = key;
-  entryNext_[static_cast<std::size_t>(e)] = bucketHead_[static_cast<std::size_t>(b)];
-  bucketHead_[static_cast<std::size_t>(b)] = e;
-  highestBucket_ = std::max(highestBucket_, b);
+  heap[i] = key;
 }
 
-void GridSearch::Expand(int cur) {
-  const SearchGraph& graph = *graph_;
-  const NodeTD* nodes = graph.nodes();
-  const std::uint32_t openMark = 2 * generation_;
-  const std::uint32_t closedMark = openMark + 1;
-  const float gCur = scores_[static_cast<std::size_t>(cur)].g;
-  for (const SearchGraph::Link* link = graph.linksBegin(cur), *last = graph.linksEnd(cur); link != last; ++link) {
-    const int nb = link->to;
-    Scores& n = scores_[static_cast<std::size_t>(nb)];
-    if (n.mark == openMark) {
-      const float tempScoreG = gCur + link->cost;
-      if (tempScoreG < n.g) {
-        n.g = tempScoreG;
-        parent_[static_cast<std::size_t>(nb)] = cur;
-        const float f = n.g + n.h;
-        Open(KeyOf(f, n.slot), f);
-      }
-      continue;
-    }
-    if (n.mark == closedMark) continue;
-    // Unassigned: only walkable nodes are opened.
-    if (!nodes[nb].walkable || nb == block_) continue;
-    int slot = 0;
-    if (freedCount_ > 0) {
-      slot = freed_[freedHead_];
-      freedHead_ = freedHead_ + 1 == freed_.size() ? 0 : freedHead_ + 1;
-      --freedCount_;
+void GridSearch::TakeFromFar() {
+  int keep = -1;
+  std::int64_t lowest = 0;
+  for (int e = farHead_; e >= 0;) {
+    const auto i = static_cast<std::size_t>(e);
+    const int next = entryNext_[i];
+    const std::int64_t b = entryBucket_[i];
+    if (b <= currentBucket_) {
+      HeapPush(entryKey_[i]);
+    } else if (b <= currentBucket_ + kRing) {
+      PutInRing(e, b);
     } else {
-      slot = slotsUsed_++;
+      if (keep < 0 || b < lowest) lowest = b;
+      entryNext_[i] = keep;
+      keep = e;
     }
-    n.mark = openMark;
-    n.g = gCur + link->cost;
-    n.h = SearchDistance(graph.pos(nb), goal_);
-    n.slot = slot;
-    parent_[static_cast<std::size_t>(nb)] = cur;
-    slotNode_[static_cast<std::size_t>(slot)] = nb;
-    ++openCount_;
-    const float f = n.g + n.h;
-    Open(KeyOf(f, slot), f);
+    e = next;
   }
-}
-
-int GridSearch::TakeLowest() {
-  for (;;) {
-    while (heap_.empty()) {
-      if (currentBucket_ >= highestBucket_) return -1;
-      ++currentBucket_;
-      const auto b = static_cast<std::size_t>(currentBucket_);
-      for (int e = bucketHead_[b]; e >= 0; e = entryNext_[static_cast<std::size_t>(e)]) {
-        heap_.push_back(entryKey_[static_cast<std::size_t>(e)]);
-      }
-      bucketHead_[b] = -1;
-      std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
-    }
-    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-    const std::uint64_t key = heap_.back();
-    heap_.pop_back();
-    const auto slot = static_cast<std::size_t>(key & 0xFFFFFFFFu);
-    const int node = slotNode_[slot];
-    if (node < 0) continue;  // the slot was emptied since
-    Scores& s = scores_[static_cast<std::size_t>(node)];
-    if (OrderBits(s.g + s.h) != static_cast<std::uint32_t>(key >> 32)) continue;  // scored lower since
-    // Taken from the open set: its slot is freed, and it is closed as it is expanded next.
-    s.mark = 2 * generation_ + 1;
-    slotNode_[slot] = -1;
-    std::size_t tail = freedHead_ + freedCount_;
-    if (tail >= freed_.size()) tail -= freed_.size();
-    freed_[tail] = static_cast<int>(slot);
-    ++freedCount_;
-    --openCount_;
-    return node;
-  }
+  farHead_ = keep;
+  farLowest_ = lowest;
 }
 
 GridSearch::Status GridSearch::Step(int budget, int* expanded) {
   int done = 0;
   if (status_ == Status::Running && Outdated()) status_ = Status::NoRoute;
-  while (status_ == Status::Running && (budget < 0 || done < budget)) {
-    Expand(current_);
+  if (status_ != Status::Running) {
+    if (expanded) *expanded = 0;
+    return status_;
+  }
+  // The loop's state in locals: stores into the score arrays cannot then force it to be reloaded.
+  const SearchGraph& graph = *graph_;
+  const SearchGraph::Link* links = graph.links();
+  const int degree = graph.degree();
+  const platform::Vec3* positions = graph.positions();
+  const NodeTD* nodes = graph.nodes();
+  Scores* scores = scores_.data();
+  int* parent = parent_.data();
+  int* slotNode = slotNode_.data();
+  int* freed = freed_.data();
+  const std::size_t freedCapacity = freed_.size();
+  std::size_t freedHead = freedHead_;
+  std::size_t freedCount = freedCount_;
+  int slotsUsed = slotsUsed_;
+  int openCount = openCount_;
+  const std::uint32_t openMark = 2 * generation_;
+  const std::uint32_t closedMark = openMark + 1;
+  const platform::Vec3 goal = goal_;
+  const float base = base_;
+  const float perBucket = perBucket_;
+  const int block = block_;
+  const int end = end_;
+  std::uint64_t* heap = heap_.data();
+  std::uint64_t* entryKey = entryKey_.data();
+  std::int64_t* entryBucket = entryBucket_.data();
+  int* entryNext = entryNext_.data();
+  int* ringHead = ringHead_.data();
+  std::uint64_t* ringBits = ringBits_.data();
+  int cur = current_;
+  Status status = Status::Running;
+  std::int64_t bucket = currentBucket_;
+  int entriesUsed = entriesUsed_;
+  std::size_t heapSize = heapSize_;
+  auto heapPush = [heap, &heapSize](std::uint64_t key) {
+    std::size_t i = heapSize++;
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 2;
+      if (heap[up] <= key) break;
+      heap[i] = heap[up];
+      i = up;
+    }
+    heap[i] = key;
+  };
+
+  while (budget < 0 || done < budget) {
+    // Expand cur: neighbours in candidate order. One branch decides whether a link changes
+    // anything: an open node reached more cheaply, or a walkable unassigned one.
+    const float gCur = scores[cur].g;
+    const SearchGraph::Link* link = links + static_cast<std::ptrdiff_t>(cur) * degree;
+    for (int k = 0; k < degree; ++k, ++link) {
+      const int nb = link->to;
+      Scores& n = scores[nb];
+      const std::uint32_t mark = n.mark;
+      const float tempScoreG = gCur + link->cost;
+      const bool lower = (mark == openMark) & (tempScoreG < n.g);
+      // (The place holder is closed: its walkability is never read.)
+      const bool fresh = mark < openMark && nodes[nb].walkable && nb != block;
+      if (!(lower | fresh)) continue;
+      int slot = 0;
+      if (lower) {
+        slot = n.slot;
+      } else if (freedCount > 0) {
+        slot = freed[freedHead];
+        freedHead = freedHead + 1 == freedCapacity ? 0 : freedHead + 1;
+        --freedCount;
+      } else {
+        slot = slotsUsed++;
+      }
+      if (fresh) {
+        n.mark = openMark;
+        n.h = SearchDistance(positions[nb], goal);
+        n.slot = slot;
+        slotNode[slot] = nb;
+        ++openCount;
+      }
+      n.g = tempScoreG;
+      parent[nb] = cur;
+      const float f = n.g + n.h;
+      // Into the heap at or below the current bucket, else into the ring or the far list. The
+      // bucket is monotone in f: a lower score never lands in a later bucket.
+      const std::uint64_t key = KeyOf(f, slot);
+      const float t = (f - base) * perBucket;
+      const std::int64_t b = t < kLastBucket ? static_cast<std::int64_t>(t > 0.0f ? t : 0.0f) : static_cast<std::int64_t>(kLastBucket);
+      if (b <= bucket) {
+        heapPush(key);
+        continue;
+      }
+      const int e = entriesUsed++;
+      entryKey[e] = key;
+      entryBucket[e] = b;
+      if (b <= bucket + kRing) {
+        const auto r = static_cast<std::size_t>(b & (kRing - 1));
+        entryNext[e] = ringHead[r];
+        ringHead[r] = e;
+        ringBits[r >> 6] |= std::uint64_t{1} << (r & 63);
+        continue;
+      }
+      if (farHead_ < 0 || b < farLowest_) farLowest_ = b;
+      entryNext[e] = farHead_;
+      farHead_ = e;
+    }
     ++done;
-    const int next = openCount_ > 0 ? TakeLowest() : -1;
-    if (next < 0) {
-      status_ = Status::NoRoute;
+
+    // Take the open node with the lowest (f, slot).
+    int next = -1;
+    while (openCount > 0) {
+      if (heapSize == 0) {
+        // The next non-empty ring bucket after the current one, by its bit; or the far list's.
+        std::int64_t nextBucket = -1;
+        const auto from = static_cast<std::size_t>((bucket + 1) & (kRing - 1));
+        std::size_t w = from >> 6;
+        std::uint64_t bits = ringBits[w] & (~std::uint64_t{0} << (from & 63));
+        for (int k = 0; k <= kRing / 64; ++k) {
+          if (bits != 0) {
+            const std::size_t r = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            nextBucket = bucket + 1 + static_cast<std::int64_t>((r - from) & (kRing - 1));
+            break;
+          }
+          w = w + 1 == kRing / 64 ? 0 : w + 1;
+          bits = ringBits[w];
+        }
+        if (farHead_ >= 0 && (nextBucket < 0 || farLowest_ < nextBucket)) nextBucket = farLowest_;
+        if (nextBucket < 0) break;
+        bucket = nextBucket;
+        if (farHead_ >= 0 && farLowest_ <= bucket + kRing) {
+          currentBucket_ = bucket;
+          heapSize_ = heapSize;
+          TakeFromFar();
+          heapSize = heapSize_;
+        }
+        const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
+        for (int e = ringHead[r]; e >= 0; e = entryNext[e]) heapPush(entryKey[e]);
+        ringHead[r] = -1;
+        ringBits[r >> 6] &= ~(std::uint64_t{1} << (r & 63));
+      }
+      // Pop the heap's least key.
+      const std::uint64_t key = heap[0];
+      const std::uint64_t tail = heap[--heapSize];
+      if (heapSize > 0) {
+        std::size_t i = 0;
+        for (;;) {
+          std::size_t c = 2 * i + 1;
+          if (c >= heapSize) break;
+          if (c + 1 < heapSize && heap[c + 1] < heap[c]) ++c;
+          if (tail <= heap[c]) break;
+          heap[i] = heap[c];
+          i = c;
+        }
+        heap[i] = tail;
+      }
+      const auto slot = static_cast<std::size_t>(key & 0xFFFFFFFFu);
+      const int node = slotNode[slot];
+      if (node < 0) continue;  // the slot was emptied since
+      Scores& s = scores[node];
+      if (OrderBits(s.g + s.h) != static_cast<std::uint32_t>(key >> 32)) continue;  // scored lower since
+      // Taken from the open set: its slot is freed, and it is closed as it is expanded next.
+      s.mark = closedMark;
+      slotNode[slot] = -1;
+      std::size_t at = freedHead + freedCount;
+      if (at >= freedCapacity) at -= freedCapacity;
+      freed[at] = static_cast<int>(slot);
+      ++freedCount;
+      --openCount;
+      next = node;
       break;
     }
-    current_ = next;
-    if (current_ == end_) status_ = Status::Found;
+    if (next < 0) {
+      status = Status::NoRoute;
+      break;
+    }
+    cur = next;
+    if (cur == end) {
+      status = Status::Found;
+      break;
+    }
   }
+  current_ = cur;
+  currentBucket_ = bucket;
+  entriesUsed_ = entriesUsed;
+  heapSize_ = heapSize;
+  freedHead_ = freedHead;
+  freedCount_ = freedCount;
+  slotsUsed_ = slotsUsed;
+  openCount_ = openCount;
+  status_ = status;
   if (expanded) *expanded = done;
   return status_;
 }

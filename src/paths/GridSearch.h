@@ -47,11 +47,10 @@ class GridSearch {
     int slot;
   };
 
-  void Expand(int cur);
-  void Open(std::uint64_t key, float f);
-  // Takes the open node with the lowest (f, slot); -1 when none is left.
-  int TakeLowest();
-  int BucketOf(float f) const;
+  // Moves far entries whose bucket the ring now reaches into it (or into the heap).
+  void TakeFromFar();
+  void PutInRing(int e, std::int64_t bucket);
+  void HeapPush(std::uint64_t key);
 
   const SearchGraph* graph_ = nullptr;
   std::uint32_t graphBuilds_ = 0;
@@ -73,19 +72,24 @@ class GridSearch {
   int slotsUsed_ = 0;
   int openCount_ = 0;
 
-  // The buckets: bucket b holds keys with (f - base) / width in [b, b + 1), the last one all
-  // higher ones; each is a list threaded through the entry pool. Keys at or below the current
-  // bucket go straight into the heap.
+  // The open set's entries sorted by f into narrow buckets: bucket b holds keys with
+  // (f - base) × perBucket in [b, b + 1). The heap holds the entries of the current bucket and
+  // lower; a ring holds the next kRing buckets, each a list threaded through the entry pool with
+  // a bit per non-empty one; entries beyond the ring wait in the far list.
+  static constexpr int kRing = 4096;
   float base_ = 0.0f;
   float perBucket_ = 1.0f;
-  int bucketCount_ = 0;
-  int currentBucket_ = 0;
-  int highestBucket_ = -1;
-  std::vector<int> bucketHead_;
+  std::int64_t currentBucket_ = 0;
+  std::int64_t farLowest_ = 0;
+  int farHead_ = -1;
+  std::vector<int> ringHead_;
+  std::vector<std::uint64_t> ringBits_;
   std::vector<std::uint64_t> entryKey_;
+  std::vector<std::int64_t> entryBucket_;
   std::vector<int> entryNext_;
   int entriesUsed_ = 0;
-  std::vector<std::uint64_t> heap_;
+  std::vector<std::uint64_t> heap_;  // a binary min-heap in its first heapSize_ places
+  std::size_t heapSize_ = 0;
 };
 
 // Straight 3-D distance as the search scores it (32-bit, no fused operations).

@@ -18,8 +18,11 @@ void SearchGraph::Build(const std::vector<NodeTD>& graph) {
   ++builds_;
   const std::size_t n = graph.size();
   pos_.resize(n);
-  first_.assign(n + 1, 0);
-  links_.clear();
+  std::size_t degree = 0;
+  for (const NodeTD& node : graph) degree = std::max(degree, std::min(node.neighbourNode.size(), node.neighbourCost.size()));
+  degree_ = static_cast<int>(degree);
+  links_.assign(n * degree, Link{static_cast<int>(n), 0.0f});
+  linkCount_ = 0;
   float lowest = std::numeric_limits<float>::infinity();
   float highest = 0.0f;
   platform::Vec3 lo(std::numeric_limits<float>::infinity());
@@ -29,18 +32,18 @@ void SearchGraph::Build(const std::vector<NodeTD>& graph) {
     pos_[i] = node.pos;
     lo = glm::min(lo, node.pos);
     hi = glm::max(hi, node.pos);
-    first_[i] = static_cast<int>(links_.size());
+    Link* place = links_.data() + i * degree;
     const std::size_t count = std::min(node.neighbourNode.size(), node.neighbourCost.size());
     for (std::size_t k = 0; k < count; ++k) {
       const int to = IndexOf(node.neighbourNode[k]);
       if (to < 0) continue;
       const float cost = node.neighbourCost[k];
-      links_.push_back({to, cost});
+      *place++ = Link{to, cost};
+      ++linkCount_;
       if (cost > 0.0f) lowest = std::min(lowest, cost);
       if (cost > highest) highest = cost;
     }
   }
-  first_[n] = static_cast<int>(links_.size());
   minCost_ = std::isfinite(lowest) ? lowest : 1.0f;
   maxCost_ = std::isfinite(highest) && highest > 0.0f ? highest : minCost_;
   const float span = n > 0 ? glm::length(hi - lo) : 0.0f;

@@ -1,7 +1,10 @@
 #pragma once
 // A node graph's fixed parts laid out flat for the grid search: positions in one array and each
-// node's links (neighbour index and cost, in candidate order) side by side in another. Built once
-// per grid; walkability is not copied: the search reads it from the nodes, where towers change it.
+// node's links (neighbour index and cost, in candidate order) side by side in another, every node
+// with the same number of places (the largest count of links); unused places link to the extra
+// index size(), which the search treats as closed, so its loop over links never varies in length.
+// Built once per grid; walkability is not copied: the search reads it from the nodes, where
+// towers change it.
 #include <cstdint>
 #include <vector>
 
@@ -29,9 +32,12 @@ class SearchGraph {
   std::size_t size() const { return pos_.size(); }
   const NodeTD* nodes() const { return data_; }
   const platform::Vec3& pos(int n) const { return pos_[static_cast<std::size_t>(n)]; }
-  const Link* linksBegin(int n) const { return links_.data() + first_[static_cast<std::size_t>(n)]; }
-  const Link* linksEnd(int n) const { return links_.data() + first_[static_cast<std::size_t>(n) + 1]; }
-  std::size_t linkCount() const { return links_.size(); }
+  // Node n's links are places [n × degree, (n + 1) × degree) of links().
+  int degree() const { return degree_; }
+  const Link* links() const { return links_.data(); }
+  // Links that lead to a node (not counting unused places).
+  std::size_t linkCount() const { return linkCount_; }
+  const platform::Vec3* positions() const { return pos_.data(); }
   // Smallest positive link cost (1 without links) and the largest one.
   float minCost() const { return minCost_; }
   float maxCost() const { return maxCost_; }
@@ -46,8 +52,9 @@ class SearchGraph {
   std::uint32_t linkVersion_ = 0;
   std::uint32_t builds_ = 0;
   std::vector<platform::Vec3> pos_;
-  std::vector<int> first_;  // links of node n: [first_[n], first_[n + 1])
   std::vector<Link> links_;
+  int degree_ = 0;
+  std::size_t linkCount_ = 0;
   float minCost_ = 1.0f;
   float maxCost_ = 1.0f;
   float span_ = 0.0f;
