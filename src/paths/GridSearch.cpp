@@ -18,8 +18,6 @@ float SearchDistance(const platform::Vec3& a, const platform::Vec3& b) {
 
 namespace {
 
-// Buckets per smallest link cost: narrow enough that a bucket rarely holds more than one entry.
-constexpr float kBucketsPerCost = 256.0f;
 // Scores beyond this many buckets share the last one (the heap still orders them exactly).
 constexpr float kLastBucket = 1.0e9f;
 
@@ -65,7 +63,7 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     }
     ringBits_[w] = 0;
   }
-  perBucket_ = kBucketsPerCost / graph.minCost();
+  perBucket_ = bucketsPerCost_ / graph.minCost();
   currentBucket_ = 0;
   farHead_ = -1;
   entriesUsed_ = 0;
@@ -273,16 +271,17 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
         if (farHead_ >= 0 && (nextBucket < 0 || farLowest_ < nextBucket)) nextBucket = farLowest_;
         if (nextBucket < 0) break;
         bucket = nextBucket;
+        const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
+        for (int e = ringHead[r]; e >= 0; e = entryNext[e]) heapPush(entryKey[e]);
+        ringHead[r] = -1;
+        ringBits[r >> 6] &= ~(std::uint64_t{1} << (r & 63));
+        // Only now: the far bucket kRing ahead shares the place just emptied.
         if (farHead_ >= 0 && farLowest_ <= bucket + kRing) {
           currentBucket_ = bucket;
           heapSize_ = heapSize;
           TakeFromFar();
           heapSize = heapSize_;
         }
-        const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
-        for (int e = ringHead[r]; e >= 0; e = entryNext[e]) heapPush(entryKey[e]);
-        ringHead[r] = -1;
-        ringBits[r >> 6] &= ~(std::uint64_t{1} << (r & 63));
       }
       // Pop the heap's least key.
       const std::uint64_t key = heap[0];

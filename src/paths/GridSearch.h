@@ -21,6 +21,11 @@ class GridSearch {
  public:
   enum class Status { Idle, Running, Found, NoRoute };
 
+  // The open set's buckets per smallest link cost: a matter of speed only, never of routes.
+  static constexpr float kBucketsPerCost = 256.0f;
+  explicit GridSearch(float bucketsPerCost = kBucketsPerCost)
+      : bucketsPerCost_(bucketsPerCost > 0.0f ? bucketsPerCost : kBucketsPerCost) {}
+
   // Prepares a search from node start to node end (indices in graph); block (may be -1) counts as
   // unwalkable. Storage grows to the largest graph seen and is then reused: no allocation per
   // search. The graph must outlive the search.
@@ -77,6 +82,7 @@ class GridSearch {
   // lower; a ring holds the next kRing buckets, each a list threaded through the entry pool with
   // a bit per non-empty one; entries beyond the ring wait in the far list.
   static constexpr int kRing = 4096;
+  float bucketsPerCost_ = kBucketsPerCost;
   float base_ = 0.0f;
   float perBucket_ = 1.0f;
   std::int64_t currentBucket_ = 0;

@@ -58,12 +58,15 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnSeededGrids) {
   EXPECT_GT(found, 1000);
 }
 
-// Uneven cells on steep ground: link costs from a hundredth of a cell to one and a half, heights
-// up to three cells, so scores rise and fall out of order and reach far beyond the current one.
+// Uneven cells on steep ground: link costs from a two-thousandth of a cell to one and a half,
+// heights up to three cells, so scores rise and fall out of order and reach far beyond the
+// current one.
 TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
   std::mt19937 rng(4242);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  GridSearch search;
+  GridSearch standard;
+  GridSearch coarse(1.0f);
+  GridSearch fine(16384.0f);
   int found = 0;
   for (int trial = 0; trial < 600; ++trial) {
     const int columns = 2 + trial % 17;
@@ -75,6 +78,9 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
       n.pos.z += (unit(rng) - 0.5f) * (trial % 3 == 0 ? 0.98f : 0.2f);
       n.pos.y = unit(rng) * 3.0f;
     }
+    // Some grids have two cells almost on top of each other: the bucket width follows the
+    // smallest link, so nearly every score lands beyond the ring.
+    if (trial % 4 == 0) graph[1].pos = graph[0].pos + Vec3(0.0005f, 0.0f, 0.0f);
     NodeGenerator::Connect(graph, columns, 1.0f, diagonal, [](const NodeTD&, const NodeTD&) { return true; });
     std::uniform_int_distribution<int> pick(0, columns * rows - 1);
     const int start = pick(rng);
@@ -83,14 +89,46 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
     const std::vector<Vec3> expected = OracleSearch(graph, start, end, -1);
     SearchGraph flat;
     flat.Build(graph);
-    search.Begin(flat, start, end);
-    search.Run();
-    std::vector<Vec3> route;
-    search.CopyRoute(route);
-    ASSERT_EQ(route, expected);
-    found += route.empty() ? 0 : 1;
+    // The bucket width never changes a route: one bucket per cell's cost up to thousands.
+    for (GridSearch* search : {&standard, &coarse, &fine}) {
+      search->Begin(flat, start, end);
+      search->Run();
+      std::vector<Vec3> route;
+      search->CopyRoute(route);
+      ASSERT_EQ(route, expected);
+    }
+    found += expected.empty() ? 0 : 1;
   }
   EXPECT_GT(found, 200);
+}
+
+// Large grids corner to corner keep thousands of scores in the buckets at once: whatever the
+// bucket width, the route is the open-list search's.
+TEST(GridSearchTest, BucketWidthNeverChangesARoute) {
+  for (const bool diagonal : {false, true}) {
+    std::vector<NodeTD> graph;
+    std::vector<Vec3> expected;
+    for (unsigned seed = 1; expected.empty(); ++seed) {
+      std::mt19937 rng(seed);
+      graph = SeededGrid(rng, 128, 128, 1.0f, 0.22f, diagonal);
+      graph.front().walkable = true;
+      graph.back().walkable = true;
+      NodeGenerator::Connect(graph, 128, 1.0f, diagonal, [](const NodeTD&, const NodeTD&) { return true; });
+      expected = OracleSearch(graph, 0, 128 * 128 - 1, -1);
+    }
+    ASSERT_GT(expected.size(), 128u);
+    SearchGraph flat;
+    flat.Build(graph);
+    for (const float width : {1.0f, 64.0f, GridSearch::kBucketsPerCost, 4096.0f, 65536.0f}) {
+      SCOPED_TRACE(testing::Message() << "diagonal " << diagonal << " buckets per cost " << width);
+      GridSearch search(width);
+      search.Begin(flat, 0, 128 * 128 - 1);
+      search.Run();
+      std::vector<Vec3> route;
+      search.CopyRoute(route);
+      EXPECT_EQ(route, expected);
+    }
+  }
 }
 
 TEST(GridSearchTest, AForcedSearchLeavesAPausedSearchIntact) {
