@@ -1,6 +1,7 @@
 #include "paths/GridSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace vessar {
@@ -17,147 +18,330 @@ float SearchDistance(const platform::Vec3& a, const platform::Vec3& b) {
 
 namespace {
 
-int IndexIn(const std::vector<NodeTD>& graph, const NodeTD* node) {
-  if (!node || graph.empty() || node < graph.data() || node >= graph.data() + graph.size()) return -1;
-  return static_cast<int>(node - graph.data());
+// Scores beyond this many buckets share the last one (the heap still orders them exactly).
+constexpr float kLastBucket = 1.0e9f;
+
+// The score's bits turned so that unsigned order is float order; -0 counts as +0, as in a
+// float comparison (scores are never NaN).
+inline std::uint32_t OrderBits(float f) {
+  const std::uint32_t u = std::bit_cast<std::uint32_t>(f + 0.0f);
+  const std::uint32_t flip = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> 31) | 0x80000000u;
+  return u ^ flip;
+}
+
+inline std::uint64_t KeyOf(float f, int slot) {
+  return (static_cast<std::uint64_t>(OrderBits(f)) << 32) | static_cast<std::uint32_t>(slot);
 }
 
 }  // namespace
 
-void GridSearch::Begin(std::vector<NodeTD>& graph, const NodeTD* start, const NodeTD* end, const NodeTD* blockN) {
+void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) {
   graph_ = &graph;
+  graphBuilds_ = graph.builds();
   const std::size_t n = graph.size();
-  if (scores_.size() < n) {
-    scores_.resize(n);
+  if (scores_.size() < n + 1) {
+    scores_.resize(n + 1, Scores{0, 0.0f, 0.0f, -1});
+    parent_.resize(n + 1, -1);
+    slotNode_.resize(n, -1);
     freed_.resize(n, 0);
-    heap_.reserve(n * 4);
   }
-  if (++generation_ == 0) {
-    for (Scores& sc : scores_) sc.stamp = 0;
+  const std::size_t entries = graph.linkCount() + 1;
+  if (entryKey_.size() < entries) {
+    entryKey_.resize(entries);
+    entryBucket_.resize(entries);
+    entryNext_.resize(entries);
+    heap_.resize(entries);
+  }
+  if (ringHead_.empty()) {
+    ringHead_.assign(kRing, -1);
+    ringBits_.assign(kRing / 64, 0);
+  }
+  // Lists the last search left in the ring.
+  for (std::size_t w = 0; w < ringBits_.size(); ++w) {
+    for (std::uint64_t bits = ringBits_[w]; bits != 0; bits &= bits - 1) {
+      ringHead_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = -1;
+    }
+    ringBits_[w] = 0;
+  }
+  perBucket_ = bucketsPerCost_ / graph.minCost();
+  currentBucket_ = 0;
+  farHead_ = -1;
+  entriesUsed_ = 0;
+  heapSize_ = 0;
+
+  if (++generation_ > 0x7FFFFFFEu) {
+    for (Scores& s : scores_) s.mark = 0;
     generation_ = 1;
   }
-  heap_.clear();
+  for (int s = 0; s < slotsUsed_; ++s) slotNode_[static_cast<std::size_t>(s)] = -1;
   freedHead_ = 0;
   freedCount_ = 0;
   slotsUsed_ = 0;
-  start_ = IndexIn(graph, start);
-  end_ = IndexIn(graph, end);
-  block_ = IndexIn(graph, blockN);
+  openCount_ = 0;
+  const int count = static_cast<int>(n);
+  start_ = start >= 0 && start < count ? start : -1;
+  end_ = end >= 0 && end < count ? end : -1;
+  block_ = block >= 0 && block < count ? block : -1;
   current_ = start_;
   if (start_ < 0 || end_ < 0) {
     status_ = Status::NoRoute;
     return;
   }
-  // Every search starts from g = 0 at its own start node.
+  goal_ = graph.pos(end_);
+  base_ = SearchDistance(graph.pos(start_), goal_);
+  // The place holder behind unused link places counts as closed.
+  scores_[n].mark = 2 * generation_ + 1;
+  // Every search starts from g = 0 at its own start node, which is closed when expanded.
   Scores& s = scores_[static_cast<std::size_t>(start_)];
-  s.stamp = generation_;
-  s.state = 0;
+  s.mark = 2 * generation_ + 1;
   s.g = 0.0f;
-  s.parent = -1;
+  parent_[static_cast<std::size_t>(start_)] = -1;
   status_ = start_ == end_ ? Status::Found : Status::Running;
 }
 
-void GridSearch::Push(const HeapEntry& e) {
-  heap_.push_back(e);
-  std::push_heap(heap_.begin(), heap_.end(), [](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); });
+void GridSearch::PutInRing(int e, std::int64_t bucket) {
+  const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
+  entryNext_[static_cast<std::size_t>(e)] = ringHead_[r];
+  ringHead_[r] = e;
+  ringBits_[r >> 6] |= std::uint64_t{1} << (r & 63);
 }
 
-GridSearch::HeapEntry GridSearch::Pop() {
-  std::pop_heap(heap_.begin(), heap_.end(), [](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); });
-  const HeapEntry e = heap_.back();
-  heap_.pop_back();
-  return e;
-}
-
-void GridSearch::Expand(int cur) {
-  std::vector<NodeTD>& graph = *graph_;
-  const auto c = static_cast<std::size_t>(cur);
-  Scores& here = scores_[c];
-  here.stamp = generation_;
-  here.state = kClose;
-  const NodeTD& node = graph[c];
-  const platform::Vec3 goal = graph[static_cast<std::size_t>(end_)].pos;
-  const float gCur = here.g;
-  const std::size_t count = std::min(node.neighbourNode.size(), node.neighbourCost.size());
-  for (std::size_t k = 0; k < count; ++k) {
-    const int nb = IndexIn(graph, node.neighbourNode[k]);
-    if (nb < 0) continue;
-    const auto b = static_cast<std::size_t>(nb);
-    Scores& n = scores_[b];
-    const float cost = node.neighbourCost[k];
-    if (n.stamp == generation_) {
-      if (n.state == kOpen) {
-        const float tempScoreG = gCur + cost;
-        if (tempScoreG < n.g) {
-          n.parent = cur;
-          n.g = tempScoreG;
-          n.f = n.g + n.h;
-          Push({n.f, n.slot, nb});
-        }
-        continue;
-      }
-      if (n.state == kClose) continue;
-    }
-    // Unassigned: only walkable nodes are opened.
-    if (!graph[b].walkable || nb == block_) continue;
-    n.stamp = generation_;
-    n.state = kOpen;
-    n.g = gCur + cost;
-    n.h = SearchDistance(graph[b].pos, goal);
-    n.f = n.g + n.h;
-    n.parent = cur;
-    int slot = 0;
-    if (freedCount_ > 0) {
-      slot = freed_[freedHead_];
-      freedHead_ = freedHead_ + 1 == freed_.size() ? 0 : freedHead_ + 1;
-      --freedCount_;
-    } else {
-      slot = slotsUsed_++;
-    }
-    n.slot = slot;
-    Push({n.f, slot, nb});
+void GridSearch::HeapPush(std::uint64_t key) {
+  std::uint64_t* heap = heap_.data();
+  std::size_t i = heapSize_++;
+  while (i > 0) {
+    const std::size_t up = (i - 1) / 2;
+    if (heap[up] <= key) break;
+    heap[i] = heap[up];
+    i = up;
   }
+  heap[i] = key;
+}
+
+void GridSearch::TakeFromFar() {
+  int keep = -1;
+  std::int64_t lowest = 0;
+  for (int e = farHead_; e >= 0;) {
+    const auto i = static_cast<std::size_t>(e);
+    const int next = entryNext_[i];
+    const std::int64_t b = entryBucket_[i];
+    if (b <= currentBucket_) {
+      HeapPush(entryKey_[i]);
+    } else if (b <= currentBucket_ + kRing) {
+      PutInRing(e, b);
+    } else {
+      if (keep < 0 || b < lowest) lowest = b;
+      entryNext_[i] = keep;
+      keep = e;
+    }
+    e = next;
+  }
+  farHead_ = keep;
+  farLowest_ = lowest;
 }
 
 GridSearch::Status GridSearch::Step(int budget, int* expanded) {
   int done = 0;
-  while (status_ == Status::Running && (budget < 0 || done < budget)) {
-    Expand(current_);
-    ++done;
-    if (slotsUsed_ == 0) {
-      status_ = Status::NoRoute;
-      break;
+  if (status_ == Status::Running && Outdated()) status_ = Status::NoRoute;
+  if (status_ != Status::Running) {
+    if (expanded) *expanded = 0;
+    return status_;
+  }
+  // The loop's state in locals: stores into the score arrays cannot then force it to be reloaded.
+  const SearchGraph& graph = *graph_;
+  const SearchGraph::Link* links = graph.links();
+  const int degree = graph.degree();
+  const platform::Vec3* positions = graph.positions();
+  const NodeTD* nodes = graph.nodes();
+  Scores* scores = scores_.data();
+  int* parent = parent_.data();
+  int* slotNode = slotNode_.data();
+  int* freed = freed_.data();
+  const std::size_t freedCapacity = freed_.size();
+  std::size_t freedHead = freedHead_;
+  std::size_t freedCount = freedCount_;
+  int slotsUsed = slotsUsed_;
+  int openCount = openCount_;
+  const std::uint32_t openMark = 2 * generation_;
+  const std::uint32_t closedMark = openMark + 1;
+  const platform::Vec3 goal = goal_;
+  const float base = base_;
+  const float perBucket = perBucket_;
+  const int block = block_;
+  const int end = end_;
+  std::uint64_t* heap = heap_.data();
+  std::uint64_t* entryKey = entryKey_.data();
+  std::int64_t* entryBucket = entryBucket_.data();
+  int* entryNext = entryNext_.data();
+  int* ringHead = ringHead_.data();
+  std::uint64_t* ringBits = ringBits_.data();
+  int cur = current_;
+  Status status = Status::Running;
+  std::int64_t bucket = currentBucket_;
+  int entriesUsed = entriesUsed_;
+  std::size_t heapSize = heapSize_;
+  auto heapPush = [heap, &heapSize](std::uint64_t key) {
+    std::size_t i = heapSize++;
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 2;
+      if (heap[up] <= key) break;
+      heap[i] = heap[up];
+      i = up;
     }
-    int next = -1;
-    while (!heap_.empty()) {
-      const HeapEntry e = Pop();
-      const Scores& sc = scores_[static_cast<std::size_t>(e.node)];
-      if (sc.stamp == generation_ && sc.state == kOpen && sc.slot == e.slot && sc.f == e.f) {
-        next = e.node;
-        break;
+    heap[i] = key;
+  };
+
+  while (budget < 0 || done < budget) {
+    // Expand cur: neighbours in candidate order. One branch decides whether a link changes
+    // anything: an open node reached more cheaply, or a walkable unassigned one.
+    const float gCur = scores[cur].g;
+    const SearchGraph::Link* link = links + static_cast<std::ptrdiff_t>(cur) * degree;
+    for (int k = 0; k < degree; ++k, ++link) {
+      const int nb = link->to;
+      Scores& n = scores[nb];
+      const std::uint32_t mark = n.mark;
+      const float tempScoreG = gCur + link->cost;
+      const bool lower = (mark == openMark) & (tempScoreG < n.g);
+      // (The place holder is closed: its walkability is never read.)
+      const bool fresh = mark < openMark && nodes[nb].walkable && nb != block;
+      if (!(lower | fresh)) continue;
+      int slot = 0;
+      if (lower) {
+        slot = n.slot;
+      } else if (freedCount > 0) {
+        slot = freed[freedHead];
+        freedHead = freedHead + 1 == freedCapacity ? 0 : freedHead + 1;
+        --freedCount;
+      } else {
+        slot = slotsUsed++;
       }
+      if (fresh) {
+        n.mark = openMark;
+        n.h = SearchDistance(positions[nb], goal);
+        n.slot = slot;
+        slotNode[slot] = nb;
+        ++openCount;
+      }
+      n.g = tempScoreG;
+      parent[nb] = cur;
+      const float f = n.g + n.h;
+      // Into the heap at or below the current bucket, else into the ring or the far list. The
+      // bucket is monotone in f: a lower score never lands in a later bucket.
+      const std::uint64_t key = KeyOf(f, slot);
+      const float t = (f - base) * perBucket;
+      const std::int64_t b = t < kLastBucket ? static_cast<std::int64_t>(t > 0.0f ? t : 0.0f) : static_cast<std::int64_t>(kLastBucket);
+      if (b <= bucket) {
+        heapPush(key);
+        continue;
+      }
+      const int e = entriesUsed++;
+      entryKey[e] = key;
+      entryBucket[e] = b;
+      if (b <= bucket + kRing) {
+        const auto r = static_cast<std::size_t>(b & (kRing - 1));
+        entryNext[e] = ringHead[r];
+        ringHead[r] = e;
+        ringBits[r >> 6] |= std::uint64_t{1} << (r & 63);
+        continue;
+      }
+      if (farHead_ < 0 || b < farLowest_) farLowest_ = b;
+      entryNext[e] = farHead_;
+      farHead_ = e;
+    }
+    ++done;
+
+    // Take the open node with the lowest (f, slot).
+    int next = -1;
+    while (openCount > 0) {
+      if (heapSize == 0) {
+        // The next non-empty ring bucket after the current one, by its bit; or the far list's.
+        std::int64_t nextBucket = -1;
+        const auto from = static_cast<std::size_t>((bucket + 1) & (kRing - 1));
+        std::size_t w = from >> 6;
+        std::uint64_t bits = ringBits[w] & (~std::uint64_t{0} << (from & 63));
+        for (int k = 0; k <= kRing / 64; ++k) {
+          if (bits != 0) {
+            const std::size_t r = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            nextBucket = bucket + 1 + static_cast<std::int64_t>((r - from) & (kRing - 1));
+            break;
+          }
+          w = w + 1 == kRing / 64 ? 0 : w + 1;
+          bits = ringBits[w];
+        }
+        if (farHead_ >= 0 && (nextBucket < 0 || farLowest_ < nextBucket)) nextBucket = farLowest_;
+        if (nextBucket < 0) break;
+        bucket = nextBucket;
+        const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
+        for (int e = ringHead[r]; e >= 0; e = entryNext[e]) heapPush(entryKey[e]);
+        ringHead[r] = -1;
+        ringBits[r >> 6] &= ~(std::uint64_t{1} << (r & 63));
+        // Only now: the far bucket kRing ahead shares the place just emptied.
+        if (farHead_ >= 0 && farLowest_ <= bucket + kRing) {
+          currentBucket_ = bucket;
+          heapSize_ = heapSize;
+          TakeFromFar();
+          heapSize = heapSize_;
+        }
+      }
+      // Pop the heap's least key.
+      const std::uint64_t key = heap[0];
+      const std::uint64_t tail = heap[--heapSize];
+      if (heapSize > 0) {
+        std::size_t i = 0;
+        for (;;) {
+          std::size_t c = 2 * i + 1;
+          if (c >= heapSize) break;
+          if (c + 1 < heapSize && heap[c + 1] < heap[c]) ++c;
+          if (tail <= heap[c]) break;
+          heap[i] = heap[c];
+          i = c;
+        }
+        heap[i] = tail;
+      }
+      const auto slot = static_cast<std::size_t>(key & 0xFFFFFFFFu);
+      const int node = slotNode[slot];
+      if (node < 0) continue;  // the slot was emptied since
+      Scores& s = scores[node];
+      if (OrderBits(s.g + s.h) != static_cast<std::uint32_t>(key >> 32)) continue;  // scored lower since
+      // Taken from the open set: its slot is freed, and it is closed as it is expanded next.
+      s.mark = closedMark;
+      slotNode[slot] = -1;
+      std::size_t at = freedHead + freedCount;
+      if (at >= freedCapacity) at -= freedCapacity;
+      freed[at] = static_cast<int>(slot);
+      ++freedCount;
+      --openCount;
+      next = node;
+      break;
     }
     if (next < 0) {
-      status_ = Status::NoRoute;
+      status = Status::NoRoute;
       break;
     }
-    Scores& taken = scores_[static_cast<std::size_t>(next)];
-    taken.state = 0;  // taken from the open set; closed when expanded
-    freed_[(freedHead_ + freedCount_) % freed_.size()] = taken.slot;
-    ++freedCount_;
-    current_ = next;
-    if (current_ == end_) status_ = Status::Found;
+    cur = next;
+    if (cur == end) {
+      status = Status::Found;
+      break;
+    }
   }
+  current_ = cur;
+  currentBucket_ = bucket;
+  entriesUsed_ = entriesUsed;
+  heapSize_ = heapSize;
+  freedHead_ = freedHead;
+  freedCount_ = freedCount;
+  slotsUsed_ = slotsUsed;
+  openCount_ = openCount;
+  status_ = status;
   if (expanded) *expanded = done;
   return status_;
 }
 
 void GridSearch::CopyRoute(std::vector<platform::Vec3>& out) const {
   out.clear();
-  if (status_ != Status::Found || !graph_) return;
-  const std::vector<NodeTD>& graph = *graph_;
-  for (int n = end_; n >= 0; n = scores_[static_cast<std::size_t>(n)].parent) {
-    out.push_back(graph[static_cast<std::size_t>(n)].pos);
+  if (status_ != Status::Found || !graph_ || Outdated()) return;
+  for (int n = end_; n >= 0; n = parent_[static_cast<std::size_t>(n)]) {
+    out.push_back(graph_->pos(n));
     if (n == start_) break;
   }
   std::reverse(out.begin(), out.end());

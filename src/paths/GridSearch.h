@@ -6,11 +6,14 @@
 // Routes are those of the plain open-list search: 32-bit scores g = parent g + cost,
 // f = g + h with h the 3-D distance to the end; the lowest f is taken first and ties go to the
 // lower open-list slot, where a newly opened node takes the oldest freed slot, else the next
-// unused one. A binary heap on (f, slot) with stale entries skipped picks the same node.
+// unused one. The open set is ordered by the key (f, slot) in one 64-bit integer: entries are
+// sorted coarsely into buckets of f and exactly by a small heap over the lowest bucket; an entry
+// whose node has since been taken or scored lower is stale and skipped.
 #include <cstdint>
 #include <vector>
 
 #include "paths/NodeTD.h"
+#include "paths/SearchGraph.h"
 
 namespace vessar {
 
@@ -18,61 +21,81 @@ class GridSearch {
  public:
   enum class Status { Idle, Running, Found, NoRoute };
 
-  // Prepares a search from start to end over graph. blockN (may be none) counts as unwalkable.
-  // Storage grows to the largest graph seen and is then reused: no allocation per search.
-  void Begin(std::vector<NodeTD>& graph, const NodeTD* start, const NodeTD* end, const NodeTD* blockN = nullptr);
+  // The open set's buckets per smallest link cost: a matter of speed only, never of routes.
+  static constexpr float kBucketsPerCost = 256.0f;
+  explicit GridSearch(float bucketsPerCost = kBucketsPerCost)
+      : bucketsPerCost_(bucketsPerCost > 0.0f ? bucketsPerCost : kBucketsPerCost) {}
+
+  // Prepares a search from node start to node end (indices in graph); block (may be -1) counts as
+  // unwalkable. Storage grows to the largest graph seen and is then reused: no allocation per
+  // search. The graph must outlive the search.
+  void Begin(const SearchGraph& graph, int start, int end, int block = -1);
   // Expands up to `budget` nodes (any number when budget < 0); returns the status afterwards.
   // `expanded` receives the number of nodes taken from the open set.
   Status Step(int budget, int* expanded = nullptr);
   // Runs to the end.
   Status Run() { return Step(-1); }
   Status status() const { return status_; }
+  // True when the graph was rebuilt after this search began: its scratch no longer fits it.
+  bool Outdated() const { return graph_ && graph_->builds() != graphBuilds_; }
   // The route found, start first (unsmoothed); empty unless Found.
   void CopyRoute(std::vector<platform::Vec3>& out) const;
-  const std::vector<NodeTD>* graph() const { return graph_; }
+  const SearchGraph* graph() const { return graph_; }
 
  private:
-  struct HeapEntry {
-    float f;
+  // A node's search state. `mark` says which search last reached it and how: 2 × generation for
+  // open, one more for closed; anything lower is unassigned in this search.
+  struct Scores {
+    std::uint32_t mark;
+    float g;
+    float h;
     int slot;
-    int node;
   };
-  static bool Before(const HeapEntry& a, const HeapEntry& b) { return a.f < b.f || (a.f == b.f && a.slot < b.slot); }
-  void Push(const HeapEntry& e);
-  HeapEntry Pop();
-  bool IsOpen(int n) const {
-    const Scores& s = scores_[static_cast<std::size_t>(n)];
-    return s.stamp == generation_ && s.state == kOpen;
-  }
-  void Expand(int n);
 
-  static constexpr std::uint8_t kOpen = 1;
-  static constexpr std::uint8_t kClose = 2;
+  // Moves far entries whose bucket the ring now reaches into it (or into the heap).
+  void TakeFromFar();
+  void PutInRing(int e, std::int64_t bucket);
+  void HeapPush(std::uint64_t key);
 
-  std::vector<NodeTD>* graph_ = nullptr;
+  const SearchGraph* graph_ = nullptr;
+  std::uint32_t graphBuilds_ = 0;
   int start_ = -1;
   int end_ = -1;
   int block_ = -1;
   int current_ = -1;
   Status status_ = Status::Idle;
   std::uint32_t generation_ = 0;
-  // One node's search state in one cache line's share; a node is Unassigned unless its stamp is
-  // this search's.
-  struct Scores {
-    std::uint32_t stamp = 0;
-    std::uint32_t state = 0;
-    float g = 0.0f;
-    float h = 0.0f;
-    float f = 0.0f;
-    int parent = -1;
-    int slot = -1;
-  };
+  platform::Vec3 goal_{0.0f};
+
   std::vector<Scores> scores_;
-  std::vector<HeapEntry> heap_;
-  std::vector<int> freed_;  // ring of freed slots, oldest first
+  std::vector<int> parent_;
+  // Open-list slots: the node in each slot (-1 when free) and the freed ones, oldest first.
+  std::vector<int> slotNode_;
+  std::vector<int> freed_;
   std::size_t freedHead_ = 0;
   std::size_t freedCount_ = 0;
   int slotsUsed_ = 0;
+  int openCount_ = 0;
+
+  // The open set's entries sorted by f into narrow buckets: bucket b holds keys with
+  // (f - base) × perBucket in [b, b + 1). The heap holds the entries of the current bucket and
+  // lower; a ring holds the next kRing buckets, each a list threaded through the entry pool with
+  // a bit per non-empty one; entries beyond the ring wait in the far list.
+  static constexpr int kRing = 4096;
+  float bucketsPerCost_ = kBucketsPerCost;
+  float base_ = 0.0f;
+  float perBucket_ = 1.0f;
+  std::int64_t currentBucket_ = 0;
+  std::int64_t farLowest_ = 0;
+  int farHead_ = -1;
+  std::vector<int> ringHead_;
+  std::vector<std::uint64_t> ringBits_;
+  std::vector<std::uint64_t> entryKey_;
+  std::vector<std::int64_t> entryBucket_;
+  std::vector<int> entryNext_;
+  int entriesUsed_ = 0;
+  std::vector<std::uint64_t> heap_;  // a binary min-heap in its first heapSize_ places
+  std::size_t heapSize_ = 0;
 };
 
 // Straight 3-D distance as the search scores it (32-bit, no fused operations).

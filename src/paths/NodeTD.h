@@ -2,6 +2,7 @@
 // One grid cell of a build platform. The neighbour arrays are fixed once the grid is built;
 // only walkability changes (towers). Search scores live with each search, not here, so two
 // searches over one graph never disturb each other.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -17,12 +18,17 @@ struct NodeTD {
   std::vector<float> neighbourCost;
   bool walkable = true;
 
+  // Counts SetNeighbour calls in this process: a flat copy of the links (SearchGraph) that was
+  // taken before the latest change knows it is out of date.
+  static inline std::uint32_t linkVersion = 0;
+
   NodeTD() = default;
   NodeTD(const platform::Vec3& position, int id) : ID(id), pos(position) {}
 
   void SetNeighbour(std::vector<NodeTD*> nodes, std::vector<float> costs) {
     neighbourNode = std::move(nodes);
     neighbourCost = std::move(costs);
+    ++linkVersion;
   }
 };
 

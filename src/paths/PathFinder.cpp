@@ -45,22 +45,82 @@ void PathFinder::Pump() {
       if (searchQueueList.empty()) break;
       running_ = std::move(searchQueueList.front());
       searchQueueList.pop_front();
-      routine_.Begin(*running_.graph, running_.startNode, running_.endNode);
       searching = true;
+      if (!StartRunning()) continue;
+    } else if (routine_.Outdated() && !StartRunning()) {
+      continue;  // the grid was laid out anew under the paused search: start it over
     }
     int used = 0;
     const GridSearch::Status status = routine_.Step(budgetLeft_, &used);
     budgetLeft_ -= used;
     if (status == GridSearch::Status::Running) break;
     routine_.CopyRoute(scratch_);
-    if (pathSmoothing == _PathSmoothing::On) SmoothPoints(scratch_);
+    const bool smoothed = pathSmoothing == _PathSmoothing::On;
+    if (smoothed) SmoothPoints(scratch_);
     Route route = scratch_.empty() ? EmptyRoute() : MakeRoute(scratch_);
-    SetPathCallbackTD callback = std::move(running_.callBackFunc);
-    running_ = SearchQueue{};
-    searching = false;
-    if (callback) callback(std::move(route));
+    // Kept only when no walkability changed while it was searched.
+    if (runningGrid_ && runningStart_ >= 0 && runningGrid_->version == runningVersion_) {
+      runningGrid_->fromStart[static_cast<std::size_t>(runningStart_)] = Grid::Known{route, runningEnd_, runningVersion_, smoothed};
+    }
+    Finish(std::move(route));
   }
   pumping_ = false;
+}
+
+bool PathFinder::StartRunning() {
+  Grid& grid = GridFor(*running_.graph);
+  runningGrid_ = &grid;
+  runningStart_ = grid.flat.IndexOf(running_.startNode);
+  runningEnd_ = grid.flat.IndexOf(running_.endNode);
+  runningVersion_ = grid.version;
+  if (runningStart_ >= 0) {
+    const Grid::Known& known = grid.fromStart[static_cast<std::size_t>(runningStart_)];
+    if (known.version == grid.version && known.end == runningEnd_ && known.smoothed == (pathSmoothing == _PathSmoothing::On)) {
+      Finish(known.route);
+      return false;
+    }
+  }
+  routine_.Begin(grid.flat, runningStart_, runningEnd_);
+  return true;
+}
+
+void PathFinder::Finish(Route route) {
+  SetPathCallbackTD callback = std::move(running_.callBackFunc);
+  running_ = SearchQueue{};
+  runningGrid_ = nullptr;
+  searching = false;
+  if (callback) callback(std::move(route));
+}
+
+PathFinder::Grid* PathFinder::FindGrid(const std::vector<NodeTD>& graph) {
+  for (const std::unique_ptr<Grid>& grid : grids_) {
+    if (grid->nodes == &graph) return grid.get();
+  }
+  return nullptr;
+}
+
+PathFinder::Grid& PathFinder::GridFor(std::vector<NodeTD>& graph) {
+  Grid* grid = FindGrid(graph);
+  if (!grid) {
+    grid = grids_.emplace_back(std::make_unique<Grid>()).get();
+    grid->nodes = &graph;
+  }
+  if (!grid->flat.IsCopyOf(graph)) {
+    grid->flat.Build(graph);
+    grid->fromStart.assign(graph.size(), Grid::Known{});
+  }
+  return *grid;
+}
+
+void PathFinder::WalkabilityChanged(const std::vector<NodeTD>& graph) {
+  if (!instance) return;
+  Grid* grid = instance->FindGrid(graph);
+  if (!grid) return;
+  if (++grid->version == 0) {
+    // After four billion changes: start the count again with nothing known.
+    grid->version = 1;
+    for (Grid::Known& known : grid->fromStart) known = Grid::Known{};
+  }
 }
 
 NodeTD* PathFinder::GetNearestNode(const platform::Vec3& point, std::vector<NodeTD>& graph, int searchMode) {
@@ -87,7 +147,8 @@ void PathFinder::GetPath(NodeTD* startN, NodeTD* endN, std::vector<NodeTD>& grap
 Route PathFinder::ForceSearch(NodeTD* startN, NodeTD* endN, NodeTD* blockN, std::vector<NodeTD>& graph, int) {
   if (!instance) return EmptyRoute();
   PathFinder& pf = *instance;
-  pf.forced_.Begin(graph, startN, endN, blockN);
+  const SearchGraph& flat = pf.GridFor(graph).flat;
+  pf.forced_.Begin(flat, flat.IndexOf(startN), flat.IndexOf(endN), flat.IndexOf(blockN));
   pf.forced_.Run();
   std::vector<platform::Vec3> points;
   pf.forced_.CopyRoute(points);
@@ -102,8 +163,10 @@ void PathFinder::DropGraph(const std::vector<NodeTD>& graph) {
   std::erase_if(pf.searchQueueList, [&](const SearchQueue& q) { return q.graph == &graph; });
   if (pf.searching && pf.running_.graph == &graph) {
     pf.running_ = SearchQueue{};
+    pf.runningGrid_ = nullptr;
     pf.searching = false;
   }
+  std::erase_if(pf.grids_, [&](const std::unique_ptr<Grid>& grid) { return grid->nodes == &graph; });
 }
 
 void PathFinder::SmoothPoints(std::vector<platform::Vec3>& points) {

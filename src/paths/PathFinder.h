@@ -3,11 +3,18 @@
 // and share a node budget per frame; a forced search runs to the end inside the call on its own
 // scratch, so it never disturbs a search paused between frames. Without a path finder in the
 // level the class-wide operations give neutral answers.
+//
+// Each grid is laid out flat once (SearchGraph). The last route found from each start node is
+// kept until the grid's walkability changes (WalkabilityChanged): creeps asking again for the
+// same way, as many do after one build, get that route without a search.
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "paths/GridSearch.h"
+#include "paths/SearchGraph.h"
 #include "paths/NodeTD.h"
 #include "paths/Route.h"
 #include "platform/Component.h"
@@ -42,6 +49,12 @@ class PathFinder final : public platform::Component {
 
   static PathFinder* instance;
 
+  PathFinder() = default;
+  // A copy takes the settings; queued searches and the grids' layouts belong to the original.
+  PathFinder(const PathFinder& other)
+      : platform::Component(other), pathSmoothing(other.pathSmoothing), ScanNodeLimitPerFrame(other.ScanNodeLimitPerFrame) {}
+  PathFinder& operator=(const PathFinder&) = delete;
+
   static void DescribeFields(platform::FieldList<PathFinder>& f);
 
   void OnCreate() override;
@@ -63,6 +76,8 @@ class PathFinder final : public platform::Component {
                            int footprint = -1);
   // Forgets queued and running searches over a graph that goes away.
   static void DropGraph(const std::vector<NodeTD>& graph);
+  // A node of graph became walkable or unwalkable: routes kept for it no longer hold.
+  static void WalkabilityChanged(const std::vector<NodeTD>& graph);
   static Route SmoothPath(const Route& route);
   // In place: each interior point becomes the mean of itself and its neighbours, in order.
   static void SmoothPoints(std::vector<platform::Vec3>& points);
@@ -73,8 +88,32 @@ class PathFinder final : public platform::Component {
   void Pump();
 
  private:
+  // One grid as the search sees it, and the routes found over it.
+  struct Grid {
+    const std::vector<NodeTD>* nodes = nullptr;
+    SearchGraph flat;
+    std::uint32_t version = 1;  // changes with the grid's walkability
+    struct Known {
+      Route route;
+      int end = -1;
+      std::uint32_t version = 0;  // 0: nothing known
+      bool smoothed = false;
+    };
+    std::vector<Known> fromStart;  // by start node
+  };
+  Grid& GridFor(std::vector<NodeTD>& graph);
+  Grid* FindGrid(const std::vector<NodeTD>& graph);
+  // Starts the running request's search, or answers it at once from a known route.
+  bool StartRunning();
+  void Finish(Route route);
+
+  std::vector<std::unique_ptr<Grid>> grids_;
   GridSearch routine_;
   SearchQueue running_;
+  Grid* runningGrid_ = nullptr;
+  int runningStart_ = -1;
+  int runningEnd_ = -1;
+  std::uint32_t runningVersion_ = 0;
   GridSearch forced_;
   std::vector<platform::Vec3> scratch_;
   int budgetLeft_ = 0;

@@ -259,6 +259,7 @@ void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
   }
   node->walkable = false;
   ++version_;
+  PathFinder::WalkabilityChanged(nodeGraph);
   tower.SetPlatform(&object(), node->ID);
   const bool checked = node == nextBuildNode;
   nextBuildNode = nullptr;
@@ -284,6 +285,7 @@ void PlatformTD::UnbuildTower(NodeTD* node) {
   if (!node) return;
   node->walkable = true;
   ++version_;
+  PathFinder::WalkabilityChanged(nodeGraph);
   for (SubPath& sub : subPathList) sub.SearchNewPath(nodeGraph);
 }
 

@@ -42,8 +42,9 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnSeededGrids) {
                                     << diagonal << " blocked " << blocked);
     const std::vector<Vec3> expected = OracleSearch(graph, start, end, block);
     // Spread over frames with a small budget: pausing never changes the route.
-    search.Begin(graph, &graph[static_cast<std::size_t>(start)], &graph[static_cast<std::size_t>(end)],
-                 block >= 0 ? &graph[static_cast<std::size_t>(block)] : nullptr);
+    SearchGraph flat;
+    flat.Build(graph);
+    search.Begin(flat, start, end, block);
     while (search.Step(trial % 2 == 0 ? 7 : -1) == GridSearch::Status::Running) {
     }
     std::vector<Vec3> route;
@@ -57,6 +58,79 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnSeededGrids) {
   EXPECT_GT(found, 1000);
 }
 
+// Uneven cells on steep ground: link costs from a two-thousandth of a cell to one and a half,
+// heights up to three cells, so scores rise and fall out of order and reach far beyond the
+// current one.
+TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  GridSearch standard;
+  GridSearch coarse(1.0f);
+  GridSearch fine(16384.0f);
+  int found = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    const int columns = 2 + trial % 17;
+    const int rows = 2 + (trial / 17) % 19;
+    const bool diagonal = trial % 2 == 1;
+    std::vector<NodeTD> graph = SeededGrid(rng, columns, rows, 1.0f, 0.3f * unit(rng), diagonal);
+    for (NodeTD& n : graph) {
+      n.pos.x += (unit(rng) - 0.5f) * (trial % 3 == 0 ? 0.98f : 0.2f);
+      n.pos.z += (unit(rng) - 0.5f) * (trial % 3 == 0 ? 0.98f : 0.2f);
+      n.pos.y = unit(rng) * 3.0f;
+    }
+    // Some grids have two cells almost on top of each other: the bucket width follows the
+    // smallest link, so nearly every score lands beyond the ring.
+    if (trial % 4 == 0) graph[1].pos = graph[0].pos + Vec3(0.0005f, 0.0f, 0.0f);
+    NodeGenerator::Connect(graph, columns, 1.0f, diagonal, [](const NodeTD&, const NodeTD&) { return true; });
+    std::uniform_int_distribution<int> pick(0, columns * rows - 1);
+    const int start = pick(rng);
+    const int end = pick(rng);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " grid " << columns << "x" << rows);
+    const std::vector<Vec3> expected = OracleSearch(graph, start, end, -1);
+    SearchGraph flat;
+    flat.Build(graph);
+    // The bucket width never changes a route: one bucket per cell's cost up to thousands.
+    for (GridSearch* search : {&standard, &coarse, &fine}) {
+      search->Begin(flat, start, end);
+      search->Run();
+      std::vector<Vec3> route;
+      search->CopyRoute(route);
+      ASSERT_EQ(route, expected);
+    }
+    found += expected.empty() ? 0 : 1;
+  }
+  EXPECT_GT(found, 200);
+}
+
+// Large grids corner to corner keep thousands of scores in the buckets at once: whatever the
+// bucket width, the route is the open-list search's.
+TEST(GridSearchTest, BucketWidthNeverChangesARoute) {
+  for (const bool diagonal : {false, true}) {
+    std::vector<NodeTD> graph;
+    std::vector<Vec3> expected;
+    for (unsigned seed = 1; expected.empty(); ++seed) {
+      std::mt19937 rng(seed);
+      graph = SeededGrid(rng, 128, 128, 1.0f, 0.22f, diagonal);
+      graph.front().walkable = true;
+      graph.back().walkable = true;
+      NodeGenerator::Connect(graph, 128, 1.0f, diagonal, [](const NodeTD&, const NodeTD&) { return true; });
+      expected = OracleSearch(graph, 0, 128 * 128 - 1, -1);
+    }
+    ASSERT_GT(expected.size(), 128u);
+    SearchGraph flat;
+    flat.Build(graph);
+    for (const float width : {1.0f, 64.0f, GridSearch::kBucketsPerCost, 4096.0f, 65536.0f}) {
+      SCOPED_TRACE(testing::Message() << "diagonal " << diagonal << " buckets per cost " << width);
+      GridSearch search(width);
+      search.Begin(flat, 0, 128 * 128 - 1);
+      search.Run();
+      std::vector<Vec3> route;
+      search.CopyRoute(route);
+      EXPECT_EQ(route, expected);
+    }
+  }
+}
+
 TEST(GridSearchTest, AForcedSearchLeavesAPausedSearchIntact) {
   std::mt19937 rng(5);
   std::vector<NodeTD> graph = SeededGrid(rng, 30, 30, 1.0f, 0.1f, false);
@@ -65,11 +139,13 @@ TEST(GridSearchTest, AForcedSearchLeavesAPausedSearchIntact) {
   NodeGenerator::Connect(graph, 30, 1.0f, false, [](const NodeTD&, const NodeTD&) { return true; });
   const std::vector<Vec3> expected = OracleSearch(graph, 0, 899, -1);
   ASSERT_FALSE(expected.empty());
+  SearchGraph flat;
+  flat.Build(graph);
   GridSearch paused;
   GridSearch forced;
-  paused.Begin(graph, &graph.front(), &graph.back());
+  paused.Begin(flat, 0, 899);
   ASSERT_EQ(paused.Step(20), GridSearch::Status::Running);
-  forced.Begin(graph, &graph[31], &graph[500], &graph[200]);
+  forced.Begin(flat, 31, 500, 200);
   forced.Run();
   paused.Run();
   std::vector<Vec3> route;
@@ -81,10 +157,12 @@ TEST(GridSearchTest, AForcedSearchLeavesAPausedSearchIntact) {
 TEST(GridSearchTest, EverySearchStartsFromZeroCost) {
   std::mt19937 rng(11);
   std::vector<NodeTD> graph = SeededGrid(rng, 12, 12, 1.0f, 0.0f, true);
+  SearchGraph flat;
+  flat.Build(graph);
   GridSearch search;
   for (int start : {0, 77, 5, 143}) {
     SCOPED_TRACE(start);
-    search.Begin(graph, &graph[static_cast<std::size_t>(start)], &graph[60]);
+    search.Begin(flat, start, 60);
     search.Run();
     std::vector<Vec3> route;
     search.CopyRoute(route);
@@ -96,8 +174,10 @@ TEST(GridSearchTest, FourWayRoutesMoveOnlyAlongTheAxes) {
   std::mt19937 rng(3);
   std::vector<NodeTD> graph = SeededGrid(rng, 8, 8, 1.0f, 0.0f, false);
   for (const NodeTD& n : graph) EXPECT_LE(n.neighbourNode.size(), 4u);
+  SearchGraph flat;
+  flat.Build(graph);
   GridSearch search;
-  search.Begin(graph, &graph[0], &graph[63]);
+  search.Begin(flat, 0, 63);
   ASSERT_EQ(search.Run(), GridSearch::Status::Found);
   std::vector<Vec3> route;
   search.CopyRoute(route);
@@ -158,6 +238,72 @@ TEST(PathFinderTest, QueuedSearchesRunInTurnWithinTheFrameBudget) {
   for (int frame = 0; frame < 200 && order.size() < 6; ++frame) finder->OnFrame();
   ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   for (const Route& r : routes) EXPECT_EQ(*r, *routes[0]);
+}
+
+// Many creeps ask for the same way after one build: the route found once answers the others
+// at once, until the grid's walkability changes.
+TEST(PathFinderTest, AKnownRouteAnswersAtOnceUntilWalkabilityChanges) {
+  platform::Engine engine;
+  PathFinder* finder = PathFinder::Init(engine);
+  finder->ScanNodeLimitPerFrame = 5;
+  std::mt19937 rng(21);
+  std::vector<NodeTD> graph = SeededGrid(rng, 16, 16, 1.0f, 0.0f, false);
+  auto ask = [&](Route& out) {
+    out = nullptr;
+    PathFinder::GetPath(&graph[0], &graph[255], graph, [&out](Route r) { out = std::move(r); });
+  };
+  auto drain = [&] {
+    for (int frame = 0; frame < 500 && (finder->searching || !finder->searchQueueList.empty()); ++frame) finder->OnFrame();
+  };
+  finder->OnFrame();
+  Route first;
+  ask(first);
+  EXPECT_EQ(first, nullptr);  // a 16 x 16 crossing takes more than one frame of 6 nodes
+  drain();
+  ASSERT_NE(first, nullptr);
+  Route again;
+  ask(again);
+  EXPECT_EQ(again, first);  // the same list, without a search
+
+  // A tower on the route: the next request searches anew and walks around it.
+  const Vec3 middle = (*first)[first->size() / 2];
+  NodeTD* blocked = PathFinder::GetNearestNode(middle, graph, 1);
+  ASSERT_NE(blocked, nullptr);
+  blocked->walkable = false;
+  PathFinder::WalkabilityChanged(graph);
+  Route after;
+  ask(after);
+  EXPECT_EQ(after, nullptr);
+  drain();
+  ASSERT_NE(after, nullptr);
+  std::vector<Vec3> expected = OracleSearch(graph, 0, 255, -1);
+  PathFinder::SmoothPoints(expected);
+  EXPECT_EQ(*after, expected);
+  EXPECT_NE(*after, *first);
+}
+
+// Links set again on a grid (a new layout): the flat copy is rebuilt, and a search paused over
+// the old copy starts over on the new one instead of reading links that are gone.
+TEST(PathFinderTest, NewLinksAreSearchedAndAPausedSearchStartsOver) {
+  platform::Engine engine;
+  PathFinder* finder = PathFinder::Init(engine);
+  finder->ScanNodeLimitPerFrame = 5;
+  finder->pathSmoothing = _PathSmoothing::Off;
+  std::mt19937 rng(9);
+  std::vector<NodeTD> graph = SeededGrid(rng, 14, 14, 1.0f, 0.0f, false);
+  const std::vector<Vec3> fourWay = OracleSearch(graph, 0, 195, -1);
+  finder->OnFrame();
+  Route paused;
+  PathFinder::GetPath(&graph.front(), &graph.back(), graph, [&paused](Route r) { paused = std::move(r); });
+  ASSERT_TRUE(finder->searching);
+
+  NodeGenerator::Connect(graph, 14, 1.0f, true, [](const NodeTD&, const NodeTD&) { return true; });
+  const Route forced = PathFinder::ForceSearch(&graph[15], &graph[180], nullptr, graph);
+  EXPECT_EQ(*forced, OracleSearch(graph, 15, 180, -1));
+  for (int frame = 0; frame < 500 && !paused; ++frame) finder->OnFrame();
+  ASSERT_NE(paused, nullptr);
+  EXPECT_EQ(*paused, OracleSearch(graph, 0, 195, -1));
+  EXPECT_NE(*paused, fourWay);
 }
 
 }  // namespace

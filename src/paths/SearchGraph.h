@@ -1,0 +1,63 @@
+#pragma once
+// A node graph's fixed parts laid out flat for the grid search: positions in one array and each
+// node's links (neighbour index and cost, in candidate order) side by side in another, every node
+// with the same number of places (the largest count of links); unused places link to the extra
+// index size(), which the search treats as closed, so its loop over links never varies in length.
+// Built once per grid; walkability is not copied: the search reads it from the nodes, where
+// towers change it.
+#include <cstdint>
+#include <vector>
+
+#include "paths/NodeTD.h"
+#include "platform/Math.h"
+
+namespace vessar {
+
+class SearchGraph {
+ public:
+  struct Link {
+    int to;
+    float cost;
+  };
+
+  // Takes the graph's positions and links. Links to nodes outside the graph are left out.
+  void Build(const std::vector<NodeTD>& graph);
+  // True while this is still a copy of that graph: the same nodes, no links set since.
+  bool IsCopyOf(const std::vector<NodeTD>& graph) const {
+    return source_ == &graph && data_ == graph.data() && size() == graph.size() && linkVersion_ == NodeTD::linkVersion;
+  }
+  // Index of node in the graph, -1 when it is none of its nodes.
+  int IndexOf(const NodeTD* node) const;
+
+  std::size_t size() const { return pos_.size(); }
+  const NodeTD* nodes() const { return data_; }
+  const platform::Vec3& pos(int n) const { return pos_[static_cast<std::size_t>(n)]; }
+  // Node n's links are places [n × degree, (n + 1) × degree) of links().
+  int degree() const { return degree_; }
+  const Link* links() const { return links_.data(); }
+  // Links that lead to a node (not counting unused places).
+  std::size_t linkCount() const { return linkCount_; }
+  const platform::Vec3* positions() const { return pos_.data(); }
+  // Smallest positive link cost (1 without links) and the largest one.
+  float minCost() const { return minCost_; }
+  float maxCost() const { return maxCost_; }
+  // Straight distance across the graph's bounding box: no distance between two nodes is larger.
+  float span() const { return span_; }
+  // Counts builds, so a search paused over this graph knows it was rebuilt under it.
+  std::uint32_t builds() const { return builds_; }
+
+ private:
+  const std::vector<NodeTD>* source_ = nullptr;
+  const NodeTD* data_ = nullptr;
+  std::uint32_t linkVersion_ = 0;
+  std::uint32_t builds_ = 0;
+  std::vector<platform::Vec3> pos_;
+  std::vector<Link> links_;
+  int degree_ = 0;
+  std::size_t linkCount_ = 0;
+  float minCost_ = 1.0f;
+  float maxCost_ = 1.0f;
+  float span_ = 0.0f;
+};
+
+}  // namespace vessar
