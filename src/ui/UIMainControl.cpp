@@ -40,7 +40,7 @@ void UIMainControl::DescribeFields(platform::FieldList<UIMainControl>& f) {
   f.Add("enableTextOverlay", &UIMainControl::enableTextOverlay, "floating combat numbers show");
   f.Add("alwaysShowNextButton", &UIMainControl::alwaysShowNextButton, "the next-wave button shows even when the wave may not be skipped");
   f.Add("uiBlurEffect", &UIMainControl::uiBlurEffect, "the picture blurs behind menus");
-  f.Add("autoCenterCamera", &UIMainControl::autoCenterCamera, "the camera turns to a selected tower");
+  f.Add("autoCenterCamera", &UIMainControl::autoCenterCamera, "after a selection the camera rig moves over the selected tower or build point");
   f.Add("limitScale", &UIMainControl::limitScale, "the interface scale factor is kept at most 1");
   f.Add("scalerList", &UIMainControl::scalerList, "canvas scalers whose factor the interface uses");
   f.Add("enableInput", &UIMainControl::enableInput, "taps and clicks reach the world");
@@ -99,6 +99,7 @@ void UIMainControl::OnCursorDown(const Vec3& cursorPos) {
   GameControl::SelectTower(tower);
   if (tower) {
     if (!BuildManager::UseDragNDrop()) UIBuildButton::Hide();
+    if (autoCenterCamera) CameraControl::SetPosition(tower->transform().position());
     UITowerView::Show(tower);
     return;
   }
@@ -106,6 +107,8 @@ void UIMainControl::OnCursorDown(const Vec3& cursorPos) {
   if (BuildManager::UseDragNDrop()) return;
   const BuildInfo info = BuildManager::CheckBuildPoint(cursorPos, -1);
   UIBuildButton::Show(info);
+  // Only a point that can take a tower draws the camera; a refused tap leaves the view alone.
+  if (info.status == _TileStatus::Available && autoCenterCamera) CameraControl::SetPosition(info.position);
 }
 
 bool UIMainControl::InTouchMode() { return instance && instance->touchMode; }

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "paths/BuildManager.h"
 #include "platform/Camera.h"
+#include "presentation/CameraControl.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UI.h"
 #include "ui/UIBuildButton.h"
@@ -180,6 +181,25 @@ TEST_F(MazeInterfaceTest, BuildUpgradeAndSellByClicks) {
   EXPECT_FALSE(UITowerView::IsOn());
   engine.RunFor(3.0, kFrame);
   EXPECT_GT(Gold(), goldBeforeSale);
+}
+
+TEST_F(MazeInterfaceTest, AutoCenterMovesTheRigOverAFreeTileButNotOverARefusedPoint) {
+  UIMainControl* control = engine.First<UIMainControl>();
+  CameraControl* rig = engine.First<CameraControl>();
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(rig, nullptr);
+  control->autoCenterCamera = true;
+  const platform::Vec3 tile(-8.25f, 0.0f, 10.75f);
+  ClickWorld(tile);
+  ASSERT_TRUE(UIBuildButton::IsOn());
+  EXPECT_NEAR(rig->transform().position().x, tile.x, 1e-3f);
+  EXPECT_NEAR(rig->transform().position().z, tile.z, 1e-3f);
+
+  // Off every platform the tap is refused: the rig stays where it is.
+  const platform::Vec3 before = rig->transform().position();
+  ClickWorld(platform::Vec3(30.0f, 0.0f, -20.0f));
+  EXPECT_NEAR(rig->transform().position().x, before.x, 1e-3f);
+  EXPECT_NEAR(rig->transform().position().z, before.z, 1e-3f);
 }
 
 #endif
