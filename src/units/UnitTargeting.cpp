@@ -87,11 +87,13 @@ void Unit::ChangeScanAngle(int angle) {
   if (turretObject && !target) turretObject->SetLocalRotation(yaw);
 }
 
-float Unit::ScanPhase() const {
-  // Golden-ratio steps spread consecutive serials evenly over the period.
+float Unit::PhaseShare() const {
+  // Golden-ratio steps spread consecutive serials evenly over [0, 1).
   const double x = static_cast<double>(instanceID < 0 ? 0 : instanceID) * 0.6180339887498949;
-  return static_cast<float>((x - std::floor(x)) * kScanPeriod);
+  return static_cast<float>(x - std::floor(x));
 }
+
+float Unit::ScanPhase() const { return PhaseShare() * kScanPeriod; }
 
 // ---------------------------------------------------------------------------------------------
 // Scanning
@@ -312,6 +314,10 @@ Routine Unit::TurretRoutine() {
     if (platform::SceneObject* so = stat.shootObject.get()) ObjectPoolManager::New(so, 3);
   co_await platform::NextFrame();
 
+  // The cooldown after the first volley is stretched by this unit's share of it, so that towers
+  // that came into play together and stay busy fire on different frames from then on; the first
+  // volley itself is not held back.
+  bool firstVolley = true;
   while (true) {
     if (!target || stunned || IsInConstruction() || !targetInLOS) {
       co_await platform::NextFrame();
@@ -342,7 +348,10 @@ Routine Unit::TurretRoutine() {
         if (delayBetweenShootPoint > 0.0f) co_await platform::Seconds(delayBetweenShootPoint);
       }
     }
-    co_await platform::Seconds(GetCooldown() - delay -
+    const float cooldown = GetCooldown();
+    const float stretch = firstVolley ? PhaseShare() * cooldown : 0.0f;
+    firstVolley = false;
+    co_await platform::Seconds(cooldown + stretch - delay -
                                delayBetweenShootPoint * static_cast<float>(shootPoints.size()));
     if (GameControl::ResetTargetAfterShoot()) target = nullptr;
     turretOnCooldown = false;
