@@ -235,12 +235,27 @@ void Unit::RefreshAimShootObject() {
 }
 
 namespace {
+// The spherical blend from a to b by share r, as Slerp gives it, with one arc cosine and one
+// sine-cosine pair instead of an arc cosine and three sines: every turret turns every step.
+Quat Blend(const Quat& a, const Quat& b, float r) {
+  r = std::clamp(r, 0.0f, 1.0f);
+  float c = glm::dot(a, b);
+  const Quat to = c < 0.0f ? -b : b;
+  c = std::abs(c);
+  if (c > 1.0f - std::numeric_limits<float>::epsilon()) return glm::normalize(a * (1.0f - r) + to * r);
+  const float theta = std::acos(c);
+  const float turned = r * theta;
+  // b's part across a, scaled to the unit sphere: a cos(rθ) + that sin(rθ) lies on the arc.
+  const float across = std::sin(turned) / std::sqrt(1.0f - c * c);
+  return glm::normalize(a * std::cos(turned) + (to - a * c) * across);
+}
+
 // Turns `t` towards `wanted` by r and returns its new rotation; an unchanged rotation is not
 // written, so a turret that is on target leaves its parts' cached world values alone.
 Quat TurnTowards(Transform& t, const Quat& wanted, float r) {
   const Quat& current = t.rotation();
   if (std::abs(glm::dot(current, wanted)) > 1.0f - 1e-7f) return current;
-  const Quat now = platform::Slerp(current, wanted, r);
+  const Quat now = Blend(current, wanted, r);
   t.SetRotation(now);
   return now;
 }
