@@ -275,6 +275,8 @@ void BM_FieldFrame(benchmark::State& state) {
   double worst = 0.0;
   int slow = 0;
   int kills = 0;
+  std::vector<double> times;
+  times.reserve(600);
   auto counter = Vessar::onCreepDestroyedE.Subscribe([&](UnitCreep*) { ++kills; });
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -282,8 +284,13 @@ void BM_FieldFrame(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     worst = std::max(worst, ms);
     if (ms > 2.0) ++slow;
+    times.push_back(ms);
   }
   Vessar::onCreepDestroyedE.Unsubscribe(counter);
+  // On a shared machine the single worst frame is often another process's doing: the 99th
+  // percentile shows what the game itself does in its slowest frames.
+  std::sort(times.begin(), times.end());
+  state.counters["p99_ms"] = times.empty() ? 0.0 : times[times.size() * 99 / 100];
   state.counters["worst_ms"] = worst;
   state.counters["frames_over_2ms"] = slow;
   state.counters["kills_per_second"] = static_cast<double>(kills) / (static_cast<double>(state.iterations()) * kStep);
