@@ -304,7 +304,20 @@ void Unit::AimTurret(float dt) {
     const Quat yaw = platform::FacingRotation(Vec3(aim.x, turretPos.y, aim.z) - turretPos);
     const Quat turretNow = TurnTowards(*turret, yaw, r);
     const float pitch = PitchTowards(aim - barrel->position());
-    const Quat wanted = turretNow * platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    const Quat tilt = platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    if (barrel->parent() == turret) {
+      // Seen from the turret the wanted barrel turn is the tilt alone, and the arc towards it is
+      // the same arc: turned there, without going through world rotations.
+      const Quat& current = barrel->localRotation();
+      Quat now = current;
+      if (std::abs(glm::dot(current, tilt)) <= 1.0f - 1e-7f) {
+        now = Blend(current, tilt, r);
+        barrel->SetLocalRotation(now);
+      }
+      targetInLOS = OnLine(now, tilt);
+      return;
+    }
+    const Quat wanted = turretNow * tilt;
     const Quat now = TurnTowards(*barrel, wanted, r);
     targetInLOS = OnLine(now, wanted);
     return;
