@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,37 @@ void BM_AimPerTower(benchmark::State& state) {
 }
 BENCHMARK(BM_AimPerTower);
 
+// The same towers tracking targets that move every step, as creeps walking past do: the turret
+// and barrel turn each step.
+void BM_AimPerTowerTracking(benchmark::State& state) {
+  Field field(2000, 1e9f, false);
+  field.PlaceTowers(1000);
+  std::vector<UnitCreep*> creeps = field.engine.All<UnitCreep>();
+  std::vector<UnitCreep*> targets;
+  for (std::size_t i = 0; i < field.towers.size(); ++i) {
+    UnitCreep* creep = creeps[i % creeps.size()];
+    creep->transform().SetPosition(field.towers[i]->transform().position() + Vec3(3.0f, 0.0f, 0.0f));
+    field.towers[i]->target = creep;
+    if (i < creeps.size()) targets.push_back(creep);
+  }
+  for (UnitTower* t : field.towers) t->AimTurret(kStep);
+  float angle = 0.0f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Each target walks a circle of radius 3 round its tower at 3 units per second.
+    angle += kStep;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const Vec3 centre = field.towers[i]->transform().position();
+      targets[i]->transform().SetPosition(centre + 3.0f * Vec3(std::cos(angle), 0.0f, std::sin(angle)));
+    }
+    state.ResumeTiming();
+    for (UnitTower* t : field.towers) t->AimTurret(kStep);
+  }
+  state.counters["ns_per_tower"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AimPerTowerTracking);
+
 // 1,000 projectiles flying towards targets far away: one fixed step, per projectile.
 void BM_ProjectileStep(benchmark::State& state) {
   Field field(0, 1e9f, false);
@@ -243,6 +275,8 @@ void BM_FieldFrame(benchmark::State& state) {
   double worst = 0.0;
   int slow = 0;
   int kills = 0;
+  std::vector<double> times;
+  times.reserve(600);
   auto counter = Vessar::onCreepDestroyedE.Subscribe([&](UnitCreep*) { ++kills; });
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -250,8 +284,13 @@ void BM_FieldFrame(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     worst = std::max(worst, ms);
     if (ms > 2.0) ++slow;
+    times.push_back(ms);
   }
   Vessar::onCreepDestroyedE.Unsubscribe(counter);
+  // On a shared machine the single worst frame is often another process's doing: the 99th
+  // percentile shows what the game itself does in its slowest frames.
+  std::sort(times.begin(), times.end());
+  state.counters["p99_ms"] = times.empty() ? 0.0 : times[times.size() * 99 / 100];
   state.counters["worst_ms"] = worst;
   state.counters["frames_over_2ms"] = slow;
   state.counters["kills_per_second"] = static_cast<double>(kills) / (static_cast<double>(state.iterations()) * kStep);

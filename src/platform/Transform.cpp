@@ -49,14 +49,15 @@ void Transform::Refresh() const {
     worldPosition_ = parent_->worldPosition_ + parent_->worldLinear_ * localPosition_;
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldLinear_ = parent_->worldLinear_ * local;
-    // Length of each of this transform's axes, signed by whether it still points its own way.
-    const glm::mat3 turn = glm::mat3_cast(worldRotation_);
-    for (int i = 0; i < 3; ++i) worldScale_[i] = glm::dot(turn[i], worldLinear_[i]);
+    // The scale is read far less often than the turn (turrets turn every step): worked out
+    // when asked for.
+    scaleStale_ = true;
   } else {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldLinear_ = local;
     worldScale_ = localScale_;
+    scaleStale_ = false;
   }
   dirty_ = false;
   turnedDirty_ = false;
@@ -89,6 +90,12 @@ const Quat& Transform::rotation() const {
 
 const Vec3& Transform::lossyScale() const {
   Refresh();
+  if (scaleStale_) {
+    // Length of each of this transform's axes, signed by whether it still points its own way.
+    const glm::mat3 turn = glm::mat3_cast(worldRotation_);
+    for (int i = 0; i < 3; ++i) worldScale_[i] = glm::dot(turn[i], worldLinear_[i]);
+    scaleStale_ = false;
+  }
   return worldScale_;
 }
 

@@ -120,6 +120,7 @@ class Transform final : public Component {
   mutable glm::mat3 worldLinear_{1.0f};
   mutable bool dirty_ = true;
   mutable bool turnedDirty_ = true;
+  mutable bool scaleStale_ = false;  // worldScale_ lags worldLinear_ until lossyScale() is read
   std::uint32_t version_ = 0;
   std::uint32_t turnVersion_ = 0;
 };

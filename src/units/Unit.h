@@ -263,7 +263,10 @@ class Unit : public platform::Component {
   Unit* ChooseTargetFromList();
   // Part of the physics step: turns turret and barrel towards the target and sets targetInLOS.
   void AimTurret(float dt);
-  // This unit's offset into the 0.1 s scan period, from its serial.
+  // This unit's place in [0, 1) among units placed together, from its serial: spreads their
+  // scans over the scan period and their volleys over the cooldown.
+  float PhaseShare() const;
+  // This unit's offset into the 0.1 s scan period.
   float ScanPhase() const;
   float GetSOMaxRange() const;
   float GetSOMaxAngle() const;

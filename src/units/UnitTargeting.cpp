@@ -87,11 +87,13 @@ void Unit::ChangeScanAngle(int angle) {
   if (turretObject && !target) turretObject->SetLocalRotation(yaw);
 }
 
-float Unit::ScanPhase() const {
-  // Golden-ratio steps spread consecutive serials evenly over the period.
+float Unit::PhaseShare() const {
+  // Golden-ratio steps spread consecutive serials evenly over [0, 1).
   const double x = static_cast<double>(instanceID < 0 ? 0 : instanceID) * 0.6180339887498949;
-  return static_cast<float>((x - std::floor(x)) * kScanPeriod);
+  return static_cast<float>(x - std::floor(x));
 }
+
+float Unit::ScanPhase() const { return PhaseShare() * kScanPeriod; }
 
 // ---------------------------------------------------------------------------------------------
 // Scanning
@@ -233,12 +235,27 @@ void Unit::RefreshAimShootObject() {
 }
 
 namespace {
+// The spherical blend from a to b by share r, as Slerp gives it, with one arc cosine and one
+// sine-cosine pair instead of an arc cosine and three sines: every turret turns every step.
+Quat Blend(const Quat& a, const Quat& b, float r) {
+  r = std::clamp(r, 0.0f, 1.0f);
+  float c = glm::dot(a, b);
+  const Quat to = c < 0.0f ? -b : b;
+  c = std::abs(c);
+  if (c > 1.0f - std::numeric_limits<float>::epsilon()) return glm::normalize(a * (1.0f - r) + to * r);
+  const float theta = std::acos(c);
+  const float turned = r * theta;
+  // b's part across a, scaled to the unit sphere: a cos(rθ) + that sin(rθ) lies on the arc.
+  const float across = std::sin(turned) / std::sqrt(1.0f - c * c);
+  return glm::normalize(a * std::cos(turned) + (to - a * c) * across);
+}
+
 // Turns `t` towards `wanted` by r and returns its new rotation; an unchanged rotation is not
 // written, so a turret that is on target leaves its parts' cached world values alone.
 Quat TurnTowards(Transform& t, const Quat& wanted, float r) {
   const Quat& current = t.rotation();
   if (std::abs(glm::dot(current, wanted)) > 1.0f - 1e-7f) return current;
-  const Quat now = platform::Slerp(current, wanted, r);
+  const Quat now = Blend(current, wanted, r);
   t.SetRotation(now);
   return now;
 }
@@ -287,7 +304,20 @@ void Unit::AimTurret(float dt) {
     const Quat yaw = platform::FacingRotation(Vec3(aim.x, turretPos.y, aim.z) - turretPos);
     const Quat turretNow = TurnTowards(*turret, yaw, r);
     const float pitch = PitchTowards(aim - barrel->position());
-    const Quat wanted = turretNow * platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    const Quat tilt = platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    if (barrel->parent() == turret) {
+      // Seen from the turret the wanted barrel turn is the tilt alone, and the arc towards it is
+      // the same arc: turned there, without going through world rotations.
+      const Quat& current = barrel->localRotation();
+      Quat now = current;
+      if (std::abs(glm::dot(current, tilt)) <= 1.0f - 1e-7f) {
+        now = Blend(current, tilt, r);
+        barrel->SetLocalRotation(now);
+      }
+      targetInLOS = OnLine(now, tilt);
+      return;
+    }
+    const Quat wanted = turretNow * tilt;
     const Quat now = TurnTowards(*barrel, wanted, r);
     targetInLOS = OnLine(now, wanted);
     return;
@@ -312,6 +342,10 @@ Routine Unit::TurretRoutine() {
     if (platform::SceneObject* so = stat.shootObject.get()) ObjectPoolManager::New(so, 3);
   co_await platform::NextFrame();
 
+  // The cooldown after the first volley is stretched by this unit's share of it, so that towers
+  // that came into play together and stay busy fire on different frames from then on; the first
+  // volley itself is not held back.
+  bool firstVolley = true;
   while (true) {
     if (!target || stunned || IsInConstruction() || !targetInLOS) {
       co_await platform::NextFrame();
@@ -342,7 +376,10 @@ Routine Unit::TurretRoutine() {
         if (delayBetweenShootPoint > 0.0f) co_await platform::Seconds(delayBetweenShootPoint);
       }
     }
-    co_await platform::Seconds(GetCooldown() - delay -
+    const float cooldown = GetCooldown();
+    const float stretch = firstVolley ? PhaseShare() * cooldown : 0.0f;
+    firstVolley = false;
+    co_await platform::Seconds(cooldown + stretch - delay -
                                delayBetweenShootPoint * static_cast<float>(shootPoints.size()));
     if (GameControl::ResetTargetAfterShoot()) target = nullptr;
     turretOnCooldown = false;

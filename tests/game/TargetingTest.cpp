@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,8 +149,9 @@ TEST_F(TargetingTest, ATurretWithoutAShootObjectWarnsOnceAndStillCoolsDown) {
 }
 
 TEST_F(TargetingTest, VolleyTimingWithWindUpAndMuzzleDelay) {
-  // Cooldown 1, two muzzles 0.1 apart: shots at 0 and 0.1 after the volley starts, the next
-  // volley one second after the first.
+  // Cooldown 1, two muzzles 0.1 apart: shots at 0 and 0.1 after the volley starts. The cooldown
+  // after the first volley is stretched by the tower's share of it (serial 1: 0.618), the next
+  // ones are one second each.
   platform::SceneObject* shot = MakeShotTemplate(_ShootObjectType::Effect);
   platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret, [&] {
     UnitStat s = MakeStat(1.0f, 1.0f);
@@ -166,15 +169,50 @@ TEST_F(TargetingTest, VolleyTimingWithWindUpAndMuzzleDelay) {
   // An effect strikes 0.125 s after it is fired; each muzzle carries half the damage.
   std::vector<double> hits;
   float hp = creep->HP;
-  for (int frame = 0; frame < 150; ++frame) {
+  for (int frame = 0; frame < 240; ++frame) {
     engine.Frame(platform::Engine::kDefaultFrameDelta);
     if (creep->HP < hp) hits.push_back(engine.time().time);
     hp = creep->HP;
   }
-  ASSERT_GE(hits.size(), 3u);
+  ASSERT_GE(hits.size(), 5u);
   EXPECT_EQ(creep->HP, 1000.0f - 0.5f * static_cast<float>(hits.size()));
   EXPECT_NEAR(hits[1] - hits[0], 0.1, 0.02);
-  EXPECT_NEAR(hits[2] - hits[0], 1.0, 0.02);
+  EXPECT_NEAR(hits[2] - hits[0], 1.0 + 0.618, 0.02);
+  EXPECT_NEAR(hits[3] - hits[2], 0.1, 0.02);
+  EXPECT_NEAR(hits[4] - hits[2], 1.0, 0.02);
+}
+
+TEST_F(TargetingTest, TurretsPlacedTogetherAndKeptBusyFireOnDifferentFrames) {
+  // Twelve turrets placed in one frame, each with a creep of its own that never dies: the first
+  // volleys come within the scan period, every later one is spread over the cooldown.
+  platform::SceneObject* shot = MakeShotTemplate(_ShootObjectType::Effect);
+  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret, [&] {
+    UnitStat s = MakeStat(5.0f, 1.0f);
+    s.shootObject = shot;
+    return s;
+  }());
+  gameControl->resetTargetAfterShoot = false;
+  std::vector<UnitCreep*> creeps;
+  for (int i = 0; i < 12; ++i) {
+    const Vec3 at(20.0f * static_cast<float>(i), 0.0f, 0.0f);
+    Place(t, at, i + 1);
+    creeps.push_back(StandingCreep(at + Vec3(3.0f, 0.0f, 0.0f), 1e6f, i));
+  }
+  std::vector<float> hp(creeps.size(), 1e6f);
+  int mostInOneFrame = 0;
+  int hits = 0;
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    engine.Frame(platform::Engine::kDefaultFrameDelta);
+    int struck = 0;
+    for (std::size_t i = 0; i < creeps.size(); ++i) {
+      if (creeps[i]->HP < hp[i]) ++struck;
+      hp[i] = creeps[i]->HP;
+    }
+    hits += struck;
+    if (frame >= 60) mostInOneFrame = std::max(mostInOneFrame, struck);
+  }
+  EXPECT_GE(hits, 12 * 3);
+  EXPECT_LE(mostInOneFrame, 2);
 }
 
 TEST_F(TargetingTest, AStunnedTurretNeitherScansNorTurns) {

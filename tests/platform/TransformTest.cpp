@@ -142,6 +142,26 @@ TEST(TransformTest, WorldPlacesFollowTheMatrixChain) {
   ExpectNear(p.InverseTransformPoint({3, 0, -1}), {1, 0, 0});
 }
 
+TEST(TransformTest, WorldScaleFollowsEveryTurnAfterItWasRead) {
+  // The world scale is worked out when read: each read after a turn, a move or a stretch above
+  // gives the scale of that moment.
+  Engine engine;
+  Transform& g = engine.CreateObject("grandparent")->transform();
+  Transform& p = engine.CreateObject("parent", &g)->transform();
+  g.SetLocalScale({2, 1, 1});
+  ExpectNear(p.lossyScale(), {2, 1, 1});
+  p.SetLocalEulerAngles({0, 90, 0});
+  ExpectNear(p.rotation() * Vec3(0, 0, 1), {1, 0, 0});  // the turn is read before the scale
+  ExpectNear(p.lossyScale(), {1, 1, 2});
+  g.SetLocalPosition({4, 0, 0});
+  ExpectNear(p.lossyScale(), {1, 1, 2});
+  p.SetLocalEulerAngles({0, 0, 0});
+  ExpectNear(p.lossyScale(), {2, 1, 1});
+  g.SetLocalScale({3, 1, 1});
+  ExpectNear(p.position(), {4, 0, 0});
+  ExpectNear(p.lossyScale(), {3, 1, 1});
+}
+
 TEST(TransformTest, WorldValuesFollowTheParentAndCacheRefreshes) {
   Engine engine;
   SceneObject* parent = engine.CreateObject("parent");
