@@ -33,6 +33,19 @@ inline std::uint64_t KeyOf(float f, int slot) {
   return (static_cast<std::uint64_t>(OrderBits(f)) << 32) | static_cast<std::uint32_t>(slot);
 }
 
+// Sift-up insert into the current bucket's min-heap of (f, slot) keys; the search loop keeps the
+// heap size in a local, so it takes the size by reference.
+inline void PushKey(std::uint64_t* heap, std::size_t& size, std::uint64_t key) {
+  std::size_t i = size++;
+  while (i > 0) {
+    const std::size_t up = (i - 1) / 2;
+    if (heap[up] <= key) break;
+    heap[i] = heap[up];
+    i = up;
+  }
+  heap[i] = key;
+}
+
 }  // namespace
 
 void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) {
@@ -106,17 +119,7 @@ void GridSearch::PutInRing(int e, std::int64_t bucket) {
   ringBits_[r >> 6] |= std::uint64_t{1} << (r & 63);
 }
 
-void GridSearch::HeapPush(std::uint64_t key) {
-  std::uint64_t* heap = heap_.data();
-  std::size_t i = heapSize_++;
-  while (i > 0) {
-    const std::size_t up = (i - 1) / 2;
-    if (heap[up] <= key) break;
-    heap[i] = heap[up];
-    i = up;
-  }
-  heap[i] = key;
-}
+void GridSearch::HeapPush(std::uint64_t key) { PushKey(heap_.data(), heapSize_, key); }
 
 void GridSearch::TakeFromFar() {
   int keep = -1;
@@ -180,16 +183,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
   std::int64_t bucket = currentBucket_;
   int entriesUsed = entriesUsed_;
   std::size_t heapSize = heapSize_;
-  auto heapPush = [heap, &heapSize](std::uint64_t key) {
-    std::size_t i = heapSize++;
-    while (i > 0) {
-      const std::size_t up = (i - 1) / 2;
-      if (heap[up] <= key) break;
-      heap[i] = heap[up];
-      i = up;
-    }
-    heap[i] = key;
-  };
+  auto heapPush = [heap, &heapSize](std::uint64_t key) { PushKey(heap, heapSize, key); };
 
   while (budget < 0 || done < budget) {
     // Expand cur: neighbours in candidate order. One branch decides whether a link changes

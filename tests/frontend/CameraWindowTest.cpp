@@ -3,8 +3,6 @@
 // shifted and enlarged against one taken without input at the same logic frame.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,53 +13,16 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-
 #if defined(VESSAR_APP)
+
+#include "WindowRun.h"
 
 namespace vessar {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
-
-bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// Per test process, so that tests run side by side never share a file.
-fs::path TempFile(const std::string& name) {
-  return fs::temp_directory_path() / ("vessar-camera-" + std::to_string(::getpid()) + "-" + name);
-}
-
-int RunCommand(const std::string& command) {
-  const int raw = std::system((command + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-std::string InWindow(const std::string& arguments) {
-  return "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
-         arguments + " --window 1280x720";
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-  bool Load(const fs::path& path) {
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
-    if (!data) return false;
-    rgba.assign(data, data + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(data);
-    return true;
-  }
-  // Grey level at picture coordinates (origin top-left); -1 outside.
-  int Grey(float x, float y) const {
-    const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
-    if (ix < 0 || iy < 0 || ix >= width || iy >= height) return -1;
-    const unsigned char* p = &rgba[(static_cast<std::size_t>(iy) * width + ix) * 4];
-    return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
-  }
-};
+using namespace window;
 
 // Mean difference between `moved` and `base` seen through a map of moved's points to base's,
 // over the world part of the picture (below the interface's top bar).

@@ -3,8 +3,6 @@
 // same game as vessar-sim plays from the same log; screenshots of the menu and the level's HUD.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,60 +11,18 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-
 #include <nlohmann/json.hpp>
 
 #if defined(VESSAR_APP) && defined(VESSAR_SIM)
+
+#include "WindowRun.h"
 
 namespace vessar {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
-
-bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-fs::path TempFile(const std::string& name) {
-  return fs::temp_directory_path() / ("vessar-interface-" + std::to_string(::getpid()) + "-" +
-                                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
-}
-
-int RunCommand(const std::string& command, std::string& out) {
-  const fs::path file = TempFile("out");
-  const int raw = std::system((command + " >'" + file.string() + "'").c_str());
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  fs::remove(file);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-std::string InWindow(const std::string& arguments) {
-  return "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
-         arguments + " --window 1280x720";
-}
-
-// Engine pixels: origin lower left.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-  bool Load(const fs::path& path) {
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
-    if (!data) return false;
-    rgba.assign(data, data + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(data);
-    return true;
-  }
-  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4]; }
-  bool Close(int x, int y, int r, int g, int b, int tolerance = 24) const {
-    const unsigned char* p = At(x, y);
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
-  }
-};
+using namespace window;
 
 // From the menu, a click on the first level's button (the menu's first button sits at the middle,
 // 462 px up), then Escape three times, the speed button and the fast-forward button of the HUD.

@@ -3,7 +3,6 @@
 // plays the same game in the window as in vessar-sim.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +10,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-
-#include <stb_image.h>
 
 #include <nlohmann/json.hpp>
 
@@ -27,72 +24,20 @@
 
 #if defined(VESSAR_APP) && defined(VESSAR_SIM)
 
+#include "WindowRun.h"
+
 namespace vessar {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Vec3;
 
-const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
+using namespace window;
 
-bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-fs::path TempFile(const std::string& name) {
-  return fs::temp_directory_path() /
-         ("vessar-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs a command; stdout into `out`. Returns the exit status.
-int RunCommand(const std::string& command, std::string& out) {
-  const fs::path file = TempFile("out");
-  const int raw = std::system((command + " >'" + file.string() + "'").c_str());
-  out = ReadFile(file);
-  fs::remove(file);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-std::string InWindow(const std::string& arguments) {
-  return "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
-         arguments + " --window 1280x720";
-}
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-  // Pixel at engine screen coordinates (origin bottom-left).
-  const unsigned char* At(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
-  }
-  // Whether any pixel within `radius` of the screen point passes the test.
-  bool Near(const Vec3& screen, int radius, const std::function<bool(int, int, int)>& test) const {
-    for (int dy = -radius; dy <= radius; ++dy) {
-      for (int dx = -radius; dx <= radius; ++dx) {
-        const int x = static_cast<int>(screen.x) + dx, y = static_cast<int>(screen.y) + dy;
-        if (x < 0 || y < 0 || x >= width || y >= height) continue;
-        const unsigned char* p = At(x, y);
-        if (test(p[0], p[1], p[2])) return true;
-      }
-    }
-    return false;
-  }
-};
-
-Image LoadPng(const fs::path& path) {
-  Image image;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 4);
-  if (data) {
-    image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
-    stbi_image_free(data);
-  }
-  return image;
+Picture LoadPng(const fs::path& path) {
+  Picture picture;
+  picture.Load(path);
+  return picture;
 }
 
 TEST(WindowTest, FixedPathShowsSkyGroundPathCreepsAndTheStatusText) {
@@ -100,7 +45,7 @@ TEST(WindowTest, FixedPathShowsSkyGroundPathCreepsAndTheStatusText) {
   const fs::path shot = TempFile("FixedPath.png");
   std::string out;
   ASSERT_EQ(RunCommand(InWindow("--scene Vessar_Demo_FixedPath_NoTowers --seed 1 --screenshot '" + shot.string() + "' --after 12 " + kAssets), out), 0);
-  const Image image = LoadPng(shot);
+  const Picture image = LoadPng(shot);
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
 
@@ -244,7 +189,7 @@ TEST(WindowTest, TheInterfaceIsDrawnScaledClippedAndOverTheScene) {
   std::string out;
   ASSERT_EQ(RunCommand(InWindow("--scene InterfaceProbe --screenshot '" + shot.string() + "' --after 0.5 --assets '" +
                                 assets.string() + "'"), out), 0);
-  const Image image = LoadPng(shot);
+  const Picture image = LoadPng(shot);
   ASSERT_EQ(image.width, 1280);
   const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
   const auto green = [](int r, int g, int b) { return g > 170 && r < 60 && b < 90; };
@@ -291,7 +236,7 @@ TEST(WindowTest, TheScreenBlurSoftensTheSceneButNotWhatIsDrawnOverIt) {
       {"name": "Blur", "components": [{"type": "ScreenBlur", "enabled": )") + (blur ? "true" : "false") +
            R"(, "fields": {"blurSize": 2}}]}]})";
   };
-  std::vector<Image> shots;
+  std::vector<Picture> shots;
   for (const bool blur : {false, true}) {
     const fs::path assets = AssetsWith("BlurProbe", scene(blur));
     const fs::path shot = TempFile("Blur.png");
@@ -304,7 +249,7 @@ TEST(WindowTest, TheScreenBlurSoftensTheSceneButNotWhatIsDrawnOverIt) {
   }
   // Along a row through the cube: the sharp picture steps from sky to black in a pixel or two,
   // the blurred one passes through many shades of grey.
-  const auto greys = [](const Image& image) {
+  const auto greys = [](const Picture& image) {
     int count = 0;
     for (int x = 0; x < image.width; ++x) {
       const unsigned char* p = image.At(x, 360);
@@ -316,7 +261,7 @@ TEST(WindowTest, TheScreenBlurSoftensTheSceneButNotWhatIsDrawnOverIt) {
   EXPECT_LE(greys(shots[0]), 4);
   EXPECT_GE(greys(shots[1]), 12);
   // The status text is drawn after the blur: as many crisp white pixels in both.
-  const auto letters = [](const Image& image) {
+  const auto letters = [](const Picture& image) {
     int count = 0;
     for (int y = 690; y < 715; ++y)
       for (int x = 10; x < 150; ++x) count += image.At(x, y)[0] > 220 && image.At(x, y)[1] > 220;
@@ -338,7 +283,7 @@ TEST(WindowTest, ABuildPlatformShowsOneGridCellPerTextureRepeat) {
   std::string out;
   ASSERT_EQ(RunCommand(InWindow("--scene GridProbe --screenshot '" + shot.string() + "' --after 0.2 --assets '" +
                                 assets.string() + "'"), out), 0);
-  const Image image = LoadPng(shot);
+  const Picture image = LoadPng(shot);
   ASSERT_EQ(image.width, 1280);
   const auto dark = [&](int x, int y) { return image.At(x, y)[0] < 180 && image.At(x, y)[0] > 60; };
   const auto light = [&](int x, int y) { return image.At(x, y)[0] > 240; };
@@ -358,7 +303,7 @@ TEST(WindowTest, ABuildPlatformShowsOneGridCellPerTextureRepeat) {
 
 TEST(WindowTest, TheDebugOverlayIsDrawnOnlyWhenShown) {
   if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
-  std::vector<Image> shots;
+  std::vector<Picture> shots;
   for (const char* flag : {"", " --debug-overlay"}) {
     const fs::path shot = TempFile("Overlay.png");
     std::string out;
