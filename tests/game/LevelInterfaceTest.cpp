@@ -26,6 +26,7 @@
 #include "ui/UITowerView.h"
 #include "units/UnitTower.h"
 #include "ui/UIMainControl.h"
+#include "ui/UIGameOver.h"
 #include "ui/UIPauseMenu.h"
 
 namespace vessar::test {
@@ -200,6 +201,27 @@ TEST_F(MazeInterfaceTest, AutoCenterMovesTheRigOverAFreeTileButNotOverARefusedPo
   ClickWorld(platform::Vec3(30.0f, 0.0f, -20.0f));
   EXPECT_NEAR(rig->transform().position().x, before.x, 1e-3f);
   EXPECT_NEAR(rig->transform().position().z, before.z, 1e-3f);
+}
+
+TEST_F(MazeInterfaceTest, TheGameOverScreenLeadsToTheNextLevelOrTheMenu) {
+  struct Case {
+    const char* button;
+    const char* scene;
+  };
+  const Case cases[] = {{"NextButton", "Vessar_Demo_Maze_Terrain"}, {"MenuButton", "Vessar_Menu"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(scenes.LoadNow("Vessar_Demo_Maze"));
+    engine.Frame(kFrame);
+    GameControl::GameOver(true);
+    engine.RunFor(0.5, kFrame);
+    ASSERT_TRUE(UIGameOver::IsOn());
+    platform::SceneObject* box = UI::Child(&UIGameOver::instance->object(), "Box");
+    ASSERT_NE(box, nullptr);
+    ClickWidget(UI::Child(box, c.button));
+    engine.Frame(kFrame);
+    EXPECT_EQ(scenes.loadedSceneName(), c.scene);
+  }
 }
 
 #endif
