@@ -222,15 +222,17 @@ void Engine::RunFirstTicks() {
 
 void Engine::RunPhase(std::vector<Component*>& list, void (Component::*step)()) {
   // Thousands of components scattered over the heap: loads start ahead of use, far ahead the
-  // component's first lines, nearer its transform, whose address is in those lines.
+  // component's first lines (a unit keeps what its step reads there), nearer the lines of its
+  // transform that a move touches, whose address is in those lines.
   constexpr std::size_t kFar = 16, kNear = 8;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i + kFar < list.size()) {
       const auto* far = reinterpret_cast<const char*>(list[i + kFar]);
       __builtin_prefetch(far);
       __builtin_prefetch(far + 64);
+      __builtin_prefetch(far + 128);
     }
-    if (i + kNear < list.size()) __builtin_prefetch(list[i + kNear]->transform_);
+    if (i + kNear < list.size()) list[i + kNear]->transform_->PrefetchMoveLines();
     Component* c = list[i];
     if (c->activated_ && c->firstTicked_) (c->*step)();
   }

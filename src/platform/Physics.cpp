@@ -265,7 +265,7 @@ void Physics::SyncTransforms() {
   for (std::uint32_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchAhead < count) {
       const Body& far = bodies_[i + 2 * kPrefetchAhead];
-      __builtin_prefetch(reinterpret_cast<const char*>(far.transform) + sizeof(Transform) - 1);
+      far.transform->PrefetchMoveLines();
     }
     if (i + kPrefetchAhead < count) {
       const Body& near = bodies_[i + kPrefetchAhead];
@@ -298,7 +298,7 @@ void Physics::Prefetch(const Body& b) const {
     const auto end = reinterpret_cast<std::uintptr_t>(p) + size;
     for (std::uintptr_t a = first; a < end; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
   };
-  lines(b.transform, sizeof(Transform));
+  b.transform->PrefetchMoveLines();
   lines(b.collider, 128);
   if (b.place == Place::Hash) hash_.Prefetch(b.handle);
 }

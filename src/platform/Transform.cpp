@@ -77,16 +77,6 @@ void Transform::SetLocalScale(const Vec3& s) {
   MarkDirty();
 }
 
-const Vec3& Transform::position() const {
-  Refresh();
-  return worldPosition_;
-}
-
-const Quat& Transform::rotation() const {
-  Refresh();
-  return worldRotation_;
-}
-
 const Vec3& Transform::lossyScale() const {
   Refresh();
   return worldScale_;

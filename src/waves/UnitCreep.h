@@ -24,19 +24,20 @@ class UnitCreep : public Unit {
 
  public:
   // What every physics step reads comes first, so that walking touches as few cache lines
-  // as possible: thousands of creeps walk in every step.
+  // as possible: thousands of creeps walk in every step. As laid out today, the fields up to
+  // rotateTowardsDestinationX fill the rest of the line where the unit's fields end; a creep
+  // that turns or follows a route reads the next one too.
+  platform::Ref<PathTD> path;
+  platform::Vec3 pathDynamicOffset{0.0f};
+  float moveSpeed = 3.0f;
+  int waypointID = 1;  // set at Init and while walking, as are the two below
+  float distFromDestination = 0.0f;
   _CreepType type = _CreepType::Default;
   bool stopToAttack = false;
   bool rotateTowardsDestination = true;
   bool rotateTowardsDestinationX = true;
-  float rotateSpd = 12.0f;  // interpolation fraction per second
-  float moveSpeed = 3.0f;
-  // Set at Init and while walking.
-  int waypointID = 1;
   int subWaypointID = 0;
-  float distFromDestination = 0.0f;
-  platform::Vec3 pathDynamicOffset{0.0f};
-  platform::Ref<PathTD> path;
+  float rotateSpd = 12.0f;  // interpolation fraction per second
   Route subPath = EmptyRoute();
 
   int waveID = 0;
