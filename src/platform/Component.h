@@ -67,6 +67,10 @@ class Component : public Tracked {
   virtual std::uint8_t PhaseMask() const = 0;
   // The engine's live list this type belongs to (VESSAR_LIVE_LIST), or -1 for none.
   virtual int LiveSlot() const { return -1; }
+  // Where, in bytes from the component's start, the fields its steps read lie when they are
+  // past its first three cache lines; 0 when they are not. The engine starts loading them
+  // ahead of the step, as it does the first lines.
+  virtual std::uint32_t StepFieldsOffset() const { return 0; }
 
   virtual void OnCreate() {}
   virtual void OnFirstTick() {}

@@ -103,6 +103,21 @@ Physics::~Physics() {
   for (Body& b : bodies_) b.collider->body_ = Collider::kNoBody;
 }
 
+void Physics::ReleaseAll() {
+  for (Body& b : bodies_) b.collider->body_ = Collider::kNoBody;
+  bodies_.clear();
+  hash_ = SpatialHash(hash_.cellSize());
+  treeItems_.clear();
+  treeBoxes_.clear();
+  tree_.Build(treeBoxes_);
+  treeDirty_ = false;
+  pending_.clear();
+  triggers_.clear();
+  contacts_.clear();
+  previousContacts_.clear();
+  begun_.clear();
+}
+
 void Physics::SetCellSize(float cellSize) {
   if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) {
     Log::Error(fmt::format("Physics: cell size must be a number above 0 (found {})", cellSize));
@@ -299,7 +314,8 @@ void Physics::Prefetch(const Body& b) const {
     for (std::uintptr_t a = first; a < end; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
   };
   b.transform->PrefetchMoveLines();
-  lines(b.collider, 128);
+  // What a shift writes: the bounds and the bounding sphere.
+  lines(&b.collider->bounds_, sizeof(Aabb) + sizeof(Vec3) + sizeof(float));
   if (b.place == Place::Hash) hash_.Prefetch(b.handle);
 }
 

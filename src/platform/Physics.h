@@ -101,6 +101,10 @@ class Physics {
   // Once per fixed step: sync, then report trigger contacts that began since the last step.
   void FixedStep();
 
+  // Lets go of every collider at once, for an engine that is ending: no collider is taken out
+  // of the hash one by one, and queries made while the objects go find nothing.
+  void ReleaseAll();
+
   float cellSize() const { return hash_.cellSize(); }
   // Hash cell edge (default 4): colliders whose bounding sphere is larger go to the tree. Larger
   // cells mean fewer cells per query but more candidates in each.

@@ -109,6 +109,11 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
   PlayAnimSpawn();
 }
 
+std::uint32_t UnitCreep::StepFieldsOffset() const {
+  const auto* start = reinterpret_cast<const char*>(static_cast<const platform::Component*>(this));
+  return static_cast<std::uint32_t>(reinterpret_cast<const char*>(&path) - start);
+}
+
 void UnitCreep::OnFixedStep() {
   Unit::OnFixedStep();
   if (stunned || destroyed) return;

@@ -666,5 +666,46 @@ TEST_F(ContactTest, LayerNumbersOutsideTheRangeAreRefused) {
   EXPECT_TRUE(physics().LayersCollide(32, 1));
 }
 
+// What an ending engine's last steps may still do with physics: look (they find nothing, the
+// colliders are let go of at once), destroy another object, and make a new collider (it is
+// taken out again as its object goes).
+class LastLook final : public Component {
+  VESSAR_COMPONENT(LastLook)
+
+ public:
+  int* found = nullptr;
+  Ref<SceneObject> alsoDestroy;
+  bool spawnCollider = false;
+  void OnDestroy() override {
+    *found = physics().SphereOverlap(Vec3(0.0f), 100.0f, scratch_);
+    if (SceneObject* other = alsoDestroy.get()) engine().Destroy(other);
+    if (spawnCollider) engine().CreateObject("Late")->Add<SphereCollider>();
+  }
+
+ private:
+  Physics& physics() const { return engine().physics(); }
+  std::vector<Collider*> scratch_;
+};
+
+TEST(PhysicsTeardownTest, AnEndingEngineLetsGoOfItsCollidersAtOnce) {
+  int found = -1;
+  {
+    Engine engine;
+    std::vector<SceneObject*> spheres;
+    for (int i = 0; i < 20; ++i) {
+      SceneObject* o = engine.CreateObject("Sphere" + std::to_string(i));
+      o->transform().SetPosition(Vec3(static_cast<float>(i), 0.0f, 0.0f));
+      o->Add<SphereCollider>();
+      spheres.push_back(o);
+    }
+    auto* look = spheres[3]->Add<LastLook>();
+    look->found = &found;
+    look->alsoDestroy = spheres[15];  // later in creation order: destroyed from inside a destroy
+    look->spawnCollider = true;
+    ASSERT_EQ(engine.physics().SphereOverlap(Vec3(0.0f), 100.0f).size(), 20u);
+  }
+  EXPECT_EQ(found, 0);
+}
+
 }  // namespace
 }  // namespace vessar::platform
