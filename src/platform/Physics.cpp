@@ -137,7 +137,7 @@ void Physics::Register(Collider& collider) {
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
   bodies_.push_back(Body{&collider, &object.transform(), object.transform().version(),
-                         object.transform().turnVersion(), nextSerial_++, object.layer(), collider.isTrigger_,
+                         object.transform().turnVersion(), object.transform().scaleVersion(), nextSerial_++, object.layer(), collider.isTrigger_,
                          false, false, false, Place::None, 0, 0, Vec3(0.0f)});
   collider.body_ = index;
   // Shaped at the next query, so that setters called right after Add come first.
@@ -204,6 +204,7 @@ void Physics::Refresh(std::uint32_t index) {
   Collider& c = *b.collider;
   c.UpdateWorldShape();
   b.turnVersion = b.transform->turnVersion();
+  b.scaleVersion = b.transform->scaleVersion();
   b.sphere = c.shape() == ColliderShape::Sphere;
   if (b.sphere) {
     // As SphereCollider works its centre out, so that a shifted centre is the same to the bit.
@@ -289,8 +290,10 @@ void Physics::SyncTransforms() {
     Body& b = bodies_[i];
     if (b.transform->version() != b.version || b.dirty) {
       b.version = b.transform->version();
-      const bool onlyMoved =
-          !b.dirty && b.sphere && b.place == Place::Hash && b.transform->turnVersion() == b.turnVersion;
+      // A turn moves the centre of a sphere off its object's origin, never one on it.
+      const bool onlyMoved = !b.dirty && b.sphere && b.place == Place::Hash &&
+                             b.transform->scaleVersion() == b.scaleVersion &&
+                             (b.centred || b.transform->turnVersion() == b.turnVersion);
       b.dirty = false;
       if (onlyMoved) {
         Shift(i);

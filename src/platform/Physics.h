@@ -117,12 +117,13 @@ class Physics {
   enum class Place : std::uint8_t { None, Hash, Tree };
   // Contiguous, in registration order less swap-removals: the sync walks them all. A sphere
   // whose transform only moved is shifted by its kept offset, without working out its turn,
-  // scale and radius again.
+  // scale and radius again; so is a sphere on its object's origin that only moved and turned.
   struct Body {
     Collider* collider;
     const Transform* transform;
     std::uint32_t version;
-    std::uint32_t turnVersion;  // the transform's, when the shape was last worked out
+    std::uint32_t turnVersion;   // the transform's, when the shape was last worked out
+    std::uint32_t scaleVersion;  // likewise
     std::uint32_t serial;
     int layer;
     bool trigger;

@@ -93,6 +93,9 @@ class Transform final : public Component {
   // Grows whenever the world rotation or scale may have changed: a transform that only moved
   // keeps it, so that what depends on the turn and the scale need not be worked out again.
   std::uint32_t turnVersion() const { return turnVersion_; }
+  // Grows whenever the world scale may have changed: a root that only turns keeps it (its scale
+  // is its own), so a sphere on its origin is shifted rather than worked out again.
+  std::uint32_t scaleVersion() const { return scaleVersion_; }
 
   // Starts loading the lines that a move and a position read touch.
   void PrefetchMoveLines() const {
@@ -108,8 +111,9 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Engine;
   friend class RectTransform;
-  // `turned`: the rotation or scale may have changed too, not only the position.
-  void MarkDirty(bool turned = true);
+  // `turned`: the rotation or scale may have changed too, not only the position; `scaled`: the
+  // world scale may have changed (what turns a descendant may stretch it).
+  void MarkDirty(bool turned = true, bool scaled = true);
   void Refresh() const;
   void DetachFromParent();
   void AppendTo(Transform& parent);  // as the last child; parent_ is set by the caller
@@ -122,6 +126,7 @@ class Transform final : public Component {
   bool childOrderKept_ = true;
   std::uint32_t version_ = 0;
   std::uint32_t turnVersion_ = 0;
+  std::uint32_t scaleVersion_ = 0;
   Transform* parent_ = nullptr;
   Vec3 localPosition_{0.0f};
   mutable Vec3 worldPosition_{0.0f};

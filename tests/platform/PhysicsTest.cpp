@@ -707,5 +707,46 @@ TEST(PhysicsTeardownTest, AnEndingEngineLetsGoOfItsCollidersAtOnce) {
   EXPECT_EQ(found, 0);
 }
 
+// A sphere whose object moves, turns and is scaled is where a sphere made afresh at that pose is,
+// to the bit, whether it sits on its object's origin (a turn does not move it) or off it.
+TEST_F(PhysicsTest, SpheresFollowMovesTurnsAndScalesOfTheirObject) {
+  struct Pose {
+    const char* what;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const Pose poses[] = {
+      {"moved", Vec3(3, 0, 1), Identity(), Vec3(1)},
+      {"moved and turned", Vec3(4, 0, 2), Euler(0, 40, 0), Vec3(1)},
+      {"turned again", Vec3(4, 0, 2), Euler(0, 95, 10), Vec3(1)},
+      {"scaled", Vec3(4, 0, 2), Euler(0, 95, 10), Vec3(2, 1, 1)},
+      {"moved, turned and scaled", Vec3(-1, 1, 5), Euler(5, -30, 0), Vec3(0.5f)},
+  };
+  for (const Vec3& local : {Vec3(0.0f), Vec3(0.0f, 0.5f, 1.0f)}) {
+    SphereCollider* moving = Sphere("Moving", Vec3(0.0f), 0.5f);
+    moving->SetCenter(local);
+    physics().SyncTransforms();
+    for (const Pose& pose : poses) {
+      SCOPED_TRACE(std::string(pose.what) + (local == Vec3(0.0f) ? ", on the origin" : ", off the origin"));
+      Transform& t = moving->transform();
+      t.SetPositionAndRotation(pose.position, pose.rotation);
+      if (t.localScale() != pose.scale) t.SetLocalScale(pose.scale);
+      SphereCollider* fresh = Sphere("Fresh", Vec3(0.0f), 0.5f);
+      fresh->SetCenter(local);
+      fresh->transform().SetPositionAndRotation(pose.position, pose.rotation);
+      fresh->transform().SetLocalScale(pose.scale);
+      physics().SyncTransforms();
+      EXPECT_EQ(moving->worldCenter(), fresh->worldCenter());
+      EXPECT_EQ(moving->worldRadius(), fresh->worldRadius());
+      std::vector<Collider*> found;
+      physics().SphereOverlap(fresh->worldCenter(), 0.0f, found);
+      EXPECT_NE(std::find(found.begin(), found.end(), moving), found.end());
+      engine.Destroy(&fresh->object());
+    }
+    engine.Destroy(&moving->object());
+  }
+}
+
 }  // namespace
 }  // namespace vessar::platform
