@@ -136,9 +136,9 @@ void Physics::Register(Collider& collider) {
   if (collider.registered()) return;
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
-  bodies_.push_back(Body{&collider, &object.transform(), object.transform().version(),
-                         object.transform().turnVersion(), object.transform().scaleVersion(), nextSerial_++, object.layer(), collider.isTrigger_,
-                         false, false, false, Place::None, 0, 0, Vec3(0.0f)});
+  const Transform& t = object.transform();
+  bodies_.push_back(Body{&collider, &t, t.version(), t.turnVersion(), t.scaleVersion(), nextSerial_++, object.layer(),
+                         collider.isTrigger_, false, false, false, Place::None, 0, 0, Vec3(0.0f)});
   collider.body_ = index;
   // Shaped at the next query, so that setters called right after Add come first.
   Touch(index);

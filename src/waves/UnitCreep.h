@@ -26,11 +26,12 @@ class UnitCreep : public Unit {
   // What every physics step reads comes first, so that walking touches as few cache lines
   // as possible: thousands of creeps walk in every step. As laid out today, the fields up to
   // rotateTowardsDestinationX fill the rest of the line where the unit's fields end; a creep
-  // that turns or follows a route reads the next one too.
+  // that turns or follows a route reads the next one too. waypointID, subWaypointID and
+  // distFromDestination are set at Init and while walking.
   platform::Ref<PathTD> path;
   platform::Vec3 pathDynamicOffset{0.0f};
   float moveSpeed = 3.0f;
-  int waypointID = 1;  // set at Init and while walking, as are the two below
+  int waypointID = 1;
   float distFromDestination = 0.0f;
   _CreepType type = _CreepType::Default;
   bool stopToAttack = false;
