@@ -170,7 +170,7 @@ SceneObject* Engine::InstantiateAt(const SceneObject& source, Transform* parent,
 
 void Engine::Register(Component& component) {
   const std::uint8_t mask = component.PhaseMask();
-  const Stepper stepper{&component, mask ? component.StepFieldsOffset() : 0u};
+  const Stepper stepper{&component, mask ? component.StepReadsBeyond() : Component::StepReads{}};
   if (mask & kPhaseFrame) frameList_.push_back(stepper);
   if (mask & kPhaseFixedStep) fixedList_.push_back(stepper);
   if (mask & kPhaseLateFrame) lateList_.push_back(stepper);
@@ -225,8 +225,8 @@ void Engine::RunFirstTicks() {
 
 void Engine::RunPhase(std::vector<Stepper>& list, void (Component::*step)()) {
   // Thousands of components scattered over the heap: loads start ahead of use, far ahead the
-  // component's first lines (a unit keeps what its step reads there) and the fields it names,
-  // nearer the lines of its transform that a move touches, whose address is in those lines.
+  // component's first lines and the further lines it names, nearer the lines of its transform
+  // that a move touches (for a step that uses it), whose address is in those first lines.
   constexpr std::size_t kFar = 16, kNear = 8;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i + kFar < list.size()) {
@@ -234,10 +234,11 @@ void Engine::RunPhase(std::vector<Stepper>& list, void (Component::*step)()) {
       const auto* start = reinterpret_cast<const char*>(far.component);
       __builtin_prefetch(start);
       __builtin_prefetch(start + 64);
-      __builtin_prefetch(start + 128);
-      if (far.fieldsOffset) __builtin_prefetch(start + far.fieldsOffset);
+      if (far.reads.lines[0]) __builtin_prefetch(start + far.reads.lines[0]);
+      if (far.reads.lines[1]) __builtin_prefetch(start + far.reads.lines[1]);
     }
-    if (i + kNear < list.size()) list[i + kNear].component->transform_->PrefetchMoveLines();
+    if (i + kNear < list.size() && list[i + kNear].reads.transform)
+      list[i + kNear].component->transform_->PrefetchMoveLines();
     Component* c = list[i].component;
     if (c->activated_ && c->firstTicked_) (c->*step)();
   }

@@ -142,10 +142,10 @@ class Engine {
   void QueueFirstTick(Component& component);
   void RunFirstTicks();
   void RunFixedStep();
-  // A component in a step list, with where the fields its step reads lie.
+  // A component in a step list, with what its step reads beyond its first lines.
   struct Stepper {
     Component* component;
-    std::uint32_t fieldsOffset;
+    Component::StepReads reads;
   };
   void RunPhase(std::vector<Stepper>& list, void (Component::*step)());
   void DestroyTree(SceneObject& object);

@@ -109,9 +109,16 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
   PlayAnimSpawn();
 }
 
-std::uint32_t UnitCreep::StepFieldsOffset() const {
+platform::Component::StepReads UnitCreep::StepReadsBeyond() const {
   const auto* start = reinterpret_cast<const char*>(static_cast<const platform::Component*>(this));
-  return static_cast<std::uint32_t>(reinterpret_cast<const char*>(&path) - start);
+  auto at = [start](const void* field) {
+    return static_cast<std::uint16_t>(reinterpret_cast<const char*>(field) - start);
+  };
+  StepReads reads;
+  reads.lines[0] = at(&regenHPBuff);
+  reads.lines[1] = at(&path);
+  reads.transform = true;
+  return reads;
 }
 
 void UnitCreep::OnFixedStep() {

@@ -59,8 +59,9 @@ class UnitCreep : public Unit {
   void OnCreate() override;
   void OnActivate() override;
   void OnFixedStep() override;
-  // The walking fields, at the end of the unit's.
-  std::uint32_t StepFieldsOffset() const override;
+  // The unit's second line of step fields, the walking fields at the end of the unit's, and
+  // the transform it moves.
+  StepReads StepReadsBeyond() const override;
 
   // Enters play on path p with instance serial ID and wave wID; parentUnit is the creep this one
   // split from, whose progress it continues.
