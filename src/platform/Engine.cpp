@@ -37,6 +37,8 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+  // The colliders go at once rather than one by one as their objects are deactivated.
+  physics_->ReleaseAll();
   // Run every OnDeactivate and OnDestroy, so that managers drop their class-wide instances.
   for (SceneObject* root : RootObjects()) Destroy(root);
   for (const auto& o : objects_)
@@ -168,9 +170,10 @@ SceneObject* Engine::InstantiateAt(const SceneObject& source, Transform* parent,
 
 void Engine::Register(Component& component) {
   const std::uint8_t mask = component.PhaseMask();
-  if (mask & kPhaseFrame) frameList_.push_back(&component);
-  if (mask & kPhaseFixedStep) fixedList_.push_back(&component);
-  if (mask & kPhaseLateFrame) lateList_.push_back(&component);
+  const Stepper stepper{&component, mask ? component.StepReadsBeyond() : Component::StepReads{}};
+  if (mask & kPhaseFrame) frameList_.push_back(stepper);
+  if (mask & kPhaseFixedStep) fixedList_.push_back(stepper);
+  if (mask & kPhaseLateFrame) lateList_.push_back(stepper);
   if (component.liveSlot_ >= 0) {
     const auto slot = static_cast<std::size_t>(component.liveSlot_);
     if (live_.size() <= slot) live_.resize(slot + 1);
@@ -220,18 +223,23 @@ void Engine::RunFirstTicks() {
   firstTickQueue_.clear();
 }
 
-void Engine::RunPhase(std::vector<Component*>& list, void (Component::*step)()) {
+void Engine::RunPhase(std::vector<Stepper>& list, void (Component::*step)()) {
   // Thousands of components scattered over the heap: loads start ahead of use, far ahead the
-  // component's first lines, nearer its transform, whose address is in those lines.
+  // component's first lines and the further lines it names, nearer the lines of its transform
+  // that a move touches (for a step that uses it), whose address is in those first lines.
   constexpr std::size_t kFar = 16, kNear = 8;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i + kFar < list.size()) {
-      const auto* far = reinterpret_cast<const char*>(list[i + kFar]);
-      __builtin_prefetch(far);
-      __builtin_prefetch(far + 64);
+      const Stepper& far = list[i + kFar];
+      const auto* start = reinterpret_cast<const char*>(far.component);
+      __builtin_prefetch(start);
+      __builtin_prefetch(start + 64);
+      if (far.reads.lines[0]) __builtin_prefetch(start + far.reads.lines[0]);
+      if (far.reads.lines[1]) __builtin_prefetch(start + far.reads.lines[1]);
     }
-    if (i + kNear < list.size()) __builtin_prefetch(list[i + kNear]->transform_);
-    Component* c = list[i];
+    if (i + kNear < list.size() && list[i + kNear].reads.transform)
+      list[i + kNear].component->transform_->PrefetchMoveLines();
+    Component* c = list[i].component;
     if (c->activated_ && c->firstTicked_) (c->*step)();
   }
 }
@@ -333,10 +341,14 @@ void Engine::DestroyTree(SceneObject& root) {
       for (Transform* child : o.transform_->children_) Mark(child->object(), out);
     }
   };
-  std::vector<SceneObject*> tree;
-  Walk::Mark(root, tree);
+  // The tree is listed at the end of a kept list, which a step below that destroys other
+  // objects extends and gives back before this goes on: no list is made per object.
+  const std::size_t first = destroying_.size();
+  Walk::Mark(root, destroying_);
+  const std::size_t end = destroying_.size();
   root.RefreshActive();  // OnDeactivate and routine stops for what was active
-  for (SceneObject* o : tree) {
+  for (std::size_t at = first; at < end; ++at) {
+    SceneObject* o = destroying_[at];
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
@@ -349,6 +361,7 @@ void Engine::DestroyTree(SceneObject& root) {
     }
     o->MarkDead();
   }
+  destroying_.resize(first);
   anyDestroyed_ = true;
 }
 
@@ -385,9 +398,10 @@ void Engine::ReleaseDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
   auto dead = [](const Component* c) { return !c->IsAlive(); };
-  std::erase_if(frameList_, dead);
-  std::erase_if(fixedList_, dead);
-  std::erase_if(lateList_, dead);
+  auto deadStepper = [](const Stepper& s) { return !s.component->IsAlive(); };
+  std::erase_if(frameList_, deadStepper);
+  std::erase_if(fixedList_, deadStepper);
+  std::erase_if(lateList_, deadStepper);
   std::erase_if(firstTickQueue_, dead);
   for (LiveEntries& list : live_) {
     if (list.deadCount == 0) continue;

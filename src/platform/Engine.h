@@ -142,7 +142,12 @@ class Engine {
   void QueueFirstTick(Component& component);
   void RunFirstTicks();
   void RunFixedStep();
-  void RunPhase(std::vector<Component*>& list, void (Component::*step)());
+  // A component in a step list, with what its step reads beyond its first lines.
+  struct Stepper {
+    Component* component;
+    Component::StepReads reads;
+  };
+  void RunPhase(std::vector<Stepper>& list, void (Component::*step)());
   void DestroyTree(SceneObject& object);
   void ReleaseDestroyed();
 
@@ -160,9 +165,10 @@ class Engine {
   double fixedTime_ = 0.0;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // live and template, creation order
-  std::vector<Component*> frameList_, fixedList_, lateList_;
+  std::vector<Stepper> frameList_, fixedList_, lateList_;
   std::vector<Component*> firstTickQueue_;
   std::vector<LiveEntries> live_;  // by live slot
+  std::vector<SceneObject*> destroying_;  // trees being destroyed, innermost last
   bool anyDestroyed_ = false;
   std::vector<std::function<void()>> endOfFrame_, endOfFrameRunning_;
   std::unique_ptr<Backend> backend_;

@@ -103,6 +103,21 @@ Physics::~Physics() {
   for (Body& b : bodies_) b.collider->body_ = Collider::kNoBody;
 }
 
+void Physics::ReleaseAll() {
+  for (Body& b : bodies_) b.collider->body_ = Collider::kNoBody;
+  bodies_.clear();
+  hash_ = SpatialHash(hash_.cellSize());
+  treeItems_.clear();
+  treeBoxes_.clear();
+  tree_.Build(treeBoxes_);
+  treeDirty_ = false;
+  pending_.clear();
+  triggers_.clear();
+  contacts_.clear();
+  previousContacts_.clear();
+  begun_.clear();
+}
+
 void Physics::SetCellSize(float cellSize) {
   if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) {
     Log::Error(fmt::format("Physics: cell size must be a number above 0 (found {})", cellSize));
@@ -121,9 +136,9 @@ void Physics::Register(Collider& collider) {
   if (collider.registered()) return;
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
-  bodies_.push_back(Body{&collider, &object.transform(), object.transform().version(),
-                         object.transform().turnVersion(), nextSerial_++, object.layer(), collider.isTrigger_,
-                         false, false, false, Place::None, 0, 0, Vec3(0.0f)});
+  const Transform& t = object.transform();
+  bodies_.push_back(Body{&collider, &t, t.version(), t.turnVersion(), t.scaleVersion(), nextSerial_++, object.layer(),
+                         collider.isTrigger_, false, false, false, Place::None, 0, 0, Vec3(0.0f)});
   collider.body_ = index;
   // Shaped at the next query, so that setters called right after Add come first.
   Touch(index);
@@ -189,6 +204,7 @@ void Physics::Refresh(std::uint32_t index) {
   Collider& c = *b.collider;
   c.UpdateWorldShape();
   b.turnVersion = b.transform->turnVersion();
+  b.scaleVersion = b.transform->scaleVersion();
   b.sphere = c.shape() == ColliderShape::Sphere;
   if (b.sphere) {
     // As SphereCollider works its centre out, so that a shifted centre is the same to the bit.
@@ -265,7 +281,7 @@ void Physics::SyncTransforms() {
   for (std::uint32_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchAhead < count) {
       const Body& far = bodies_[i + 2 * kPrefetchAhead];
-      __builtin_prefetch(reinterpret_cast<const char*>(far.transform) + sizeof(Transform) - 1);
+      far.transform->PrefetchMoveLines();
     }
     if (i + kPrefetchAhead < count) {
       const Body& near = bodies_[i + kPrefetchAhead];
@@ -274,8 +290,10 @@ void Physics::SyncTransforms() {
     Body& b = bodies_[i];
     if (b.transform->version() != b.version || b.dirty) {
       b.version = b.transform->version();
-      const bool onlyMoved =
-          !b.dirty && b.sphere && b.place == Place::Hash && b.transform->turnVersion() == b.turnVersion;
+      // A turn moves the centre of a sphere off its object's origin, never one on it.
+      const bool onlyMoved = !b.dirty && b.sphere && b.place == Place::Hash &&
+                             b.transform->scaleVersion() == b.scaleVersion &&
+                             (b.centred || b.transform->turnVersion() == b.turnVersion);
       b.dirty = false;
       if (onlyMoved) {
         Shift(i);
@@ -298,8 +316,9 @@ void Physics::Prefetch(const Body& b) const {
     const auto end = reinterpret_cast<std::uintptr_t>(p) + size;
     for (std::uintptr_t a = first; a < end; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
   };
-  lines(b.transform, sizeof(Transform));
-  lines(b.collider, 128);
+  b.transform->PrefetchMoveLines();
+  // What a shift writes: the bounds and the bounding sphere.
+  lines(&b.collider->bounds_, sizeof(Aabb) + sizeof(Vec3) + sizeof(float));
   if (b.place == Place::Hash) hash_.Prefetch(b.handle);
 }
 

@@ -101,6 +101,10 @@ class Physics {
   // Once per fixed step: sync, then report trigger contacts that began since the last step.
   void FixedStep();
 
+  // Lets go of every collider at once, for an engine that is ending: no collider is taken out
+  // of the hash one by one, and queries made while the objects go find nothing.
+  void ReleaseAll();
+
   float cellSize() const { return hash_.cellSize(); }
   // Hash cell edge (default 4): colliders whose bounding sphere is larger go to the tree. Larger
   // cells mean fewer cells per query but more candidates in each.
@@ -113,12 +117,13 @@ class Physics {
   enum class Place : std::uint8_t { None, Hash, Tree };
   // Contiguous, in registration order less swap-removals: the sync walks them all. A sphere
   // whose transform only moved is shifted by its kept offset, without working out its turn,
-  // scale and radius again.
+  // scale and radius again; so is a sphere on its object's origin that only moved and turned.
   struct Body {
     Collider* collider;
     const Transform* transform;
     std::uint32_t version;
-    std::uint32_t turnVersion;  // the transform's, when the shape was last worked out
+    std::uint32_t turnVersion;   // the transform's, when the shape was last worked out
+    std::uint32_t scaleVersion;  // likewise
     std::uint32_t serial;
     int layer;
     bool trigger;

@@ -16,15 +16,16 @@ Vec3 SafeDivide(const Vec3& v, const Vec3& s) {
 
 }  // namespace
 
-void Transform::MarkDirty(bool turned) {
+void Transform::MarkDirty(bool turned, bool scaled) {
   ++version_;
   if (rect_) rect_->TransformChanged();
   if (turned) ++turnVersion_;
+  if (scaled) ++scaleVersion_;
   // Descendants of a dirty transform are dirty already, and turned already if this one is.
   if (dirty_ && (turnedDirty_ || !turned)) return;
   dirty_ = true;
   turnedDirty_ = turnedDirty_ || turned;
-  for (Transform* child : children_) child->MarkDirty(turned);
+  for (Transform* child : children_) child->MarkDirty(turned, turned);
 }
 
 void Transform::Refresh() const {
@@ -65,27 +66,18 @@ void Transform::Refresh() const {
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  MarkDirty(false);
+  MarkDirty(false, false);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
-  MarkDirty();
+  // Under a stretched parent a turn changes the world scale too.
+  MarkDirty(true, parent_ != nullptr);
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   MarkDirty();
-}
-
-const Vec3& Transform::position() const {
-  Refresh();
-  return worldPosition_;
-}
-
-const Quat& Transform::rotation() const {
-  Refresh();
-  return worldRotation_;
 }
 
 const Vec3& Transform::lossyScale() const {
@@ -115,7 +107,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
   }
-  MarkDirty();
+  MarkDirty(true, parent_ != nullptr);
 }
 
 Vec3 Transform::TransformVector(const Vec3& local) const {

@@ -34,8 +34,15 @@ class Transform final : public Component {
   void SetLocalScale(const Vec3& s);
   void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Euler(e)); }
 
-  const Vec3& position() const;
-  const Quat& rotation() const;
+  // Inline for the common case of a clean transform: the game reads positions in every step.
+  const Vec3& position() const {
+    if (dirty_) Refresh();
+    return worldPosition_;
+  }
+  const Quat& rotation() const {
+    if (dirty_) Refresh();
+    return worldRotation_;
+  }
   // Scale along this transform's own axes; exact unless a turned child sits under a stretched
   // parent, where the world shape is skewed and no scale describes it.
   const Vec3& lossyScale() const;
@@ -86,6 +93,15 @@ class Transform final : public Component {
   // Grows whenever the world rotation or scale may have changed: a transform that only moved
   // keeps it, so that what depends on the turn and the scale need not be worked out again.
   std::uint32_t turnVersion() const { return turnVersion_; }
+  // Grows whenever the world scale may have changed: a root that only turns keeps it (its scale
+  // is its own), so a sphere on its origin is shifted rather than worked out again.
+  std::uint32_t scaleVersion() const { return scaleVersion_; }
+
+  // Starts loading the lines that a move and a position read touch.
+  void PrefetchMoveLines() const {
+    __builtin_prefetch(&version_);
+    __builtin_prefetch(&rect_);
+  }
 
   // The object's interface rectangle, if it has one; told of every change, so the interface
   // lays itself out only when something moved.
@@ -95,34 +111,39 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Engine;
   friend class RectTransform;
-  // `turned`: the rotation or scale may have changed too, not only the position.
-  void MarkDirty(bool turned = true);
+  // `turned`: the rotation or scale may have changed too, not only the position; `scaled`: the
+  // world scale may have changed (what turns a descendant may stretch it).
+  void MarkDirty(bool turned = true, bool scaled = true);
   void Refresh() const;
   void DetachFromParent();
   void AppendTo(Transform& parent);  // as the last child; parent_ is set by the caller
 
+  // What a move and the reads after it touch comes first, in the two cache lines after the
+  // component's own fields: thousands of creeps move in every step, and the physics sync reads
+  // each of them again.
+  mutable bool dirty_ = true;
+  mutable bool turnedDirty_ = true;
+  mutable bool scaleStale_ = false;  // worldScale_ lags worldLinear_ until lossyScale() is read
+  bool childOrderKept_ = true;
+  std::uint32_t version_ = 0;
+  std::uint32_t turnVersion_ = 0;
+  std::uint32_t scaleVersion_ = 0;
+  Transform* parent_ = nullptr;
   Vec3 localPosition_{0.0f};
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_ = Identity();
+  RectTransform* rect_ = nullptr;
+  std::vector<Transform*> children_;
+
   Quat localRotation_ = Identity();
   Vec3 localScale_{1.0f};
-
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   std::size_t siblingIndex_ = 0;  // place in the parent's children_ while it has one
-  bool childOrderKept_ = true;
-  RectTransform* rect_ = nullptr;
 
   // World values follow the matrix chain: worldLinear_ is rotation and scale of every ancestor
   // and this one, applied in order, so a turned child under a stretched parent lands where the
   // parent's stretch puts it. Rotation and lossy scale are read off that chain.
-  mutable Vec3 worldPosition_{0.0f};
-  mutable Quat worldRotation_ = Identity();
   mutable Vec3 worldScale_{1.0f};
   mutable glm::mat3 worldLinear_{1.0f};
-  mutable bool dirty_ = true;
-  mutable bool turnedDirty_ = true;
-  mutable bool scaleStale_ = false;  // worldScale_ lags worldLinear_ until lossyScale() is read
-  std::uint32_t version_ = 0;
-  std::uint32_t turnVersion_ = 0;
 };
 
 }  // namespace vessar::platform

@@ -45,32 +45,40 @@ class Unit : public platform::Component {
   Unit() = default;
   Unit(const Unit&) = default;
 
-  // First, so that the range query, which reads them for every unit it finds, touches one line.
+  // First, so that the range query, which reads them for every unit it finds, touches one line,
+  // and a creep's physics step (regeneration, stagger, the turret check) one more: thousands
+  // of units step in every frame. As laid out today, the first line ends after isTower and the
+  // second after regenHPBuff.
   bool destroyed = false;
+  bool stunned = false;
   platform::SceneObject* thisObj = nullptr;  // cached at creation
   platform::Transform* thisT = nullptr;
+  float HP = 10.0f;
+  bool isCreep = false;
+  bool isTower = false;
+  platform::Ref<Unit> target;
+  platform::Ref<platform::Transform> turretObject;
+  float HPRegenRate = 0.0f;
+  float currentHPStagger = 0.0f;
+  float defaultShield = 0.0f;  // 0: the shield never regenerates
+  float shield = 0.0f;
+  float shieldRegenRate = 1.0f;
+  float currentShieldStagger = 0.0f;
+  float slowMultiplier = 1.0f;
+  float regenHPBuff = 0.0f;
 
   // Identity.
   int prefabID = -1;
   int instanceID = -1;
   std::string unitName = "unit";
   platform::AssetPath iconSprite;
-  bool useCustomDesp = false;
   std::string desp;
-  bool isCreep = false;
-  bool isTower = false;
+  bool useCustomDesp = false;
 
   // Durability.
   float defaultHP = 10.0f;
-  float HP = 10.0f;
-  float HPRegenRate = 0.0f;
   float HPStaggerDuration = 10.0f;
-  float currentHPStagger = 0.0f;
-  float defaultShield = 0.0f;  // 0: the shield never regenerates
-  float shield = 0.0f;
-  float shieldRegenRate = 1.0f;
   float shieldStaggerDuration = 1.0f;
-  float currentShieldStagger = 0.0f;
 
   // Combat typing.
   int damageType = 0;
@@ -89,7 +97,6 @@ class Unit : public platform::Component {
 
   // Targeting and turret.
   _TargetPriority targetPriority = _TargetPriority::Random;
-  platform::Ref<platform::Transform> turretObject;
   platform::Ref<platform::Transform> barrelObject;
   std::vector<platform::Ref<platform::Transform>> shootPoints;
   bool rotateTurretAimInXAxis = true;
@@ -101,15 +108,12 @@ class Unit : public platform::Component {
   float dirScanFOV = 60.0f;
   std::uint32_t maskTarget = 0;
   platform::Ref<platform::Transform> scanDirT;
-  platform::Ref<Unit> target;
   bool targetInLOS = false;
   platform::Quat dirScanRot = platform::Identity();
   bool turretOnCooldown = false;
 
-  // Status and buffs (`destroyed` is at the top).
-  bool stunned = false;
+  // Status and buffs (`destroyed`, `stunned`, `slowMultiplier` and `regenHPBuff` are at the top).
   float stunDuration = 0.0f;
-  float slowMultiplier = 1.0f;
   std::vector<Slow> slowEffectList;
   std::vector<platform::Ref<Unit>> buffedUnit;
   bool supportRoutineRunning = false;
@@ -120,7 +124,6 @@ class Unit : public platform::Component {
   float criticalBuffMod = 0.0f;
   float hitBuffMod = 0.0f;
   float dodgeBuffMod = 0.0f;
-  float regenHPBuff = 0.0f;
   float dmgABMul = 0.0f;
   float rangeABMul = 0.0f;
   float cdABMul = 0.0f;

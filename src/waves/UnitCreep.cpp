@@ -109,6 +109,18 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
   PlayAnimSpawn();
 }
 
+platform::Component::StepReads UnitCreep::StepReadsBeyond() const {
+  const auto* start = reinterpret_cast<const char*>(static_cast<const platform::Component*>(this));
+  auto at = [start](const void* field) {
+    return static_cast<std::uint16_t>(reinterpret_cast<const char*>(field) - start);
+  };
+  StepReads reads;
+  reads.lines[0] = at(&regenHPBuff);
+  reads.lines[1] = at(&path);
+  reads.transform = true;
+  return reads;
+}
+
 void UnitCreep::OnFixedStep() {
   Unit::OnFixedStep();
   if (stunned || destroyed) return;

@@ -666,5 +666,87 @@ TEST_F(ContactTest, LayerNumbersOutsideTheRangeAreRefused) {
   EXPECT_TRUE(physics().LayersCollide(32, 1));
 }
 
+// What an ending engine's last steps may still do with physics: look (they find nothing, the
+// colliders are let go of at once), destroy another object, and make a new collider (it is
+// taken out again as its object goes).
+class LastLook final : public Component {
+  VESSAR_COMPONENT(LastLook)
+
+ public:
+  int* found = nullptr;
+  Ref<SceneObject> alsoDestroy;
+  bool spawnCollider = false;
+  void OnDestroy() override {
+    *found = physics().SphereOverlap(Vec3(0.0f), 100.0f, scratch_);
+    if (SceneObject* other = alsoDestroy.get()) engine().Destroy(other);
+    if (spawnCollider) engine().CreateObject("Late")->Add<SphereCollider>();
+  }
+
+ private:
+  Physics& physics() const { return engine().physics(); }
+  std::vector<Collider*> scratch_;
+};
+
+TEST(PhysicsTeardownTest, AnEndingEngineLetsGoOfItsCollidersAtOnce) {
+  int found = -1;
+  {
+    Engine engine;
+    std::vector<SceneObject*> spheres;
+    for (int i = 0; i < 20; ++i) {
+      SceneObject* o = engine.CreateObject("Sphere" + std::to_string(i));
+      o->transform().SetPosition(Vec3(static_cast<float>(i), 0.0f, 0.0f));
+      o->Add<SphereCollider>();
+      spheres.push_back(o);
+    }
+    auto* look = spheres[3]->Add<LastLook>();
+    look->found = &found;
+    look->alsoDestroy = spheres[15];  // later in creation order: destroyed from inside a destroy
+    look->spawnCollider = true;
+    ASSERT_EQ(engine.physics().SphereOverlap(Vec3(0.0f), 100.0f).size(), 20u);
+  }
+  EXPECT_EQ(found, 0);
+}
+
+// A sphere whose object moves, turns and is scaled is where a sphere made afresh at that pose is,
+// to the bit, whether it sits on its object's origin (a turn does not move it) or off it.
+TEST_F(PhysicsTest, SpheresFollowMovesTurnsAndScalesOfTheirObject) {
+  struct Pose {
+    const char* what;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const Pose poses[] = {
+      {"moved", Vec3(3, 0, 1), Identity(), Vec3(1)},
+      {"moved and turned", Vec3(4, 0, 2), Euler(0, 40, 0), Vec3(1)},
+      {"turned again", Vec3(4, 0, 2), Euler(0, 95, 10), Vec3(1)},
+      {"scaled", Vec3(4, 0, 2), Euler(0, 95, 10), Vec3(2, 1, 1)},
+      {"moved, turned and scaled", Vec3(-1, 1, 5), Euler(5, -30, 0), Vec3(0.5f)},
+  };
+  for (const Vec3& local : {Vec3(0.0f), Vec3(0.0f, 0.5f, 1.0f)}) {
+    SphereCollider* moving = Sphere("Moving", Vec3(0.0f), 0.5f);
+    moving->SetCenter(local);
+    physics().SyncTransforms();
+    for (const Pose& pose : poses) {
+      SCOPED_TRACE(std::string(pose.what) + (local == Vec3(0.0f) ? ", on the origin" : ", off the origin"));
+      Transform& t = moving->transform();
+      t.SetPositionAndRotation(pose.position, pose.rotation);
+      if (t.localScale() != pose.scale) t.SetLocalScale(pose.scale);
+      SphereCollider* fresh = Sphere("Fresh", Vec3(0.0f), 0.5f);
+      fresh->SetCenter(local);
+      fresh->transform().SetPositionAndRotation(pose.position, pose.rotation);
+      fresh->transform().SetLocalScale(pose.scale);
+      physics().SyncTransforms();
+      EXPECT_EQ(moving->worldCenter(), fresh->worldCenter());
+      EXPECT_EQ(moving->worldRadius(), fresh->worldRadius());
+      std::vector<Collider*> found;
+      physics().SphereOverlap(fresh->worldCenter(), 0.0f, found);
+      EXPECT_NE(std::find(found.begin(), found.end(), moving), found.end());
+      engine.Destroy(&fresh->object());
+    }
+    engine.Destroy(&moving->object());
+  }
+}
+
 }  // namespace
 }  // namespace vessar::platform

@@ -213,6 +213,40 @@ TEST(TransformTest, TurnVersionGrowsOnlyWhenRotationOrScaleMayChange) {
   }
 }
 
+// The scale version stays while only the place or a root's own turn changes (a root's world
+// scale is its own); a scale, a reparenting, or a turn of a transform under a parent grows it,
+// and so does any turn or scale of an ancestor.
+TEST(TransformTest, ScaleVersionGrowsOnlyWhenTheWorldScaleMayChange) {
+  Engine engine;
+  Transform& root = engine.CreateObject("Root")->transform();
+  Transform& child = engine.CreateObject("Child", &root)->transform();
+  Transform& other = engine.CreateObject("Other")->transform();
+  struct Case {
+    const char* what;
+    void (*change)(Transform& root, Transform& child, Transform& other);
+    bool rootScaled;
+    bool childScaled;
+  };
+  const Case cases[] = {
+      {"root moved", [](Transform& r, Transform&, Transform&) { r.SetPosition({1, 2, 3}); }, false, false},
+      {"root turned", [](Transform& r, Transform&, Transform&) { r.SetRotation(Euler(0, 30, 0)); }, false, true},
+      {"root placed and turned",
+       [](Transform& r, Transform&, Transform&) { r.SetPositionAndRotation({2, 0, 0}, Euler(10, 45, 0)); }, false, true},
+      {"root scaled", [](Transform& r, Transform&, Transform&) { r.SetLocalScale({2, 1, 1}); }, true, true},
+      {"child turned under its parent", [](Transform&, Transform& c, Transform&) { c.SetLocalRotation(Euler(0, 20, 0)); },
+       false, true},
+      {"root put under another", [](Transform& r, Transform&, Transform& o) { r.SetParent(&o); }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)child.position();
+    const std::uint32_t rootScale = root.scaleVersion(), childScale = child.scaleVersion();
+    c.change(root, child, other);
+    EXPECT_EQ(root.scaleVersion() != rootScale, c.rootScaled);
+    EXPECT_EQ(child.scaleVersion() != childScale, c.childScaled);
+  }
+}
+
 TEST(TransformTest, ReparentingKeepsWorldPlaceAndFindWalksPaths) {
   Engine engine;
   SceneObject* a = engine.CreateObject("A");
