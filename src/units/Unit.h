@@ -293,6 +293,7 @@ class Unit : public platform::Component {
   platform::Routine SupportPulseRoutine();
   platform::Routine ABBuffRoutine(float* term, float value, float duration);
   bool warnedNoShootObject_ = false;
+  double nextScanAt_ = -1.0;  // game time of the scan routine's next wake; idle turrets sleep until it
   bool warnedDotInterval_ = false;
   // The aiming reads the shoot object's range and angle every step: kept per template.
   const platform::SceneObject* aimShootObject_ = nullptr;

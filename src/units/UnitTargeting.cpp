@@ -102,7 +102,10 @@ Routine Unit::ScanForTargetRoutine() {
   bool first = true;
   while (true) {
     ScanForTarget();
-    co_await platform::Seconds(first ? kScanPeriod + ScanPhase() : kScanPeriod);
+    const float wait = first ? kScanPeriod + ScanPhase() : kScanPeriod;
+    // The same sum the scheduler makes, so that an idle turret sleeps exactly until this wake.
+    nextScanAt_ = engine().time().time + static_cast<double>(wait);
+    co_await platform::Seconds(wait);
     first = false;
     // With reset-after-shot a unit does not scan during its volley and picks afresh as it ends.
     if (GameControl::ResetTargetAfterShoot() && turretOnCooldown)
@@ -259,6 +262,15 @@ Quat TurnTowards(Transform& t, const Quat& wanted, float r) {
   t.SetRotation(now);
   return now;
 }
+// The same turn seen from t's parent: `wanted` is local to it. Turning a fixed frame does not
+// change the arc, and t's own world values are never refreshed for it.
+Quat TurnLocalTowards(Transform& t, const Quat& wanted, float r) {
+  const Quat& current = t.localRotation();
+  if (std::abs(glm::dot(current, wanted)) > 1.0f - 1e-7f) return current;
+  const Quat now = Blend(current, wanted, r);
+  t.SetLocalRotation(now);
+  return now;
+}
 // The pitch of the rotation facing `d`, in degrees (positive tips the forward axis down).
 float PitchTowards(const Vec3& d) {
   const float len = glm::length(d);
@@ -293,7 +305,13 @@ void Unit::AimTurret(float dt) {
   }
   RefreshAimShootObject();
   const Vec3 aim = tgt->GetTargetT()->position();
-  const Vec3 turretPos = turret->position();
+  // The aim works in the frame of the turret's parent, which stands still: the turret's
+  // position there is fixed, and neither the turret's nor the barrel's world values need
+  // refreshing after every turn.
+  const Transform* base = turret->parent();
+  const Quat baseRot = base ? base->rotation() : platform::Identity();
+  const Quat toBase = glm::conjugate(baseRot);
+  const Vec3 turretPos = base ? base->TransformPoint(turret->localPosition()) : turret->localPosition();
   Transform* barrel = barrelObject.get();
   // The muzzle is raised so that lobbed shots reach distant targets; none for beams.
   auto elevation = [&](const Vec3& point) {
@@ -302,22 +320,26 @@ void Unit::AimTurret(float dt) {
   };
   if (barrel && rotateTurretAimInXAxis) {
     const Quat yaw = platform::FacingRotation(Vec3(aim.x, turretPos.y, aim.z) - turretPos);
-    const Quat turretNow = TurnTowards(*turret, yaw, r);
-    const float pitch = PitchTowards(aim - barrel->position());
-    const Quat tilt = platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    const Quat turretLocal = TurnLocalTowards(*turret, toBase * yaw, r);
     if (barrel->parent() == turret) {
-      // Seen from the turret the wanted barrel turn is the tilt alone, and the arc towards it is
-      // the same arc: turned there, without going through world rotations.
-      const Quat& current = barrel->localRotation();
-      Quat now = current;
-      if (std::abs(glm::dot(current, tilt)) <= 1.0f - 1e-7f) {
-        now = Blend(current, tilt, r);
-        barrel->SetLocalRotation(now);
+      // The barrel's world position from the turret's new turn and the barrel's fixed offset.
+      Vec3 barrelPos = turretPos;
+      const Vec3& offset = barrel->localPosition();
+      if (offset != Vec3(0.0f)) {
+        const Vec3 inTurret = turretLocal * (turret->localScale() * offset);
+        barrelPos += base ? base->TransformVector(inTurret) : inTurret;
       }
+      const float pitch = PitchTowards(aim - barrelPos);
+      const Quat tilt = platform::AngleAxis(pitch - elevation(aim), platform::Right());
+      // Seen from the turret the wanted barrel turn is the tilt alone, and the arc towards it is
+      // the same arc.
+      const Quat now = TurnLocalTowards(*barrel, tilt, r);
       targetInLOS = OnLine(now, tilt);
       return;
     }
-    const Quat wanted = turretNow * tilt;
+    const float pitch = PitchTowards(aim - barrel->position());
+    const Quat tilt = platform::AngleAxis(pitch - elevation(aim), platform::Right());
+    const Quat wanted = baseRot * turretLocal * tilt;
     const Quat now = TurnTowards(*barrel, wanted, r);
     targetInLOS = OnLine(now, wanted);
     return;
@@ -325,8 +347,9 @@ void Unit::AimTurret(float dt) {
   const Vec3 point = rotateTurretAimInXAxis ? aim : Vec3(aim.x, turretPos.y, aim.z);
   Quat wanted = platform::FacingRotation(point - turretPos);
   if (rotateTurretAimInXAxis) wanted = wanted * platform::AngleAxis(-elevation(point), platform::Right());
-  const Quat now = TurnTowards(*turret, wanted, r);
-  targetInLOS = OnLine(now, wanted);
+  const Quat wantedLocal = toBase * wanted;
+  const Quat now = TurnLocalTowards(*turret, wantedLocal, r);
+  targetInLOS = OnLine(now, wantedLocal);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +370,18 @@ Routine Unit::TurretRoutine() {
   // volley itself is not held back.
   bool firstVolley = true;
   while (true) {
-    if (!target || stunned || IsInConstruction() || !targetInLOS) {
+    if (!target) {
+      // Only the scan gives a target: an idle turret sleeps until its next scan has run. Woken in
+      // the frame of the scan but ahead of it, it looks again in the next frame.
+      const double left = nextScanAt_ - engine().time().time;
+      if (left > 0.0) {
+        co_await platform::Seconds(static_cast<float>(left));
+      } else {
+        co_await platform::NextFrame();
+      }
+      continue;
+    }
+    if (stunned || IsInConstruction() || !targetInLOS) {
       co_await platform::NextFrame();
       continue;
     }

@@ -230,4 +230,98 @@ TEST_F(TargetingTest, AStunnedTurretNeitherScansNorTurns) {
   EXPECT_GT(platform::Angle(aim->rotation(), platform::Identity()), 45.0f);
 }
 
+TEST_F(TargetingTest, AnIdleTurretStartsItsVolleyInTheFirstFrameWithAStepAfterItsScanPicks) {
+  // The turret sleeps between scans while it has nothing to shoot; it must still open fire as
+  // soon as aiming (in the fixed step) has put the new target in line.
+  platform::SceneObject* shot = MakeShotTemplate(_ShootObjectType::Effect);
+  for (double arrival : {0.5, 0.73, 1.01, 1.337}) {
+    SCOPED_TRACE(arrival);
+    UnitTower* tower = Turret(shot);
+    gameControl->resetTargetAfterShoot = false;
+    RunUntil(engine.time().time + arrival);
+    UnitCreep* creep = StandingCreep(tower->transform().position() + Vec3(3, 0, 0), 1e6f);
+    int acquired = -1;
+    int volley = -1;
+    std::int64_t stepsAtAcquired = 0;
+    int firstStepFrame = -1;
+    for (int frame = 0; frame < 60 && volley < 0; ++frame) {
+      engine.Frame(platform::Engine::kDefaultFrameDelta);
+      if (acquired >= 0 && firstStepFrame < 0 && engine.time().fixedStepCount > stepsAtAcquired) firstStepFrame = frame;
+      if (acquired < 0 && tower->target.get() == creep) {
+        acquired = frame;
+        stepsAtAcquired = engine.time().fixedStepCount;
+        EXPECT_FALSE(tower->turretOnCooldown);
+      }
+      if (tower->turretOnCooldown) volley = frame;
+    }
+    ASSERT_GE(acquired, 0);
+    EXPECT_LE(acquired, 7);  // within the scan period
+    EXPECT_EQ(volley, firstStepFrame);
+    engine.Destroy(&tower->object());
+    engine.Destroy(&creep->object());
+    engine.Frame(platform::Engine::kDefaultFrameDelta);
+  }
+}
+
+TEST_F(TargetingTest, AimingTurnsTurretAndBarrelAsTheWorldRotationsWould) {
+  // Aiming works in the turret's parent frame; one step must equal the turn worked out on world
+  // rotations and the barrel's refreshed world position, for turned towers, scaled turrets and
+  // barrels off the turret's centre.
+  struct Case {
+    float towerYaw;
+    float turretScale;
+    Vec3 barrelOffset;
+    bool barrel;
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, Vec3(0.0f), true},         {30.0f, 1.0f, Vec3(0.0f, 0.3f, 0.2f), true},
+      {-120.0f, 2.0f, Vec3(0.1f, 0.4f, -0.3f), true}, {75.0f, 1.0f, Vec3(0.0f), false},
+      {-45.0f, 0.5f, Vec3(0.0f), false},
+  };
+  int serial = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "yaw " << c.towerYaw << " scale " << c.turretScale << " barrel " << c.barrel);
+    platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+    platform::SceneObject* turret = engine.CreateTemplate("Turret", &t->transform());
+    turret->transform().SetLocalPosition(Vec3(0.0f, 1.2f, 0.0f));
+    turret->transform().SetLocalScale(Vec3(c.turretScale));
+    auto* tmpl = t->Get<UnitTower>();
+    tmpl->turretObject = &turret->transform();
+    tmpl->turretRotateSpeed = 6.0f;
+    if (c.barrel) {
+      platform::SceneObject* barrel = engine.CreateTemplate("Barrel", &turret->transform());
+      barrel->transform().SetLocalPosition(c.barrelOffset);
+      tmpl->barrelObject = &barrel->transform();
+    }
+    const Vec3 at(50.0f * static_cast<float>(serial), 0.0f, 0.0f);
+    auto* tower = engine.Instantiate(*t, at, platform::Euler(0.0f, c.towerYaw, 0.0f))->Get<UnitTower>();
+    tower->InitTower(serial++);
+    UnitCreep* creep = StandingCreep(at + Vec3(3.0f, 0.5f, 2.0f), 1e6f);
+    tower->target = creep;
+    platform::Transform* tt = tower->turretObject.get();
+    platform::Transform* bt = tower->barrelObject.get();
+    const float dt = 1.0f / 60.0f;
+    const float r = tower->turretRotateSpeed * dt;
+    for (int step = 0; step < 5; ++step) {
+      SCOPED_TRACE(step);
+      const Vec3 aim = creep->GetTargetT()->position();
+      const Vec3 turretPos = tt->position();
+      // With a barrel the turret only yaws; without one it faces the target itself.
+      const Vec3 facing = c.barrel ? Vec3(aim.x, turretPos.y, aim.z) : aim;
+      const platform::Quat wantedTurret = platform::FacingRotation(facing - turretPos);
+      const platform::Quat turretExpected = platform::Slerp(tt->rotation(), wantedTurret, r);
+      const platform::Quat barrelBefore = bt ? bt->localRotation() : platform::Identity();
+      tower->AimTurret(dt);
+      EXPECT_LT(platform::Angle(tt->rotation(), turretExpected), 0.01f);
+      if (bt) {
+        const Vec3 d = aim - bt->position();
+        const float pitch = std::asin(std::clamp(-d.y / glm::length(d), -1.0f, 1.0f)) * platform::kRad2Deg;
+        const platform::Quat barrelExpected =
+            platform::Slerp(barrelBefore, platform::AngleAxis(pitch, platform::Right()), r);
+        EXPECT_LT(platform::Angle(bt->localRotation(), barrelExpected), 0.01f);
+      }
+    }
+  }
+}
+
 }  // namespace
