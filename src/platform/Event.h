@@ -16,6 +16,7 @@
 // A handler whose object is a scene object or component is never called once that object is
 // destroyed, even if it never unsubscribed (components that listen with Component::Listen are
 // unsubscribed by the engine anyway).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -184,10 +185,14 @@ class Event<void(Args...)> {
       id = static_cast<std::uint32_t>(ids_.size());
       ids_.push_back(Id{});
     }
-    // A full list with many gaps closes them rather than growing: steady joining and leaving
-    // then reaches a size it keeps (a quarter of gaps at least, so closing stays cheap).
+    // A full list with many gaps closes them rather than growing (a quarter of gaps at least,
+    // so closing stays cheap). The room grows as soon as live handlers would fill more than
+    // three quarters of it, not once it is full: a full list then always has that quarter of
+    // gaps, and steady joining and leaving never grows it, however many subscribers first came.
     if (handlers_.size() == handlers_.capacity() && publishing_ == 0 && gaps_ * 4 >= handlers_.size() && gaps_ > 0)
       Compact();
+    if ((live_ + 1) * 4 > handlers_.capacity() * 3)
+      handlers_.reserve(std::max<std::size_t>(8, handlers_.capacity() * 2));
     ids_[id].slot = static_cast<std::uint32_t>(handlers_.size());
     h.id = id;
     handlers_.push_back(std::move(h));
