@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BlockPool.h"
+
 namespace vessar::platform {
 
 // Shared between a tracked object and the Refs to it; outlives whichever goes last.
 struct Anchor {
+  VESSAR_POOLED_ALLOCATION
   std::uint32_t refs = 0;
   bool alive = true;
   bool targetGone = false;  // the tracked object's memory is released
@@ -18,6 +21,7 @@ struct Anchor {
 
 class Tracked {
  public:
+  VESSAR_POOLED_ALLOCATION
   Tracked() = default;
   // A copy is a new identity: Refs to the original never see the copy.
   Tracked(const Tracked&) {}

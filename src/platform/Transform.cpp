@@ -66,6 +66,15 @@ void Transform::Refresh() const {
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
+  if (!parent_ && !dirty_) {
+    // A clean root that moves is its own world position: kept current here, so that the next
+    // read (the walk's, the physics sync's) has nothing to refresh.
+    worldPosition_ = p;
+    ++version_;
+    if (rect_) rect_->TransformChanged();
+    for (Transform* child : children_) child->MarkDirty(false, false);
+    return;
+  }
   MarkDirty(false, false);
 }
 
