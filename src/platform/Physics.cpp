@@ -100,12 +100,15 @@ bool PlaceByRank(const std::uint64_t* keys, Collider* const* items, std::size_t 
 Physics::Physics(Engine& engine) : engine_(engine) { collisionMasks_.fill(kAllLayers); }
 
 Physics::~Physics() {
-  for (Body& b : bodies_) b.collider->body_ = Collider::kNoBody;
+  for (Body& b : bodies_)
+    if (b.collider) b.collider->body_ = Collider::kNoBody;
 }
 
 void Physics::ReleaseAll() {
-  for (Body& b : bodies_) b.collider->body_ = Collider::kNoBody;
+  for (Body& b : bodies_)
+    if (b.collider) b.collider->body_ = Collider::kNoBody;
   bodies_.clear();
+  holes_ = 0;
   hash_ = SpatialHash(hash_.cellSize());
   treeItems_.clear();
   treeBoxes_.clear();
@@ -125,7 +128,8 @@ void Physics::SetCellSize(float cellSize) {
   }
   hash_.SetCellSize(cellSize);
   // Which colliders count as small depends on the cell.
-  for (std::uint32_t i = 0; i < bodies_.size(); ++i) Touch(i);
+  for (std::uint32_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i].collider) Touch(i);
   SyncTransforms();
 }
 
@@ -168,14 +172,31 @@ void Physics::Unregister(Collider& collider) {
   Untouch(index);
   Remove(bodies_[index]);
   collider.body_ = Collider::kNoBody;
-  if (index + 1 != bodies_.size()) {
-    bodies_[index] = bodies_.back();
-    Body& moved = bodies_[index];
-    moved.collider->body_ = index;
-    if (moved.place == Place::Tree) treeItems_[moved.handle].body = index;
-    if (moved.dirty) pending_[moved.pendingSlot] = index;
+  if (index + 1 == bodies_.size()) {
+    bodies_.pop_back();
+    return;
   }
-  bodies_.pop_back();
+  Body& hole = bodies_[index];
+  hole.collider = nullptr;
+  hole.transform = nullptr;
+  ++holes_;
+}
+
+void Physics::CloseHoles() {
+  std::uint32_t kept = 0;
+  for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+    if (!bodies_[i].collider) continue;
+    if (kept != i) {
+      bodies_[kept] = bodies_[i];
+      Body& moved = bodies_[kept];
+      moved.collider->body_ = kept;
+      if (moved.place == Place::Tree) treeItems_[moved.handle].body = kept;
+      if (moved.dirty) pending_[moved.pendingSlot] = kept;
+    }
+    ++kept;
+  }
+  bodies_.resize(kept);
+  holes_ = 0;
 }
 
 void Physics::MarkDirty(Collider& collider) {
@@ -277,17 +298,19 @@ void Physics::SyncTransforms() {
   // far ahead the transform, nearer the rest of a body whose transform has changed. A new layer
   // marks the body dirty (SceneObject::SetLayer), so objects are not read here.
   triggers_.clear();  // contacts are sorted later, so the order here does not matter
+  if (holes_ > 0 && holes_ * 8 >= bodies_.size()) CloseHoles();
   const auto count = static_cast<std::uint32_t>(bodies_.size());
   for (std::uint32_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchAhead < count) {
       const Body& far = bodies_[i + 2 * kPrefetchAhead];
-      far.transform->PrefetchMoveLines();
+      if (far.transform) far.transform->PrefetchMoveLines();
     }
     if (i + kPrefetchAhead < count) {
       const Body& near = bodies_[i + kPrefetchAhead];
-      if (near.transform->version() != near.version || near.dirty) Prefetch(near);
+      if (near.transform && (near.transform->version() != near.version || near.dirty)) Prefetch(near);
     }
     Body& b = bodies_[i];
+    if (!b.collider) continue;  // a hole
     if (b.transform->version() != b.version || b.dirty) {
       b.version = b.transform->version();
       // A turn moves the centre of a sphere off its object's origin, never one on it.

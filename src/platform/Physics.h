@@ -109,13 +109,16 @@ class Physics {
   // Hash cell edge (default 4): colliders whose bounding sphere is larger go to the tree. Larger
   // cells mean fewer cells per query but more candidates in each.
   void SetCellSize(float cellSize);
-  std::size_t colliderCount() const { return bodies_.size(); }
+  std::size_t colliderCount() const { return bodies_.size() - holes_; }
 
  private:
   friend class Collider;
 
   enum class Place : std::uint8_t { None, Hash, Tree };
-  // Contiguous, in registration order less swap-removals: the sync walks them all. A sphere
+  // Contiguous, in registration order: the sync walks them all. A collider that leaves leaves a
+  // hole (no collider), and the holes are closed in order once they make an eighth of the list,
+  // so that the sync goes on meeting the transforms in the order their objects were laid out in
+  // memory (as pooled creeps are, entering play again in the order they left it). A sphere
   // whose transform only moved is shifted by its kept offset, without working out its turn,
   // scale and radius again; so is a sphere on its object's origin that only moved and turned.
   struct Body {
@@ -160,6 +163,7 @@ class Physics {
   void Refresh(std::uint32_t bodyIndex);
   void Shift(std::uint32_t bodyIndex);  // a sphere whose transform only moved
   void Remove(Body& body);
+  void CloseHoles();
   void RebuildTree();
   template <class OnHit>
   void Cast(const Vec3& origin, const Vec3& direction, float radius, float maxDistance, std::uint32_t mask,
@@ -170,6 +174,7 @@ class Physics {
 
   Engine& engine_;
   std::vector<Body> bodies_;
+  std::uint32_t holes_ = 0;  // bodies of colliders that left
   SpatialHash hash_;
   BoundsTree tree_;
   std::vector<TreeItem> treeItems_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -745,6 +746,73 @@ TEST_F(PhysicsTest, SpheresFollowMovesTurnsAndScalesOfTheirObject) {
       engine.Destroy(&fresh->object());
     }
     engine.Destroy(&moving->object());
+  }
+}
+
+// A sphere on a root object's origin is shifted with its object rather than worked out again.
+// Every way the object may change between two syncs, and every way the sphere's body may move in
+// physics' lists, must leave each sphere where one worked out afresh would be.
+TEST_F(PhysicsTest, RootSpheresStayWhereTheirObjectIsThroughEveryChange) {
+  SceneObject* rig = engine.CreateObject("Rig");
+  SphereCollider* walker = Sphere("Walker", Vec3(0.0f), 0.5f);
+  SphereCollider* second = walker->object().Add<SphereCollider>();  // two spheres on one object
+  second->SetRadius(0.25f);
+  SphereCollider* other = Sphere("Other", Vec3(9, 0, 9), 0.5f);
+  physics().SyncTransforms();
+  Transform& t = walker->transform();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"moved twice", [&] { t.SetPosition({1, 0, 0}); t.SetPosition({2, 0, 1}); }},
+      {"moved across many cells", [&] { t.SetPosition({60, 0, -30}); }},
+      {"moved, then parented under a moved rig",
+       [&] {
+         t.SetPosition({3, 0, 3});
+         rig->transform().SetPosition({10, 0, 0});
+         t.SetParent(&rig->transform(), false);
+       }},
+      {"moved under the rig", [&] { t.SetLocalPosition({1, 0, 1}); }},
+      {"the rig moved", [&] { rig->transform().SetPosition({12, 0, 0}); }},
+      {"a root again, then moved", [&] { t.SetParent(nullptr, true); t.SetPosition({4, 0, 4}); }},
+      {"turned and moved", [&] { t.SetPositionAndRotation({5, 0, 5}, Euler(0, 30, 0)); t.SetPosition({6, 0, 5}); }},
+      {"another body left before it (lists close up)", [&] { other->object().SetActive(false); t.SetPosition({7, 0, 5}); }},
+      {"sent to no place, then back",
+       [&] {
+         t.SetPosition({std::nanf(""), 0, 0});
+         physics().SyncTransforms();
+         t.SetPosition({8, 0, 5});
+       }},
+      {"switched off and on, then moved",
+       [&] {
+         walker->SetEnabled(false);
+         physics().SyncTransforms();
+         walker->SetEnabled(true);
+         t.SetPosition({9, 0, 5});
+       }},
+      {"scaled, then moved", [&] { t.SetLocalScale(Vec3(2.0f)); t.SetPosition({12, 0, 5}); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const Vec3 before = t.position();
+    step.change();
+    physics().SyncTransforms();
+    for (SphereCollider* s : {walker, second}) {
+      const Vec3 centre = t.position();
+      const Vec3 scale = glm::abs(t.lossyScale());
+      EXPECT_EQ(s->worldCenter(), centre);
+      EXPECT_EQ(s->worldRadius(), s->radius() * std::max({scale.x, scale.y, scale.z}));
+      std::vector<Collider*> found;
+      physics().SphereOverlap(centre, 0.0f, found);
+      EXPECT_NE(std::find(found.begin(), found.end(), s), found.end());
+    }
+    // Nothing is left at the place it has left.
+    std::vector<Collider*> left;
+    physics().SphereOverlap(before, 0.0f, left);
+    if (before != t.position()) {
+      EXPECT_EQ(std::find(left.begin(), left.end(), walker), left.end());
+    }
   }
 }
 
