@@ -14,6 +14,7 @@
 #endif
 
 namespace vessar::platform {
+#ifndef VESSAR_BLOCKS_FROM_HEAP
 namespace {
 
 constexpr std::size_t kStep = 16;
@@ -41,6 +42,7 @@ Pools& ThePools() {
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
 }  // namespace
+#endif
 
 void* BlockPool::Take(std::size_t size) {
 #ifdef VESSAR_BLOCKS_FROM_HEAP
