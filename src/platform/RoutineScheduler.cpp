@@ -1,5 +1,7 @@
 #include "platform/RoutineScheduler.h"
 
+#include <algorithm>
+
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -111,9 +113,9 @@ void RoutineScheduler::WaitNextFixedStep(RoutineWait wait) {
   nextFixed_.push_back({wait, step});
 }
 
-void RoutineScheduler::PushTimer(TimerList& list, double wake, RoutineWait wait) {
-  if (list.timers.empty() || wake < list.earliest) list.earliest = wake;
-  list.timers.push_back({wake, wait, framesBegun_});
+void RoutineScheduler::PushTimer(TimerQueue& queue, double wake, RoutineWait wait) {
+  queue.heap.push_back({wake, timersBegun_++, wait});
+  std::push_heap(queue.heap.begin(), queue.heap.end(), WakesLater);
 }
 
 void RoutineScheduler::WaitGameTime(RoutineWait wait, float seconds) {
@@ -148,24 +150,30 @@ void RoutineScheduler::ResumeAfterFixedStep() {
   nextFixedScratch_.clear();
 }
 
-void RoutineScheduler::ResumeTimers(TimerList& list, double now) {
-  if (list.timers.empty() || list.earliest > now) return;
-  // Take out what is due, keeping the rest in order; resumed routines that wait again are
-  // added afresh and are not due before a later frame.
+void RoutineScheduler::ResumeTimers(TimerQueue& queue, double now) {
+  std::vector<Timer>& heap = queue.heap;
+  if (heap.empty() || heap.front().wake > now) return;
+  // Take out what is due. One begun in this frame (in a fixed step, with a wake already passed)
+  // goes back for the next frame; routines resumed here that wait again are added afresh and are
+  // not due before a later frame.
   due_.clear();
-  std::size_t kept = 0;
-  double earliest = 0.0;
-  for (const Timer& t : list.timers) {
-    if (t.wake <= now && !BegunInThisFrame(t.begun)) {
-      due_.push_back(t.wait);
-    } else {
-      if (kept == 0 || t.wake < earliest) earliest = t.wake;
-      list.timers[kept++] = t;
+  held_.clear();
+  while (!heap.empty() && heap.front().wake <= now) {
+    std::pop_heap(heap.begin(), heap.end(), WakesLater);
+    const Timer& t = heap.back();
+    if (t.order >= timersBeforeFrame_) {
+      held_.push_back(t);
+    } else if (!Stale(t.wait)) {
+      due_.push_back(t);
     }
+    heap.pop_back();
   }
-  list.timers.resize(kept);
-  list.earliest = earliest;
-  for (const RoutineWait& w : due_) Resume(w);
+  for (const Timer& t : held_) {
+    heap.push_back(t);
+    std::push_heap(heap.begin(), heap.end(), WakesLater);
+  }
+  std::sort(due_.begin(), due_.end(), [](const Timer& a, const Timer& b) { return a.order < b.order; });
+  for (const Timer& t : due_) Resume(t.wait);
 }
 
 void RoutineScheduler::ResumeFramePhase() {

@@ -52,7 +52,10 @@ class RoutineScheduler {
   // Engine phases. A wait never ends in the frame (or fixed step) in which it began: one begun
   // in a frame's OnFrame or input handling resumes in the next frame's routine phase, one begun
   // in a fixed step at the next fixed step. Begun between frames, it resumes in the next frame.
-  void BeginFrame() { ++framesBegun_; }
+  void BeginFrame() {
+    ++framesBegun_;
+    timersBeforeFrame_ = timersBegun_;
+  }
   void ResumeAfterFixedStep();
   void ResumeFramePhase();
 
@@ -69,17 +72,19 @@ class RoutineScheduler {
     RoutineWait wait;
     std::int64_t firstStep;
   };
+  // A timed wait, with the count of waits begun before it: timers due in the same frame resume
+  // in that order, whatever their wake times, as they always have.
   struct Timer {
     double wake;
+    std::uint64_t order;
     RoutineWait wait;
-    std::uint64_t begun;
   };
-  // Unsorted, scanned once a frame: cheaper than a heap for routines that wake every few
-  // frames, and due routines resume in the order they started waiting.
-  struct TimerList {
-    std::vector<Timer> timers;
-    double earliest = 0.0;
+  // A min-heap on the wake time, so that a frame looks only at the timers that are due, not at
+  // every routine that sleeps. Its storage is kept, so steady play does not allocate.
+  struct TimerQueue {
+    std::vector<Timer> heap;
   };
+  static bool WakesLater(const Timer& a, const Timer& b) { return a.wake > b.wake; }  // earliest on top
   struct Condition {
     RoutineWait wait;
     std::uint64_t begun;
@@ -93,8 +98,8 @@ class RoutineScheduler {
     return !wait.state->inUse || wait.state->generation != wait.generation;
   }
   bool BegunInThisFrame(std::uint64_t begun) const { return begun == framesBegun_; }
-  void PushTimer(TimerList& list, double wake, RoutineWait wait);
-  void ResumeTimers(TimerList& list, double now);
+  void PushTimer(TimerQueue& queue, double wake, RoutineWait wait);
+  void ResumeTimers(TimerQueue& queue, double now);
 
   const Time& time_;
   std::deque<RoutineState> states_;  // stable addresses
@@ -104,8 +109,10 @@ class RoutineScheduler {
   std::uint64_t framesBegun_ = 0;
   std::vector<FrameWait> nextFrame_, nextFrameScratch_;
   std::vector<StepWait> nextFixed_, nextFixedScratch_;
-  TimerList gameTimers_, realTimers_;
-  std::vector<RoutineWait> due_;
+  TimerQueue gameTimers_, realTimers_;
+  std::uint64_t timersBegun_ = 0;       // timed waits begun so far
+  std::uint64_t timersBeforeFrame_ = 0;  // ... when the running frame began
+  std::vector<Timer> due_, held_;
   std::vector<Condition> conditions_, conditionsScratch_;
 };
 
