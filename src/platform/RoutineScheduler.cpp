@@ -1,6 +1,6 @@
 #include "platform/RoutineScheduler.h"
 
-#include <algorithm>
+#include <limits>
 
 #include "platform/Component.h"
 #include "platform/Log.h"
@@ -113,9 +113,9 @@ void RoutineScheduler::WaitNextFixedStep(RoutineWait wait) {
   nextFixed_.push_back({wait, step});
 }
 
-void RoutineScheduler::PushTimer(TimerQueue& queue, double wake, RoutineWait wait) {
-  queue.heap.push_back({wake, timersBegun_++, wait});
-  std::push_heap(queue.heap.begin(), queue.heap.end(), WakesLater);
+void RoutineScheduler::PushTimer(TimerList& list, double wake, RoutineWait wait) {
+  list.wakes.push_back(wake);
+  list.timers.push_back({wait, framesBegun_});
 }
 
 void RoutineScheduler::WaitGameTime(RoutineWait wait, float seconds) {
@@ -150,30 +150,36 @@ void RoutineScheduler::ResumeAfterFixedStep() {
   nextFixedScratch_.clear();
 }
 
-void RoutineScheduler::ResumeTimers(TimerQueue& queue, double now) {
-  std::vector<Timer>& heap = queue.heap;
-  if (heap.empty() || heap.front().wake > now) return;
-  // Take out what is due. One begun in this frame (in a fixed step, with a wake already passed)
-  // goes back for the next frame; routines resumed here that wait again are added afresh and are
-  // not due before a later frame.
+void RoutineScheduler::ResumeTimers(TimerList& list, double now) {
+  // Takes out what is due, in the order the waits began. One begun in this frame (in a fixed
+  // step, its wake already passed) stays for the next frame; resumed routines that wait again
+  // are added afresh and are not due before a later frame.
+  constexpr double kTaken = std::numeric_limits<double>::infinity();
   due_.clear();
-  held_.clear();
-  while (!heap.empty() && heap.front().wake <= now) {
-    std::pop_heap(heap.begin(), heap.end(), WakesLater);
-    const Timer& t = heap.back();
-    if (t.order >= timersBeforeFrame_) {
-      held_.push_back(t);
-    } else if (!Stale(t.wait)) {
-      due_.push_back(t);
+  double* wakes = list.wakes.data();
+  const std::size_t count = list.wakes.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(wakes[i] <= now)) continue;
+    const Timer& t = list.timers[i];
+    if (BegunInThisFrame(t.begun)) continue;
+    due_.push_back(t.wait);
+    wakes[i] = kTaken;
+    ++list.taken;
+  }
+  if (list.taken > 64 && 2 * list.taken > count) {
+    // Closed up in order; a wait of endless seconds goes too, as it would never be due.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (wakes[i] == kTaken) continue;
+      wakes[kept] = wakes[i];
+      list.timers[kept] = list.timers[i];
+      ++kept;
     }
-    heap.pop_back();
+    list.wakes.resize(kept);
+    list.timers.resize(kept);
+    list.taken = 0;
   }
-  for (const Timer& t : held_) {
-    heap.push_back(t);
-    std::push_heap(heap.begin(), heap.end(), WakesLater);
-  }
-  std::sort(due_.begin(), due_.end(), [](const Timer& a, const Timer& b) { return a.order < b.order; });
-  for (const Timer& t : due_) Resume(t.wait);
+  for (const RoutineWait& w : due_) Resume(w);
 }
 
 void RoutineScheduler::ResumeFramePhase() {

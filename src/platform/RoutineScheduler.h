@@ -52,10 +52,7 @@ class RoutineScheduler {
   // Engine phases. A wait never ends in the frame (or fixed step) in which it began: one begun
   // in a frame's OnFrame or input handling resumes in the next frame's routine phase, one begun
   // in a fixed step at the next fixed step. Begun between frames, it resumes in the next frame.
-  void BeginFrame() {
-    ++framesBegun_;
-    timersBeforeFrame_ = timersBegun_;
-  }
+  void BeginFrame() { ++framesBegun_; }
   void ResumeAfterFixedStep();
   void ResumeFramePhase();
 
@@ -72,19 +69,20 @@ class RoutineScheduler {
     RoutineWait wait;
     std::int64_t firstStep;
   };
-  // A timed wait, with the count of waits begun before it: timers due in the same frame resume
-  // in that order, whatever their wake times, as they always have.
+  // A timed wait and the count of frames begun when it began.
   struct Timer {
-    double wake;
-    std::uint64_t order;
     RoutineWait wait;
+    std::uint64_t begun;
   };
-  // A min-heap on the wake time, so that a frame looks only at the timers that are due, not at
-  // every routine that sleeps. Its storage is kept, so steady play does not allocate.
-  struct TimerQueue {
-    std::vector<Timer> heap;
+  // In the order the waits began, which is the order due ones resume in. The wake times sit in
+  // an array of their own, so that a frame's look for what is due reads 8 bytes a timer; a
+  // resumed timer's slot is marked taken (it wakes never) and the list is closed up only once
+  // half of it is taken, keeping its order. Storage is kept: steady play does not allocate.
+  struct TimerList {
+    std::vector<double> wakes;
+    std::vector<Timer> timers;
+    std::size_t taken = 0;
   };
-  static bool WakesLater(const Timer& a, const Timer& b) { return a.wake > b.wake; }  // earliest on top
   struct Condition {
     RoutineWait wait;
     std::uint64_t begun;
@@ -98,8 +96,8 @@ class RoutineScheduler {
     return !wait.state->inUse || wait.state->generation != wait.generation;
   }
   bool BegunInThisFrame(std::uint64_t begun) const { return begun == framesBegun_; }
-  void PushTimer(TimerQueue& queue, double wake, RoutineWait wait);
-  void ResumeTimers(TimerQueue& queue, double now);
+  void PushTimer(TimerList& list, double wake, RoutineWait wait);
+  void ResumeTimers(TimerList& list, double now);
 
   const Time& time_;
   std::deque<RoutineState> states_;  // stable addresses
@@ -109,10 +107,8 @@ class RoutineScheduler {
   std::uint64_t framesBegun_ = 0;
   std::vector<FrameWait> nextFrame_, nextFrameScratch_;
   std::vector<StepWait> nextFixed_, nextFixedScratch_;
-  TimerQueue gameTimers_, realTimers_;
-  std::uint64_t timersBegun_ = 0;       // timed waits begun so far
-  std::uint64_t timersBeforeFrame_ = 0;  // ... when the running frame began
-  std::vector<Timer> due_, held_;
+  TimerList gameTimers_, realTimers_;
+  std::vector<RoutineWait> due_;
   std::vector<Condition> conditions_, conditionsScratch_;
 };
 

@@ -524,4 +524,46 @@ TEST(RoutineTimerTest, ATimerBegunInAFixedStepWaitsForTheNextFrameAndKeepsItsPla
   EXPECT_EQ(log, (std::vector<int>{0, 1}));
 }
 
+// Hundreds of routines waiting different times, over and over: the order they resume in, frame
+// by frame, is the order their waits began, as a plain list in that order gives it.
+TEST(RoutineTimerTest, ManyTimersKeepTheirOrderAsTheListIsClosedUp) {
+  Engine engine;
+  std::vector<int> log;
+  Timed* timed = engine.CreateObject("timed")->Add<Timed>();
+  timed->log = &log;
+  constexpr int kRoutines = 300;
+  constexpr int kRounds = 12;
+  auto wait = [](int id, int round) { return 0.01f * static_cast<float>(1 + (id * 7 + round * 3) % 13); };
+  for (int id = 0; id < kRoutines; ++id) {
+    std::vector<float> waits;
+    for (int round = 0; round < kRounds; ++round) waits.push_back(wait(id, round));
+    timed->StartRoutine(timed->Waits(id, waits));
+  }
+  // The model: waits in the order they began, with the frame each began in.
+  struct Waiting {
+    double wake;
+    int id, round;
+    int frame;
+  };
+  std::vector<Waiting> waiting;
+  for (int id = 0; id < kRoutines; ++id) waiting.push_back({static_cast<double>(wait(id, 0)), id, 0, 0});
+  std::vector<int> expected;
+  double now = 0.0;
+  for (int frame = 1; frame <= 120; ++frame) {
+    constexpr float kDelta = 0.016f;
+    now += kDelta;
+    engine.Frame(kDelta);
+    std::vector<Waiting> kept, resumed;
+    for (const Waiting& w : waiting) (w.wake <= now && w.frame < frame ? resumed : kept).push_back(w);
+    for (const Waiting& w : resumed) {
+      expected.push_back(w.id);
+      if (w.round + 1 < kRounds) kept.push_back({now + static_cast<double>(wait(w.id, w.round + 1)), w.id, w.round + 1, frame});
+    }
+    waiting = kept;
+    ASSERT_EQ(log, expected) << "frame " << frame;
+  }
+  EXPECT_TRUE(waiting.empty());
+  EXPECT_EQ(log.size(), static_cast<std::size_t>(kRoutines * kRounds));
+}
+
 }  // namespace
