@@ -1,7 +1,5 @@
 #include "platform/RoutineScheduler.h"
 
-#include <limits>
-
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -114,8 +112,8 @@ void RoutineScheduler::WaitNextFixedStep(RoutineWait wait) {
 }
 
 void RoutineScheduler::PushTimer(TimerList& list, double wake, RoutineWait wait) {
-  list.wakes.push_back(wake);
-  list.timers.push_back({wait, framesBegun_});
+  if (list.timers.empty() || wake < list.earliest) list.earliest = wake;
+  list.timers.push_back({wake, wait, framesBegun_});
 }
 
 void RoutineScheduler::WaitGameTime(RoutineWait wait, float seconds) {
@@ -151,34 +149,22 @@ void RoutineScheduler::ResumeAfterFixedStep() {
 }
 
 void RoutineScheduler::ResumeTimers(TimerList& list, double now) {
-  // Takes out what is due, in the order the waits began. One begun in this frame (in a fixed
-  // step, its wake already passed) stays for the next frame; resumed routines that wait again
-  // are added afresh and are not due before a later frame.
-  constexpr double kTaken = std::numeric_limits<double>::infinity();
+  if (list.timers.empty() || list.earliest > now) return;
+  // Take out what is due, keeping the rest in order; resumed routines that wait again are
+  // added afresh and are not due before a later frame.
   due_.clear();
-  double* wakes = list.wakes.data();
-  const std::size_t count = list.wakes.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!(wakes[i] <= now)) continue;
-    const Timer& t = list.timers[i];
-    if (BegunInThisFrame(t.begun)) continue;
-    due_.push_back(t.wait);
-    wakes[i] = kTaken;
-    ++list.taken;
-  }
-  if (list.taken > 64 && 2 * list.taken > count) {
-    // Closed up in order; a wait of endless seconds goes too, as it would never be due.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (wakes[i] == kTaken) continue;
-      wakes[kept] = wakes[i];
-      list.timers[kept] = list.timers[i];
-      ++kept;
+  std::size_t kept = 0;
+  double earliest = 0.0;
+  for (const Timer& t : list.timers) {
+    if (t.wake <= now && !BegunInThisFrame(t.begun)) {
+      due_.push_back(t.wait);
+    } else {
+      if (kept == 0 || t.wake < earliest) earliest = t.wake;
+      list.timers[kept++] = t;
     }
-    list.wakes.resize(kept);
-    list.timers.resize(kept);
-    list.taken = 0;
   }
+  list.timers.resize(kept);
+  list.earliest = earliest;
   for (const RoutineWait& w : due_) Resume(w);
 }
 

@@ -69,19 +69,16 @@ class RoutineScheduler {
     RoutineWait wait;
     std::int64_t firstStep;
   };
-  // A timed wait and the count of frames begun when it began.
   struct Timer {
+    double wake;
     RoutineWait wait;
     std::uint64_t begun;
   };
-  // In the order the waits began, which is the order due ones resume in. The wake times sit in
-  // an array of their own, so that a frame's look for what is due reads 8 bytes a timer; a
-  // resumed timer's slot is marked taken (it wakes never) and the list is closed up only once
-  // half of it is taken, keeping its order. Storage is kept: steady play does not allocate.
+  // Unsorted, scanned once a frame: cheaper than a heap for routines that wake every few
+  // frames, and due routines resume in the order they started waiting.
   struct TimerList {
-    std::vector<double> wakes;
     std::vector<Timer> timers;
-    std::size_t taken = 0;
+    double earliest = 0.0;
   };
   struct Condition {
     RoutineWait wait;
