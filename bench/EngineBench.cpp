@@ -62,6 +62,26 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Routines that sleep, as turrets between scans and volleys do: waits of 0.1 to 1 s, so a frame
+// resumes a few of many. The frame's cost of looking for what is due, per frame.
+void BM_RoutineTimersSleeping(benchmark::State& state) {
+  Engine engine;
+  const int count = static_cast<int>(state.range(0));
+  engine.time().fixedStep = 1.0f;  // keep fixed steps out of the measurement
+  for (int i = 0; i < count; ++i) {
+    auto* w = engine.CreateObject("w")->Add<Waiter>();
+    w->StartRoutine(w->Loop(0.1f + 0.9f * static_cast<float>(i % 97) / 96.0f));
+  }
+  for (int i = 0; i < 120; ++i) engine.Frame(0.016f);
+  long long before = 0;
+  for (auto* w : engine.All<Waiter>()) before += w->resumes;
+  for (auto _ : state) engine.Frame(0.016f);
+  long long after = 0;
+  for (auto* w : engine.All<Waiter>()) after += w->resumes;
+  state.counters["resumes_per_frame"] = static_cast<double>(after - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RoutineTimersSleeping)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
 // Deep copy of a 10-object template with a component on each object, then its release.
 void BM_Instantiate10(benchmark::State& state) {
   Engine engine;

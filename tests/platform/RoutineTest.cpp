@@ -450,4 +450,120 @@ TEST(RoutineWaitTest, ABadFrameDeltaCountsAsNoTimeWithOneWarning) {
   EXPECT_FLOAT_EQ(static_cast<float>(engine.time().realTime), 0.02f);
 }
 
+// Timed waits that fall due in the same frame resume in the order they began, whatever their
+// wake times: a routine that waits again goes behind those already waiting.
+class Timed final : public Component {
+  VESSAR_COMPONENT(Timed)
+
+ public:
+  std::vector<int>* log = nullptr;
+  bool realTime = false;
+  int startInFixedStep = -1;  // the id to start from the first fixed step, if any
+  float fixedStepWait = 0.0f;
+  void OnFixedStep() override {
+    if (startInFixedStep < 0) return;
+    StartRoutine(Waits(startInFixedStep, {fixedStepWait}));
+    startInFixedStep = -1;
+  }
+  Routine Waits(int id, std::vector<float> waits) {
+    for (float s : waits) {
+      if (realTime) {
+        co_await RealSeconds(s);
+      } else {
+        co_await Seconds(s);
+      }
+      log->push_back(id);
+    }
+  }
+};
+
+TEST(RoutineTimerTest, TimersDueInOneFrameResumeInTheOrderTheyBeganWaiting) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<float>> waits;  // per routine, started in this order
+    std::vector<float> frames;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"three due together", {{0.3f}, {0.1f}, {0.2f}}, {0.33f}, {0, 1, 2}},
+      // Routine 0 waits again at 0.1 and falls due at 0.15, behind routine 1 due at 0.2.
+      {"a second wait goes behind", {{0.05f, 0.05f}, {0.2f}}, {0.1f, 0.11f}, {0, 1, 0}},
+      {"one at a time", {{0.05f}, {0.15f}, {0.25f}}, {0.1f, 0.1f, 0.1f}, {0, 1, 2}},
+      {"a wait again never resumes in the same frame", {{0.01f, 0.01f, 0.01f}}, {0.2f, 0.2f}, {0, 0}},
+  };
+  for (bool real : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (real ? " (real time)" : " (game time)"));
+      Engine engine;
+      if (real) engine.time().timeScale = 0.0f;  // game time stands still: only real time counts
+      std::vector<int> log;
+      Timed* timed = engine.CreateObject("timed")->Add<Timed>();
+      timed->log = &log;
+      timed->realTime = real;
+      for (std::size_t i = 0; i < c.waits.size(); ++i) timed->StartRoutine(timed->Waits(static_cast<int>(i), c.waits[i]));
+      for (float f : c.frames) engine.Frame(f);
+      EXPECT_EQ(log, c.expected);
+    }
+  }
+}
+
+TEST(RoutineTimerTest, ATimerBegunInAFixedStepWaitsForTheNextFrameAndKeepsItsPlace) {
+  Engine engine;
+  engine.time().fixedStep = 0.02f;
+  std::vector<int> log;
+  Timed* timed = engine.CreateObject("timed")->Add<Timed>();
+  timed->log = &log;
+  timed->StartRoutine(timed->Waits(0, {0.06f}));
+  // Begun in the frame's first fixed step, at 0.02: its wake, 0.021, has passed when the frame's
+  // routines run at 0.05, but it began in this frame.
+  timed->startInFixedStep = 1;
+  timed->fixedStepWait = 0.001f;
+  engine.Frame(0.05f);
+  EXPECT_TRUE(log.empty());
+  engine.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<int>{0, 1}));
+}
+
+// Hundreds of routines waiting different times, over and over: the order they resume in, frame
+// by frame, is the order their waits began, as a plain list in that order gives it.
+TEST(RoutineTimerTest, ManyTimersKeepTheirOrderAsTheListIsClosedUp) {
+  Engine engine;
+  std::vector<int> log;
+  Timed* timed = engine.CreateObject("timed")->Add<Timed>();
+  timed->log = &log;
+  constexpr int kRoutines = 300;
+  constexpr int kRounds = 12;
+  auto wait = [](int id, int round) { return 0.01f * static_cast<float>(1 + (id * 7 + round * 3) % 13); };
+  for (int id = 0; id < kRoutines; ++id) {
+    std::vector<float> waits;
+    for (int round = 0; round < kRounds; ++round) waits.push_back(wait(id, round));
+    timed->StartRoutine(timed->Waits(id, waits));
+  }
+  // The model: waits in the order they began, with the frame each began in.
+  struct Waiting {
+    double wake;
+    int id, round;
+    int frame;
+  };
+  std::vector<Waiting> waiting;
+  for (int id = 0; id < kRoutines; ++id) waiting.push_back({static_cast<double>(wait(id, 0)), id, 0, 0});
+  std::vector<int> expected;
+  double now = 0.0;
+  for (int frame = 1; frame <= 120; ++frame) {
+    constexpr float kDelta = 0.016f;
+    now += kDelta;
+    engine.Frame(kDelta);
+    std::vector<Waiting> kept, resumed;
+    for (const Waiting& w : waiting) (w.wake <= now && w.frame < frame ? resumed : kept).push_back(w);
+    for (const Waiting& w : resumed) {
+      expected.push_back(w.id);
+      if (w.round + 1 < kRounds) kept.push_back({now + static_cast<double>(wait(w.id, w.round + 1)), w.id, w.round + 1, frame});
+    }
+    waiting = kept;
+    ASSERT_EQ(log, expected) << "frame " << frame;
+  }
+  EXPECT_TRUE(waiting.empty());
+  EXPECT_EQ(log.size(), static_cast<std::size_t>(kRoutines * kRounds));
+}
+
 }  // namespace
