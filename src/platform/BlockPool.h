@@ -8,6 +8,7 @@
 // Built with AddressSanitizer, every block comes from the heap, so that a use after release is
 // still caught.
 #include <cstddef>
+#include <new>
 
 namespace vessar::platform {
 
@@ -18,11 +19,18 @@ class BlockPool {
   static void Give(void* block, std::size_t size) noexcept;
 };
 
-// Routes a class's (and its subclasses') allocations through the pool.
+// Routes a class's (and its subclasses') allocations through the pool. Blocks are 16-byte
+// aligned; a subclass that asks for more goes to the heap's aligned allocation.
 #define VESSAR_POOLED_ALLOCATION                                                                 \
   static void* operator new(std::size_t size) { return ::vessar::platform::BlockPool::Take(size); } \
   static void operator delete(void* block, std::size_t size) noexcept {                           \
     ::vessar::platform::BlockPool::Give(block, size);                                             \
+  }                                                                                               \
+  static void* operator new(std::size_t size, std::align_val_t align) {                           \
+    return ::operator new(size, align);                                                           \
+  }                                                                                               \
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {   \
+    ::operator delete(block, size, align);                                                        \
   }
 
 }  // namespace vessar::platform

@@ -84,5 +84,22 @@ TEST(BlockPoolTest, ObjectsOfTwoEnginesInTurn) {
   }
 }
 
+// A component that asks for more than 16-byte alignment gets it (the pool's blocks have 16).
+class WideComponent : public Component {
+  VESSAR_COMPONENT(WideComponent)
+ public:
+  alignas(64) float lane[16] = {};
+};
+
+TEST(BlockPoolTest, OverAlignedComponentsGetTheirAlignment) {
+  Engine engine;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject* o = engine.CreateObject("W");
+    auto* c = o->Add<WideComponent>();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c) % 64, 0u);
+    c->lane[15] = 1.0f;
+  }
+}
+
 }  // namespace
 }  // namespace vessar::platform
