@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "paths/GridSearch.h"
@@ -64,9 +65,9 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnSeededGrids) {
 TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
   std::mt19937 rng(4242);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  GridSearch standard;
-  GridSearch coarse(1.0f);
-  GridSearch fine(16384.0f);
+  GridSearch whole;
+  GridSearch single;
+  GridSearch uneven;
   int found = 0;
   for (int trial = 0; trial < 600; ++trial) {
     const int columns = 2 + trial % 17;
@@ -78,8 +79,8 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
       n.pos.z += (unit(rng) - 0.5f) * (trial % 3 == 0 ? 0.98f : 0.2f);
       n.pos.y = unit(rng) * 3.0f;
     }
-    // Some grids have two cells almost on top of each other: the bucket width follows the
-    // smallest link, so nearly every score lands beyond the ring.
+    // Some grids have two cells almost on top of each other: one link far shorter than all
+    // the others.
     if (trial % 4 == 0) graph[1].pos = graph[0].pos + Vec3(0.0005f, 0.0f, 0.0f);
     NodeGenerator::Connect(graph, columns, 1.0f, diagonal, [](const NodeTD&, const NodeTD&) { return true; });
     std::uniform_int_distribution<int> pick(0, columns * rows - 1);
@@ -89,22 +90,24 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
     const std::vector<Vec3> expected = OracleSearch(graph, start, end, -1);
     SearchGraph flat;
     flat.Build(graph);
-    // The bucket width never changes a route: one bucket per cell's cost up to thousands.
-    for (GridSearch* search : {&standard, &coarse, &fine}) {
+    // Run to the end, one node per step, or an uneven budget per step: always the same route.
+    const std::pair<GridSearch*, int> runs[] = {{&whole, -1}, {&single, 1}, {&uneven, 1 + trial % 9}};
+    for (const auto& [search, budget] : runs) {
       search->Begin(flat, start, end);
-      search->Run();
+      while (search->Step(budget) == GridSearch::Status::Running) {
+      }
       std::vector<Vec3> route;
       search->CopyRoute(route);
-      ASSERT_EQ(route, expected);
+      ASSERT_EQ(route, expected) << "budget " << budget;
     }
     found += expected.empty() ? 0 : 1;
   }
   EXPECT_GT(found, 200);
 }
 
-// Large grids corner to corner keep thousands of scores in the buckets at once: whatever the
-// bucket width, the route is the open-list search's.
-TEST(GridSearchTest, BucketWidthNeverChangesARoute) {
+// Large grids corner to corner keep hundreds of scores in the open set at once: however the
+// search is spread over frames, the route is the open-list search's.
+TEST(GridSearchTest, LargeGridsGiveTheOpenListSearchRoutes) {
   for (const bool diagonal : {false, true}) {
     std::vector<NodeTD> graph;
     std::vector<Vec3> expected;
@@ -119,11 +122,12 @@ TEST(GridSearchTest, BucketWidthNeverChangesARoute) {
     ASSERT_GT(expected.size(), 128u);
     SearchGraph flat;
     flat.Build(graph);
-    for (const float width : {1.0f, 64.0f, GridSearch::kBucketsPerCost, 4096.0f, 65536.0f}) {
-      SCOPED_TRACE(testing::Message() << "diagonal " << diagonal << " buckets per cost " << width);
-      GridSearch search(width);
+    for (const int budget : {-1, 1, 64, 1000}) {
+      SCOPED_TRACE(testing::Message() << "diagonal " << diagonal << " budget " << budget);
+      GridSearch search;
       search.Begin(flat, 0, 128 * 128 - 1);
-      search.Run();
+      while (search.Step(budget) == GridSearch::Status::Running) {
+      }
       std::vector<Vec3> route;
       search.CopyRoute(route);
       EXPECT_EQ(route, expected);
@@ -167,6 +171,57 @@ TEST(GridSearchTest, EverySearchStartsFromZeroCost) {
     std::vector<Vec3> route;
     search.CopyRoute(route);
     EXPECT_EQ(route, OracleSearch(graph, start, 60, -1));
+  }
+}
+
+// The layout folds walkability into its links: once it reads the nodes again, a search sees
+// towers built and removed since, whichever node they stand on (start, end, on the route or off).
+TEST(GridSearchTest, WalkabilityReadAgainChangesRoutesAsTheNodesSay) {
+  std::mt19937 rng(17);
+  std::vector<NodeTD> graph = SeededGrid(rng, 9, 7, 1.0f, 0.15f, true);
+  graph[3].walkable = true;
+  graph[59].walkable = true;
+  SearchGraph flat;
+  flat.Build(graph);
+  GridSearch search;
+  std::uniform_int_distribution<int> pick(0, 62);
+  for (int change = 0; change < 60; ++change) {
+    const int node = change % 10 == 0 ? 3 : change % 10 == 1 ? 59 : pick(rng);
+    graph[static_cast<std::size_t>(node)].walkable = !graph[static_cast<std::size_t>(node)].walkable;
+    flat.ReadWalkability(graph);
+    SCOPED_TRACE(testing::Message() << "change " << change << " node " << node);
+    search.Begin(flat, 3, 59);
+    search.Run();
+    std::vector<Vec3> route;
+    search.CopyRoute(route);
+    ASSERT_EQ(route, OracleSearch(graph, 3, 59, -1));
+  }
+}
+
+// Distances to the end are kept from one search to the next: a layout built again over moved
+// nodes, or another layout in the same place, must not be scored with the old ones.
+TEST(GridSearchTest, DistancesKeptForAnEndNeverOutliveItsLayout) {
+  std::mt19937 rng(23);
+  GridSearch search;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<NodeTD> graph = SeededGrid(rng, 10, 10, 1.0f, 0.1f, round % 2 == 1);
+    for (NodeTD& n : graph) n.pos.y = static_cast<float>((n.ID * (round + 3)) % 7) * 0.4f;
+    graph[0].walkable = true;
+    graph[99].walkable = true;
+    SearchGraph flat;  // the same place every round
+    flat.Build(graph);
+    for (int again = 0; again < 2; ++again) {
+      if (again == 1) {
+        for (NodeTD& n : graph) n.pos.y = 1.5f - n.pos.y;
+        flat.Build(graph);
+      }
+      search.Begin(flat, 0, 99);
+      search.Run();
+      std::vector<Vec3> route;
+      search.CopyRoute(route);
+      ASSERT_EQ(route, OracleSearch(graph, 0, 99, -1)) << "built again " << again;
+    }
   }
 }
 
