@@ -43,7 +43,7 @@ void GridSearch::ScoreDistances(const SearchGraph& graph, int end) {
   const std::size_t n = graph.size();
   const platform::Vec3 goal = graph.pos(end);
   const platform::Vec3* positions = graph.positions();
-  for (std::size_t i = 0; i < n; ++i) h_[i] = SearchDistance(positions[i], goal);
+  for (std::size_t i = 0; i < n; ++i) state_[i].h = SearchDistance(positions[i], goal);
   hGraph_ = &graph;
   hBuild_ = graph.builds();
   hEnd_ = end;
@@ -53,10 +53,9 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   graph_ = &graph;
   graphBuilds_ = graph.builds();
   const std::size_t n = graph.size();
-  if (hot_.size() < n + 1) {
-    hot_.resize(n + 1, Hot{0, 0.0f});
-    cold_.resize(n + 1, Cold{-1, -1});
-    h_.resize(n + 1, 0.0f);
+  if (state_.size() < n + 1) {
+    state_.resize(n + 1, State{0, 0.0f, 0.0f, -1});
+    parent_.resize(n + 1, -1);
     hGraph_ = nullptr;
     slotNode_.resize(n, -1);
     freed_.resize(std::bit_ceil(std::max<std::size_t>(n, 1)), 0);
@@ -68,7 +67,7 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   heapSize_ = 0;
 
   if (++generation_ > 0x7FFFFFFEu) {
-    for (Hot& s : hot_) s.mark = 0;
+    for (State& s : state_) s.mark = 0;
     generation_ = 1;
   }
   for (int s = 0; s < slotsUsed_; ++s) slotNode_[static_cast<std::size_t>(s)] = -1;
@@ -87,13 +86,13 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   const std::uint32_t closed = 2 * generation_ + 1;
   // The place holder behind unused links and unwalkable nodes, and the blocked node, count as
   // closed: never opened.
-  hot_[n].mark = closed;
-  if (block >= 0 && block < count) hot_[static_cast<std::size_t>(block)].mark = closed;
+  state_[n].mark = closed;
+  if (block >= 0 && block < count) state_[static_cast<std::size_t>(block)].mark = closed;
   // Every search starts from g = 0 at its own start node, which is closed when expanded.
-  Hot& s = hot_[static_cast<std::size_t>(start_)];
+  State& s = state_[static_cast<std::size_t>(start_)];
   s.mark = closed;
   s.g = 0.0f;
-  cold_[static_cast<std::size_t>(start_)].parent = -1;
+  parent_[static_cast<std::size_t>(start_)] = -1;
   status_ = start_ == end_ ? Status::Found : Status::Running;
 }
 
@@ -108,9 +107,8 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
   const SearchGraph& graph = *graph_;
   const SearchGraph::Link* links = graph.links();
   const int degree = graph.degree();
-  Hot* hot = hot_.data();
-  Cold* cold = cold_.data();
-  const float* h = h_.data();
+  State* state = state_.data();
+  int* parent = parent_.data();
   int* slotNode = slotNode_.data();
   int* freed = freed_.data();
   const std::size_t freedMask = freed_.size() - 1;
@@ -129,17 +127,16 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
     // Expand cur: neighbours in candidate order. A link changes something when it leads to an
     // unassigned node (unwalkable ones lead to the closed place holder) or to an open one that
     // it reaches more cheaply.
-    const float gCur = hot[cur].g;
+    const float gCur = state[cur].g;
     const SearchGraph::Link* link = links + static_cast<std::ptrdiff_t>(cur) * degree;
     for (int k = 0; k < degree; ++k, ++link) {
       const int nb = link->to;
-      Hot& n = hot[nb];
+      State& n = state[nb];
       const std::uint32_t mark = n.mark;
       const float tempScoreG = gCur + link->cost;
       const bool skip = (mark > openMark) | ((mark == openMark) & !(tempScoreG < n.g));
       if (skip) continue;
-      Cold& c = cold[nb];
-      int slot = c.slot;
+      int slot = n.slot;
       if (mark != openMark) {
         if (freedCount > 0) {
           slot = freed[freedHead];
@@ -149,12 +146,14 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
           slot = slotsUsed++;
         }
         n.mark = openMark;
-        c.slot = slot;
+        n.slot = slot;
         slotNode[slot] = nb;
+        // Its links are read when it is expanded, often hundreds of expansions later.
+        __builtin_prefetch(links + static_cast<std::ptrdiff_t>(nb) * degree);
       }
       n.g = tempScoreG;
-      c.parent = cur;
-      const std::uint64_t key = KeyOf(tempScoreG + h[nb], slot);
+      parent[nb] = cur;
+      const std::uint64_t key = KeyOf(tempScoreG + n.h, slot);
       std::size_t i = size++;
       while (i > 0) {
         const std::size_t up = (i - 1) >> 2;
@@ -198,9 +197,9 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
       const auto slot = static_cast<std::size_t>(key & 0xFFFFFFFFu);
       const int node = slotNode[slot];
       if (node < 0) continue;  // the slot was emptied since
-      if (OrderBits(hot[node].g + h[node]) != static_cast<std::uint32_t>(key >> 32)) continue;  // scored lower since
+      if (OrderBits(state[node].g + state[node].h) != static_cast<std::uint32_t>(key >> 32)) continue;  // scored lower since
       // Taken from the open set: its slot is freed, and it is closed as it is expanded next.
-      hot[node].mark = closedMark;
+      state[node].mark = closedMark;
       slotNode[slot] = -1;
       freed[(freedHead + freedCount) & freedMask] = static_cast<int>(slot);
       ++freedCount;
@@ -230,7 +229,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
 void GridSearch::CopyRoute(std::vector<platform::Vec3>& out) const {
   out.clear();
   if (status_ != Status::Found || !graph_ || Outdated()) return;
-  for (int n = end_; n >= 0; n = cold_[static_cast<std::size_t>(n)].parent) {
+  for (int n = end_; n >= 0; n = parent_[static_cast<std::size_t>(n)]) {
     out.push_back(graph_->pos(n));
     if (n == start_) break;
   }

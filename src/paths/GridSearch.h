@@ -37,19 +37,17 @@ class GridSearch {
   const SearchGraph* graph() const { return graph_; }
 
  private:
-  // What the neighbour test reads of every node: `mark` says which search last reached it and
-  // how (2 × generation for open, one more for closed; anything lower is unassigned in this
-  // search), g its score. The rest of a node's state is read only when it is opened or relaxed.
-  struct Hot {
+  // A node's state, on one cache line with three others. `mark` says which search last reached
+  // it and how (2 × generation for open, one more for closed; anything lower is unassigned in
+  // this search); h is the distance to the end node hEnd_, kept from one search to the next.
+  struct State {
     std::uint32_t mark;
     float g;
-  };
-  struct Cold {
+    float h;
     int slot;
-    int parent;
   };
 
-  // h of every node for the end node in hEnd_ over the graph build hBuild_.
+  // Every node's h for the end node over the graph's current build.
   void ScoreDistances(const SearchGraph& graph, int end);
 
   const SearchGraph* graph_ = nullptr;
@@ -60,9 +58,8 @@ class GridSearch {
   Status status_ = Status::Idle;
   std::uint32_t generation_ = 0;
 
-  std::vector<Hot> hot_;
-  std::vector<Cold> cold_;
-  std::vector<float> h_;
+  std::vector<State> state_;
+  std::vector<int> parent_;
   const SearchGraph* hGraph_ = nullptr;
   std::uint32_t hBuild_ = 0;
   int hEnd_ = -1;
