@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 
 namespace vessar {
 
@@ -19,7 +18,8 @@ float SearchDistance(const platform::Vec3& a, const platform::Vec3& b) {
 
 namespace {
 
-constexpr std::uint64_t kNoKey = std::numeric_limits<std::uint64_t>::max();
+// Scores beyond this many buckets share the last one (the heap still orders them exactly).
+constexpr float kLastBucket = 1.0e9f;
 
 // The score's bits turned so that unsigned order is float order; -0 counts as +0, as in a
 // float comparison (scores are never NaN).
@@ -33,9 +33,18 @@ inline std::uint64_t KeyOf(float f, int slot) {
   return (static_cast<std::uint64_t>(OrderBits(f)) << 32) | static_cast<std::uint32_t>(slot);
 }
 
-// b when pick is all ones, a when it is zero: a selection the compiler cannot turn into a branch.
-inline std::uint64_t Select(std::uint64_t pick, std::uint64_t a, std::uint64_t b) { return a ^ ((a ^ b) & pick); }
-
+// Sift-up insert into the current bucket's min-heap of (f, slot) keys; the search loop keeps the
+// heap size in a local, so it takes the size by reference.
+inline void PushKey(std::uint64_t* heap, std::size_t& size, std::uint64_t key) {
+  std::size_t i = size++;
+  while (i > 0) {
+    const std::size_t up = (i - 1) / 2;
+    if (heap[up] <= key) break;
+    heap[i] = heap[up];
+    i = up;
+  }
+  heap[i] = key;
+}
 
 }  // namespace
 
@@ -43,7 +52,7 @@ void GridSearch::ScoreDistances(const SearchGraph& graph, int end) {
   const std::size_t n = graph.size();
   const platform::Vec3 goal = graph.pos(end);
   const platform::Vec3* positions = graph.positions();
-  for (std::size_t i = 0; i < n; ++i) state_[i].h = SearchDistance(positions[i], goal);
+  for (std::size_t i = 0; i < n; ++i) scores_[i].h = SearchDistance(positions[i], goal);
   hGraph_ = &graph;
   hBuild_ = graph.builds();
   hEnd_ = end;
@@ -53,27 +62,46 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   graph_ = &graph;
   graphBuilds_ = graph.builds();
   const std::size_t n = graph.size();
-  if (state_.size() < n + 1) {
-    state_.resize(n + 1, State{0, 0.0f, 0.0f, -1});
+  if (scores_.size() < n + 1) {
+    scores_.resize(n + 1, Scores{0, 0.0f, 0.0f, -1});
     parent_.resize(n + 1, -1);
-    hGraph_ = nullptr;
     slotNode_.resize(n, -1);
-    freed_.resize(std::bit_ceil(std::max<std::size_t>(n, 1)), 0);
+    freed_.resize(n, 0);
+    hGraph_ = nullptr;
   }
-  // Each expansion pushes at most one key per link; four more places for the step down.
-  const std::size_t places = graph.linkCount() + 1 + 4;
-  std::fill(heap_.begin(), heap_.begin() + static_cast<std::ptrdiff_t>(std::min(heap_.size(), heapSize_ + 4)), kNoKey);
-  if (heap_.size() < places) heap_.resize(places, kNoKey);
+  const std::size_t entries = graph.linkCount() + 1;
+  if (entryKey_.size() < entries) {
+    entryKey_.resize(entries);
+    entryBucket_.resize(entries);
+    entryNext_.resize(entries);
+    heap_.resize(entries);
+  }
+  if (ringHead_.empty()) {
+    ringHead_.assign(kRing, -1);
+    ringBits_.assign(kRing / 64, 0);
+  }
+  // Lists the last search left in the ring.
+  for (std::size_t w = 0; w < ringBits_.size(); ++w) {
+    for (std::uint64_t bits = ringBits_[w]; bits != 0; bits &= bits - 1) {
+      ringHead_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = -1;
+    }
+    ringBits_[w] = 0;
+  }
+  perBucket_ = bucketsPerCost_ / graph.minCost();
+  currentBucket_ = 0;
+  farHead_ = -1;
+  entriesUsed_ = 0;
   heapSize_ = 0;
 
   if (++generation_ > 0x7FFFFFFEu) {
-    for (State& s : state_) s.mark = 0;
+    for (Scores& s : scores_) s.mark = 0;
     generation_ = 1;
   }
   for (int s = 0; s < slotsUsed_; ++s) slotNode_[static_cast<std::size_t>(s)] = -1;
   freedHead_ = 0;
   freedCount_ = 0;
   slotsUsed_ = 0;
+  openCount_ = 0;
   const int count = static_cast<int>(n);
   start_ = start >= 0 && start < count ? start : -1;
   end_ = end >= 0 && end < count ? end : -1;
@@ -83,17 +111,48 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     return;
   }
   if (hGraph_ != &graph || hBuild_ != graph.builds() || hEnd_ != end_) ScoreDistances(graph, end_);
-  const std::uint32_t closed = 2 * generation_ + 1;
+  base_ = scores_[static_cast<std::size_t>(start_)].h;
   // The place holder behind unused links and unwalkable nodes, and the blocked node, count as
   // closed: never opened.
-  state_[n].mark = closed;
-  if (block >= 0 && block < count) state_[static_cast<std::size_t>(block)].mark = closed;
+  scores_[n].mark = 2 * generation_ + 1;
+  if (block >= 0 && block < count) scores_[static_cast<std::size_t>(block)].mark = 2 * generation_ + 1;
   // Every search starts from g = 0 at its own start node, which is closed when expanded.
-  State& s = state_[static_cast<std::size_t>(start_)];
-  s.mark = closed;
+  Scores& s = scores_[static_cast<std::size_t>(start_)];
+  s.mark = 2 * generation_ + 1;
   s.g = 0.0f;
   parent_[static_cast<std::size_t>(start_)] = -1;
   status_ = start_ == end_ ? Status::Found : Status::Running;
+}
+
+void GridSearch::PutInRing(int e, std::int64_t bucket) {
+  const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
+  entryNext_[static_cast<std::size_t>(e)] = ringHead_[r];
+  ringHead_[r] = e;
+  ringBits_[r >> 6] |= std::uint64_t{1} << (r & 63);
+}
+
+void GridSearch::HeapPush(std::uint64_t key) { PushKey(heap_.data(), heapSize_, key); }
+
+void GridSearch::TakeFromFar() {
+  int keep = -1;
+  std::int64_t lowest = 0;
+  for (int e = farHead_; e >= 0;) {
+    const auto i = static_cast<std::size_t>(e);
+    const int next = entryNext_[i];
+    const std::int64_t b = entryBucket_[i];
+    if (b <= currentBucket_) {
+      HeapPush(entryKey_[i]);
+    } else if (b <= currentBucket_ + kRing) {
+      PutInRing(e, b);
+    } else {
+      if (keep < 0 || b < lowest) lowest = b;
+      entryNext_[i] = keep;
+      keep = e;
+    }
+    e = next;
+  }
+  farHead_ = keep;
+  farLowest_ = lowest;
 }
 
 GridSearch::Status GridSearch::Step(int budget, int* expanded) {
@@ -107,102 +166,152 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
   const SearchGraph& graph = *graph_;
   const SearchGraph::Link* links = graph.links();
   const int degree = graph.degree();
-  State* state = state_.data();
+  Scores* scores = scores_.data();
   int* parent = parent_.data();
   int* slotNode = slotNode_.data();
   int* freed = freed_.data();
-  const std::size_t freedMask = freed_.size() - 1;
+  const std::size_t freedCapacity = freed_.size();
   std::size_t freedHead = freedHead_;
   std::size_t freedCount = freedCount_;
   int slotsUsed = slotsUsed_;
+  int openCount = openCount_;
   const std::uint32_t openMark = 2 * generation_;
   const std::uint32_t closedMark = openMark + 1;
+  const float base = base_;
+  const float perBucket = perBucket_;
   const int end = end_;
   std::uint64_t* heap = heap_.data();
-  std::size_t size = heapSize_;
+  std::uint64_t* entryKey = entryKey_.data();
+  std::int64_t* entryBucket = entryBucket_.data();
+  int* entryNext = entryNext_.data();
+  int* ringHead = ringHead_.data();
+  std::uint64_t* ringBits = ringBits_.data();
   int cur = current_;
   Status status = Status::Running;
+  std::int64_t bucket = currentBucket_;
+  int entriesUsed = entriesUsed_;
+  std::size_t heapSize = heapSize_;
+  auto heapPush = [heap, &heapSize](std::uint64_t key) { PushKey(heap, heapSize, key); };
 
   while (budget < 0 || done < budget) {
-    // Expand cur: neighbours in candidate order. A link changes something when it leads to an
-    // unassigned node (unwalkable ones lead to the closed place holder) or to an open one that
-    // it reaches more cheaply.
-    const float gCur = state[cur].g;
+    // Expand cur: neighbours in candidate order. One branch decides whether a link changes
+    // anything: an open node reached more cheaply, or an unassigned one (links into unwalkable
+    // nodes lead to the closed place holder).
+    const float gCur = scores[cur].g;
     const SearchGraph::Link* link = links + static_cast<std::ptrdiff_t>(cur) * degree;
     for (int k = 0; k < degree; ++k, ++link) {
       const int nb = link->to;
-      State& n = state[nb];
+      Scores& n = scores[nb];
       const std::uint32_t mark = n.mark;
       const float tempScoreG = gCur + link->cost;
-      const bool skip = (mark > openMark) | ((mark == openMark) & !(tempScoreG < n.g));
-      if (skip) continue;
-      int slot = n.slot;
-      if (mark != openMark) {
-        if (freedCount > 0) {
-          slot = freed[freedHead];
-          freedHead = (freedHead + 1) & freedMask;
-          --freedCount;
-        } else {
-          slot = slotsUsed++;
-        }
+      const bool lower = (mark == openMark) & (tempScoreG < n.g);
+      const bool fresh = mark < openMark;
+      if (!(lower | fresh)) continue;
+      int slot = 0;
+      if (lower) {
+        slot = n.slot;
+      } else if (freedCount > 0) {
+        slot = freed[freedHead];
+        freedHead = freedHead + 1 == freedCapacity ? 0 : freedHead + 1;
+        --freedCount;
+      } else {
+        slot = slotsUsed++;
+      }
+      if (fresh) {
         n.mark = openMark;
         n.slot = slot;
         slotNode[slot] = nb;
-        // Its links are read when it is expanded, often hundreds of expansions later.
-        __builtin_prefetch(links + static_cast<std::ptrdiff_t>(nb) * degree);
+        ++openCount;
       }
       n.g = tempScoreG;
       parent[nb] = cur;
-      const std::uint64_t key = KeyOf(tempScoreG + n.h, slot);
-      std::size_t i = size++;
-      while (i > 0) {
-        const std::size_t up = (i - 1) >> 2;
-        const std::uint64_t u = heap[up];
-        if (u <= key) break;
-        heap[i] = u;
-        i = up;
+      const float f = n.g + n.h;
+      // Into the heap at or below the current bucket, else into the ring or the far list. The
+      // bucket is monotone in f: a lower score never lands in a later bucket.
+      const std::uint64_t key = KeyOf(f, slot);
+      const float t = (f - base) * perBucket;
+      const std::int64_t b = t < kLastBucket ? static_cast<std::int64_t>(t > 0.0f ? t : 0.0f) : static_cast<std::int64_t>(kLastBucket);
+      if (b <= bucket) {
+        heapPush(key);
+        continue;
       }
-      heap[i] = key;
+      const int e = entriesUsed++;
+      entryKey[e] = key;
+      entryBucket[e] = b;
+      if (b <= bucket + kRing) {
+        const auto r = static_cast<std::size_t>(b & (kRing - 1));
+        entryNext[e] = ringHead[r];
+        ringHead[r] = e;
+        ringBits[r >> 6] |= std::uint64_t{1} << (r & 63);
+        continue;
+      }
+      if (farHead_ < 0 || b < farLowest_) farLowest_ = b;
+      entryNext[e] = farHead_;
+      farHead_ = e;
     }
     ++done;
 
     // Take the open node with the lowest (f, slot).
     int next = -1;
-    while (size > 0) {
+    while (openCount > 0) {
+      if (heapSize == 0) {
+        // The next non-empty ring bucket after the current one, by its bit; or the far list's.
+        std::int64_t nextBucket = -1;
+        const auto from = static_cast<std::size_t>((bucket + 1) & (kRing - 1));
+        std::size_t w = from >> 6;
+        std::uint64_t bits = ringBits[w] & (~std::uint64_t{0} << (from & 63));
+        for (int k = 0; k <= kRing / 64; ++k) {
+          if (bits != 0) {
+            const std::size_t r = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            nextBucket = bucket + 1 + static_cast<std::int64_t>((r - from) & (kRing - 1));
+            break;
+          }
+          w = w + 1 == kRing / 64 ? 0 : w + 1;
+          bits = ringBits[w];
+        }
+        if (farHead_ >= 0 && (nextBucket < 0 || farLowest_ < nextBucket)) nextBucket = farLowest_;
+        if (nextBucket < 0) break;
+        bucket = nextBucket;
+        const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
+        for (int e = ringHead[r]; e >= 0; e = entryNext[e]) heapPush(entryKey[e]);
+        ringHead[r] = -1;
+        ringBits[r >> 6] &= ~(std::uint64_t{1} << (r & 63));
+        // Only now: the far bucket kRing ahead shares the place just emptied.
+        if (farHead_ >= 0 && farLowest_ <= bucket + kRing) {
+          currentBucket_ = bucket;
+          heapSize_ = heapSize;
+          TakeFromFar();
+          heapSize = heapSize_;
+        }
+      }
+      // Pop the heap's least key.
       const std::uint64_t key = heap[0];
-      const std::uint64_t tail = heap[--size];
-      heap[size] = kNoKey;
-      // Down to a leaf along the least children (places past the end hold the largest key),
-      // then the tail up from there: it came from the bottom, so it rarely climbs.
-      std::size_t i = 0;
-      for (std::size_t c = 1; c < size; c = 4 * i + 1) {
-        const std::uint64_t* child = heap + c;
-        const std::size_t a = static_cast<std::size_t>(child[1] < child[0]);
-        const std::size_t b = 2 + static_cast<std::size_t>(child[3] < child[2]);
-        const std::uint64_t keyA = child[a];
-        const std::uint64_t keyB = child[b];
-        const std::uint64_t pick = std::uint64_t{0} - static_cast<std::uint64_t>(keyB < keyA);
-        heap[i] = Select(pick, keyA, keyB);
-        i = c + static_cast<std::size_t>(Select(pick, std::uint64_t{a}, std::uint64_t{b}));
+      const std::uint64_t tail = heap[--heapSize];
+      if (heapSize > 0) {
+        std::size_t i = 0;
+        for (;;) {
+          std::size_t c = 2 * i + 1;
+          if (c >= heapSize) break;
+          if (c + 1 < heapSize && heap[c + 1] < heap[c]) ++c;
+          if (tail <= heap[c]) break;
+          heap[i] = heap[c];
+          i = c;
+        }
+        heap[i] = tail;
       }
-      while (i > 0) {
-        const std::size_t up = (i - 1) >> 2;
-        const std::uint64_t u = heap[up];
-        if (u <= tail) break;
-        heap[i] = u;
-        i = up;
-      }
-      heap[i] = tail;
-      if (size == 0) heap[0] = kNoKey;
       const auto slot = static_cast<std::size_t>(key & 0xFFFFFFFFu);
       const int node = slotNode[slot];
       if (node < 0) continue;  // the slot was emptied since
-      if (OrderBits(state[node].g + state[node].h) != static_cast<std::uint32_t>(key >> 32)) continue;  // scored lower since
+      Scores& s = scores[node];
+      if (OrderBits(s.g + s.h) != static_cast<std::uint32_t>(key >> 32)) continue;  // scored lower since
       // Taken from the open set: its slot is freed, and it is closed as it is expanded next.
-      state[node].mark = closedMark;
+      s.mark = closedMark;
       slotNode[slot] = -1;
-      freed[(freedHead + freedCount) & freedMask] = static_cast<int>(slot);
+      std::size_t at = freedHead + freedCount;
+      if (at >= freedCapacity) at -= freedCapacity;
+      freed[at] = static_cast<int>(slot);
       ++freedCount;
+      --openCount;
       next = node;
       break;
     }
@@ -217,10 +326,13 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
     }
   }
   current_ = cur;
-  heapSize_ = size;
+  currentBucket_ = bucket;
+  entriesUsed_ = entriesUsed;
+  heapSize_ = heapSize;
   freedHead_ = freedHead;
   freedCount_ = freedCount;
   slotsUsed_ = slotsUsed;
+  openCount_ = openCount;
   status_ = status;
   if (expanded) *expanded = done;
   return status_;

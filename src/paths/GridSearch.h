@@ -6,8 +6,9 @@
 // Routes are those of the plain open-list search: 32-bit scores g = parent g + cost,
 // f = g + h with h the 3-D distance to the end; the lowest f is taken first and ties go to the
 // lower open-list slot, where a newly opened node takes the oldest freed slot, else the next
-// unused one. The open set is a 4-ary min-heap of the key (f, slot) in one 64-bit integer; an
-// entry whose node has since been taken or scored lower is stale and skipped.
+// unused one. The open set is ordered by the key (f, slot) in one 64-bit integer: entries are
+// sorted coarsely into buckets of f and exactly by a small heap over the lowest bucket; an entry
+// whose node has since been taken or scored lower is stale and skipped.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,11 @@ namespace vessar {
 class GridSearch {
  public:
   enum class Status { Idle, Running, Found, NoRoute };
+
+  // The open set's buckets per smallest link cost: a matter of speed only, never of routes.
+  static constexpr float kBucketsPerCost = 256.0f;
+  explicit GridSearch(float bucketsPerCost = kBucketsPerCost)
+      : bucketsPerCost_(bucketsPerCost > 0.0f ? bucketsPerCost : kBucketsPerCost) {}
 
   // Prepares a search from node start to node end (indices in graph); block (may be -1) counts as
   // unwalkable. Storage grows to the largest graph seen and is then reused: no allocation per
@@ -37,10 +43,11 @@ class GridSearch {
   const SearchGraph* graph() const { return graph_; }
 
  private:
-  // A node's state, on one cache line with three others. `mark` says which search last reached
-  // it and how (2 × generation for open, one more for closed; anything lower is unassigned in
-  // this search); h is the distance to the end node hEnd_, kept from one search to the next.
-  struct State {
+  // A node's search state, on one cache line with three others. `mark` says which search last
+  // reached it and how: 2 × generation for open, one more for closed; anything lower is
+  // unassigned in this search. h is the distance to the end node hEnd_, kept from one search to
+  // the next while the end and the graph's build stay the same.
+  struct Scores {
     std::uint32_t mark;
     float g;
     float h;
@@ -49,6 +56,10 @@ class GridSearch {
 
   // Every node's h for the end node over the graph's current build.
   void ScoreDistances(const SearchGraph& graph, int end);
+  // Moves far entries whose bucket the ring now reaches into it (or into the heap).
+  void TakeFromFar();
+  void PutInRing(int e, std::int64_t bucket);
+  void HeapPush(std::uint64_t key);
 
   const SearchGraph* graph_ = nullptr;
   std::uint32_t graphBuilds_ = 0;
@@ -57,22 +68,38 @@ class GridSearch {
   int current_ = -1;
   Status status_ = Status::Idle;
   std::uint32_t generation_ = 0;
-
-  std::vector<State> state_;
-  std::vector<int> parent_;
   const SearchGraph* hGraph_ = nullptr;
   std::uint32_t hBuild_ = 0;
   int hEnd_ = -1;
-  // Open-list slots: the node in each slot (-1 when free) and the freed ones, oldest first, in a
-  // ring whose size is a power of two.
+
+  std::vector<Scores> scores_;
+  std::vector<int> parent_;
+  // Open-list slots: the node in each slot (-1 when free) and the freed ones, oldest first.
   std::vector<int> slotNode_;
   std::vector<int> freed_;
   std::size_t freedHead_ = 0;
   std::size_t freedCount_ = 0;
   int slotsUsed_ = 0;
-  // The heap in its first heapSize_ places; every place after them holds the largest key, so a
-  // step down never checks how many children a place has.
-  std::vector<std::uint64_t> heap_;
+  int openCount_ = 0;
+
+  // The open set's entries sorted by f into narrow buckets: bucket b holds keys with
+  // (f - base) × perBucket in [b, b + 1). The heap holds the entries of the current bucket and
+  // lower; a ring holds the next kRing buckets, each a list threaded through the entry pool with
+  // a bit per non-empty one; entries beyond the ring wait in the far list.
+  static constexpr int kRing = 4096;
+  float bucketsPerCost_ = kBucketsPerCost;
+  float base_ = 0.0f;
+  float perBucket_ = 1.0f;
+  std::int64_t currentBucket_ = 0;
+  std::int64_t farLowest_ = 0;
+  int farHead_ = -1;
+  std::vector<int> ringHead_;
+  std::vector<std::uint64_t> ringBits_;
+  std::vector<std::uint64_t> entryKey_;
+  std::vector<std::int64_t> entryBucket_;
+  std::vector<int> entryNext_;
+  int entriesUsed_ = 0;
+  std::vector<std::uint64_t> heap_;  // a binary min-heap in its first heapSize_ places
   std::size_t heapSize_ = 0;
 };
 

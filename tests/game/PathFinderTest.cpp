@@ -3,7 +3,6 @@
 #include <cmath>
 #include <deque>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "paths/GridSearch.h"
@@ -65,9 +64,9 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnSeededGrids) {
 TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
   std::mt19937 rng(4242);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  GridSearch whole;
-  GridSearch single;
-  GridSearch uneven;
+  GridSearch standard;
+  GridSearch coarse(1.0f);
+  GridSearch fine(16384.0f);
   int found = 0;
   for (int trial = 0; trial < 600; ++trial) {
     const int columns = 2 + trial % 17;
@@ -79,8 +78,8 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
       n.pos.z += (unit(rng) - 0.5f) * (trial % 3 == 0 ? 0.98f : 0.2f);
       n.pos.y = unit(rng) * 3.0f;
     }
-    // Some grids have two cells almost on top of each other: one link far shorter than all
-    // the others.
+    // Some grids have two cells almost on top of each other: the bucket width follows the
+    // smallest link, so nearly every score lands beyond the ring.
     if (trial % 4 == 0) graph[1].pos = graph[0].pos + Vec3(0.0005f, 0.0f, 0.0f);
     NodeGenerator::Connect(graph, columns, 1.0f, diagonal, [](const NodeTD&, const NodeTD&) { return true; });
     std::uniform_int_distribution<int> pick(0, columns * rows - 1);
@@ -90,24 +89,22 @@ TEST(GridSearchTest, RoutesAreTheOpenListSearchRoutesOnRoughGround) {
     const std::vector<Vec3> expected = OracleSearch(graph, start, end, -1);
     SearchGraph flat;
     flat.Build(graph);
-    // Run to the end, one node per step, or an uneven budget per step: always the same route.
-    const std::pair<GridSearch*, int> runs[] = {{&whole, -1}, {&single, 1}, {&uneven, 1 + trial % 9}};
-    for (const auto& [search, budget] : runs) {
+    // The bucket width never changes a route: one bucket per cell's cost up to thousands.
+    for (GridSearch* search : {&standard, &coarse, &fine}) {
       search->Begin(flat, start, end);
-      while (search->Step(budget) == GridSearch::Status::Running) {
-      }
+      search->Run();
       std::vector<Vec3> route;
       search->CopyRoute(route);
-      ASSERT_EQ(route, expected) << "budget " << budget;
+      ASSERT_EQ(route, expected);
     }
     found += expected.empty() ? 0 : 1;
   }
   EXPECT_GT(found, 200);
 }
 
-// Large grids corner to corner keep hundreds of scores in the open set at once: however the
-// search is spread over frames, the route is the open-list search's.
-TEST(GridSearchTest, LargeGridsGiveTheOpenListSearchRoutes) {
+// Large grids corner to corner keep thousands of scores in the buckets at once: whatever the
+// bucket width, the route is the open-list search's.
+TEST(GridSearchTest, BucketWidthNeverChangesARoute) {
   for (const bool diagonal : {false, true}) {
     std::vector<NodeTD> graph;
     std::vector<Vec3> expected;
@@ -122,12 +119,11 @@ TEST(GridSearchTest, LargeGridsGiveTheOpenListSearchRoutes) {
     ASSERT_GT(expected.size(), 128u);
     SearchGraph flat;
     flat.Build(graph);
-    for (const int budget : {-1, 1, 64, 1000}) {
-      SCOPED_TRACE(testing::Message() << "diagonal " << diagonal << " budget " << budget);
-      GridSearch search;
+    for (const float width : {1.0f, 64.0f, GridSearch::kBucketsPerCost, 4096.0f, 65536.0f}) {
+      SCOPED_TRACE(testing::Message() << "diagonal " << diagonal << " buckets per cost " << width);
+      GridSearch search(width);
       search.Begin(flat, 0, 128 * 128 - 1);
-      while (search.Step(budget) == GridSearch::Status::Running) {
-      }
+      search.Run();
       std::vector<Vec3> route;
       search.CopyRoute(route);
       EXPECT_EQ(route, expected);
