@@ -66,7 +66,7 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     scores_.resize(n + 1, Scores{0, 0.0f, 0.0f, -1});
     parent_.resize(n + 1, -1);
     slotNode_.resize(n, -1);
-    freed_.resize(n, 0);
+    freed_.resize(std::bit_ceil(std::max<std::size_t>(n, 1)), 0);  // a ring of a power of two
     hGraph_ = nullptr;
   }
   const std::size_t entries = graph.linkCount() + 1;
@@ -74,7 +74,7 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     entryKey_.resize(entries);
     entryBucket_.resize(entries);
     entryNext_.resize(entries);
-    heap_.resize(entries);
+    heap_.resize(entries + 1);
   }
   if (ringHead_.empty()) {
     ringHead_.assign(kRing, -1);
@@ -156,21 +156,35 @@ void GridSearch::TakeFromFar() {
 }
 
 GridSearch::Status GridSearch::Step(int budget, int* expanded) {
-  int done = 0;
   if (status_ == Status::Running && Outdated()) status_ = Status::NoRoute;
   if (status_ != Status::Running) {
     if (expanded) *expanded = 0;
     return status_;
   }
+  // Grids link 4 or 8 ways: with the count fixed, each direction's test is a branch of its own,
+  // which the processor learns far better than one branch taken for every direction.
+  switch (graph_->degree()) {
+    case 4:
+      return Expand<4>(budget, expanded);
+    case 8:
+      return Expand<8>(budget, expanded);
+    default:
+      return Expand<0>(budget, expanded);
+  }
+}
+
+template <int kDegree>
+GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
+  int done = 0;
   // The loop's state in locals: stores into the score arrays cannot then force it to be reloaded.
   const SearchGraph& graph = *graph_;
   const SearchGraph::Link* links = graph.links();
-  const int degree = graph.degree();
+  const int degree = kDegree > 0 ? kDegree : graph.degree();
   Scores* scores = scores_.data();
   int* parent = parent_.data();
   int* slotNode = slotNode_.data();
   int* freed = freed_.data();
-  const std::size_t freedCapacity = freed_.size();
+  const std::size_t freedMask = freed_.size() - 1;
   std::size_t freedHead = freedHead_;
   std::size_t freedCount = freedCount_;
   int slotsUsed = slotsUsed_;
@@ -199,6 +213,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
     // nodes lead to the closed place holder).
     const float gCur = scores[cur].g;
     const SearchGraph::Link* link = links + static_cast<std::ptrdiff_t>(cur) * degree;
+#pragma GCC unroll 8
     for (int k = 0; k < degree; ++k, ++link) {
       const int nb = link->to;
       Scores& n = scores[nb];
@@ -212,7 +227,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
         slot = n.slot;
       } else if (freedCount > 0) {
         slot = freed[freedHead];
-        freedHead = freedHead + 1 == freedCapacity ? 0 : freedHead + 1;
+        freedHead = (freedHead + 1) & freedMask;
         --freedCount;
       } else {
         slot = slotsUsed++;
@@ -237,7 +252,6 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
       }
       const int e = entriesUsed++;
       entryKey[e] = key;
-      entryBucket[e] = b;
       if (b <= bucket + kRing) {
         const auto r = static_cast<std::size_t>(b & (kRing - 1));
         entryNext[e] = ringHead[r];
@@ -246,6 +260,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
         continue;
       }
       if (farHead_ < 0 || b < farLowest_) farLowest_ = b;
+      entryBucket[e] = b;  // only far entries need it again
       entryNext[e] = farHead_;
       farHead_ = e;
     }
@@ -292,7 +307,8 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
         for (;;) {
           std::size_t c = 2 * i + 1;
           if (c >= heapSize) break;
-          if (c + 1 < heapSize && heap[c + 1] < heap[c]) ++c;
+          // (The place after the heap is always there: it may be read, never taken.)
+          c += static_cast<std::size_t>((c + 1 < heapSize) & (heap[c + 1] < heap[c]));
           if (tail <= heap[c]) break;
           heap[i] = heap[c];
           i = c;
@@ -307,9 +323,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
       // Taken from the open set: its slot is freed, and it is closed as it is expanded next.
       s.mark = closedMark;
       slotNode[slot] = -1;
-      std::size_t at = freedHead + freedCount;
-      if (at >= freedCapacity) at -= freedCapacity;
-      freed[at] = static_cast<int>(slot);
+      freed[(freedHead + freedCount) & freedMask] = static_cast<int>(slot);
       ++freedCount;
       --openCount;
       next = node;

@@ -54,6 +54,9 @@ class GridSearch {
     int slot;
   };
 
+  // Step for graphs of kDegree links per node (any number when 0).
+  template <int kDegree>
+  Status Expand(int budget, int* expanded);
   // Every node's h for the end node over the graph's current build.
   void ScoreDistances(const SearchGraph& graph, int end);
   // Moves far entries whose bucket the ring now reaches into it (or into the heap).
