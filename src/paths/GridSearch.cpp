@@ -91,6 +91,7 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   currentBucket_ = 0;
   farHead_ = -1;
   entriesUsed_ = 0;
+  freeEntry_ = -1;
   heapSize_ = 0;
 
   if (++generation_ > 0x7FFFFFFEu) {
@@ -142,6 +143,8 @@ void GridSearch::TakeFromFar() {
     const std::int64_t b = entryBucket_[i];
     if (b <= currentBucket_) {
       HeapPush(entryKey_[i]);
+      entryNext_[i] = freeEntry_;
+      freeEntry_ = e;
     } else if (b <= currentBucket_ + kRing) {
       PutInRing(e, b);
     } else {
@@ -204,6 +207,7 @@ GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
   Status status = Status::Running;
   std::int64_t bucket = currentBucket_;
   int entriesUsed = entriesUsed_;
+  int freeEntry = freeEntry_;
   std::size_t heapSize = heapSize_;
   auto heapPush = [heap, &heapSize](std::uint64_t key) { PushKey(heap, heapSize, key); };
 
@@ -250,7 +254,14 @@ GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
         heapPush(key);
         continue;
       }
-      const int e = entriesUsed++;
+      // Entries are used again once their keys went into the heap: the pool stays as small as
+      // the open set and in the nearest cache.
+      int e = freeEntry;
+      if (e >= 0) {
+        freeEntry = entryNext[e];
+      } else {
+        e = entriesUsed++;
+      }
       entryKey[e] = key;
       if (b <= bucket + kRing) {
         const auto r = static_cast<std::size_t>(b & (kRing - 1));
@@ -288,15 +299,23 @@ GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
         if (nextBucket < 0) break;
         bucket = nextBucket;
         const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
-        for (int e = ringHead[r]; e >= 0; e = entryNext[e]) heapPush(entryKey[e]);
+        for (int e = ringHead[r]; e >= 0;) {
+          heapPush(entryKey[e]);
+          const int after = entryNext[e];
+          entryNext[e] = freeEntry;
+          freeEntry = e;
+          e = after;
+        }
         ringHead[r] = -1;
         ringBits[r >> 6] &= ~(std::uint64_t{1} << (r & 63));
         // Only now: the far bucket kRing ahead shares the place just emptied.
         if (farHead_ >= 0 && farLowest_ <= bucket + kRing) {
           currentBucket_ = bucket;
           heapSize_ = heapSize;
+          freeEntry_ = freeEntry;
           TakeFromFar();
           heapSize = heapSize_;
+          freeEntry = freeEntry_;
         }
       }
       // Pop the heap's least key.
@@ -342,6 +361,7 @@ GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
   current_ = cur;
   currentBucket_ = bucket;
   entriesUsed_ = entriesUsed;
+  freeEntry_ = freeEntry;
   heapSize_ = heapSize;
   freedHead_ = freedHead;
   freedCount_ = freedCount;

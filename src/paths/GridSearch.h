@@ -102,6 +102,7 @@ class GridSearch {
   std::vector<std::int64_t> entryBucket_;
   std::vector<int> entryNext_;
   int entriesUsed_ = 0;
+  int freeEntry_ = -1;  // entries whose keys went into the heap, threaded through entryNext_
   std::vector<std::uint64_t> heap_;  // a binary min-heap in its first heapSize_ places
   std::size_t heapSize_ = 0;
 };
