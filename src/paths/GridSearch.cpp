@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace vessar {
 
@@ -18,8 +19,6 @@ float SearchDistance(const platform::Vec3& a, const platform::Vec3& b) {
 
 namespace {
 
-// Scores beyond this many buckets share the last one (the heap still orders them exactly).
-constexpr float kLastBucket = 1.0e9f;
 
 // The score's bits turned so that unsigned order is float order; -0 counts as +0, as in a
 // float comparison (scores are never NaN).
@@ -87,7 +86,7 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     }
     ringBits_[w] = 0;
   }
-  perBucket_ = bucketsPerCost_ / graph.minCost();
+
   currentBucket_ = 0;
   farHead_ = -1;
   entriesUsed_ = 0;
@@ -112,7 +111,15 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     return;
   }
   if (hGraph_ != &graph || hBuild_ != graph.builds() || hEnd_ != end_) ScoreDistances(graph, end_);
-  base_ = scores_[static_cast<std::size_t>(start_)].h;
+  // Buckets over the score's ordered bits: a shift makes each about 1 / bucketsPerCost of the
+  // smallest link cost wide near the start's score (twice that for each doubling of f beyond).
+  const float base = scores_[static_cast<std::size_t>(start_)].h;
+  const float width = graph.minCost() / bucketsPerCost_;
+  const float near = base > width ? base : width;
+  const float ulp = std::nextafter(near, std::numeric_limits<float>::infinity()) - near;
+  const float ratio = width / ulp;
+  bucketShift_ = ratio >= 2.0f ? std::min(31, std::ilogb(ratio)) : 0;
+  baseBits_ = OrderBits(base);
   // The place holder behind unused links and unwalkable nodes, and the blocked node, count as
   // closed: never opened.
   scores_[n].mark = 2 * generation_ + 1;
@@ -194,8 +201,8 @@ GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
   int openCount = openCount_;
   const std::uint32_t openMark = 2 * generation_;
   const std::uint32_t closedMark = openMark + 1;
-  const float base = base_;
-  const float perBucket = perBucket_;
+  const std::int64_t baseBits = baseBits_;
+  const int bucketShift = bucketShift_;
   const int end = end_;
   std::uint64_t* heap = heap_.data();
   std::uint64_t* entryKey = entryKey_.data();
@@ -248,8 +255,7 @@ GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
       // Into the heap at or below the current bucket, else into the ring or the far list. The
       // bucket is monotone in f: a lower score never lands in a later bucket.
       const std::uint64_t key = KeyOf(f, slot);
-      const float t = (f - base) * perBucket;
-      const std::int64_t b = t < kLastBucket ? static_cast<std::int64_t>(t > 0.0f ? t : 0.0f) : static_cast<std::int64_t>(kLastBucket);
+      const std::int64_t b = std::max<std::int64_t>(0, (static_cast<std::int64_t>(key >> 32) - baseBits) >> bucketShift);
       if (b <= bucket) {
         heapPush(key);
         continue;

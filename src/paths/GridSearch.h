@@ -85,14 +85,15 @@ class GridSearch {
   int slotsUsed_ = 0;
   int openCount_ = 0;
 
-  // The open set's entries sorted by f into narrow buckets: bucket b holds keys with
-  // (f - base) × perBucket in [b, b + 1). The heap holds the entries of the current bucket and
+  // The open set's entries sorted by f into narrow buckets: bucket b holds the keys whose f bits
+  // (in key order) less those of the start's score, shifted right by bucketShift_, are b (0 for
+  // any below). The heap holds the entries of the current bucket and
   // lower; a ring holds the next kRing buckets, each a list threaded through the entry pool with
   // a bit per non-empty one; entries beyond the ring wait in the far list.
   static constexpr int kRing = 4096;
   float bucketsPerCost_ = kBucketsPerCost;
-  float base_ = 0.0f;
-  float perBucket_ = 1.0f;
+  std::int64_t baseBits_ = 0;
+  int bucketShift_ = 0;
   std::int64_t currentBucket_ = 0;
   std::int64_t farLowest_ = 0;
   int farHead_ = -1;
