@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace vessar {
 
@@ -18,8 +19,6 @@ float SearchDistance(const platform::Vec3& a, const platform::Vec3& b) {
 
 namespace {
 
-// Scores beyond this many buckets share the last one (the heap still orders them exactly).
-constexpr float kLastBucket = 1.0e9f;
 
 // The score's bits turned so that unsigned order is float order; -0 counts as +0, as in a
 // float comparison (scores are never NaN).
@@ -48,6 +47,16 @@ inline void PushKey(std::uint64_t* heap, std::size_t& size, std::uint64_t key) {
 
 }  // namespace
 
+void GridSearch::ScoreDistances(const SearchGraph& graph, int end) {
+  const std::size_t n = graph.size();
+  const platform::Vec3 goal = graph.pos(end);
+  const platform::Vec3* positions = graph.positions();
+  for (std::size_t i = 0; i < n; ++i) scores_[i].h = SearchDistance(positions[i], goal);
+  hGraph_ = &graph;
+  hBuild_ = graph.builds();
+  hEnd_ = end;
+}
+
 void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) {
   graph_ = &graph;
   graphBuilds_ = graph.builds();
@@ -56,14 +65,15 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     scores_.resize(n + 1, Scores{0, 0.0f, 0.0f, -1});
     parent_.resize(n + 1, -1);
     slotNode_.resize(n, -1);
-    freed_.resize(n, 0);
+    freed_.resize(std::bit_ceil(std::max<std::size_t>(n, 1)), 0);  // a ring of a power of two
+    hGraph_ = nullptr;
   }
   const std::size_t entries = graph.linkCount() + 1;
   if (entryKey_.size() < entries) {
     entryKey_.resize(entries);
     entryBucket_.resize(entries);
     entryNext_.resize(entries);
-    heap_.resize(entries);
+    heap_.resize(entries + 1);
   }
   if (ringHead_.empty()) {
     ringHead_.assign(kRing, -1);
@@ -76,10 +86,11 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
     }
     ringBits_[w] = 0;
   }
-  perBucket_ = bucketsPerCost_ / graph.minCost();
+
   currentBucket_ = 0;
   farHead_ = -1;
   entriesUsed_ = 0;
+  freeEntry_ = -1;
   heapSize_ = 0;
 
   if (++generation_ > 0x7FFFFFFEu) {
@@ -94,16 +105,25 @@ void GridSearch::Begin(const SearchGraph& graph, int start, int end, int block) 
   const int count = static_cast<int>(n);
   start_ = start >= 0 && start < count ? start : -1;
   end_ = end >= 0 && end < count ? end : -1;
-  block_ = block >= 0 && block < count ? block : -1;
   current_ = start_;
   if (start_ < 0 || end_ < 0) {
     status_ = Status::NoRoute;
     return;
   }
-  goal_ = graph.pos(end_);
-  base_ = SearchDistance(graph.pos(start_), goal_);
-  // The place holder behind unused link places counts as closed.
+  if (hGraph_ != &graph || hBuild_ != graph.builds() || hEnd_ != end_) ScoreDistances(graph, end_);
+  // Buckets over the score's ordered bits: a shift makes each about 1 / bucketsPerCost of the
+  // smallest link cost wide near the start's score (twice that for each doubling of f beyond).
+  const float base = scores_[static_cast<std::size_t>(start_)].h;
+  const float width = graph.minCost() / bucketsPerCost_;
+  const float near = base > width ? base : width;
+  const float ulp = std::nextafter(near, std::numeric_limits<float>::infinity()) - near;
+  const float ratio = width / ulp;
+  bucketShift_ = ratio >= 2.0f ? std::min(31, std::ilogb(ratio)) : 0;
+  baseBits_ = OrderBits(base);
+  // The place holder behind unused links and unwalkable nodes, and the blocked node, count as
+  // closed: never opened.
   scores_[n].mark = 2 * generation_ + 1;
+  if (block >= 0 && block < count) scores_[static_cast<std::size_t>(block)].mark = 2 * generation_ + 1;
   // Every search starts from g = 0 at its own start node, which is closed when expanded.
   Scores& s = scores_[static_cast<std::size_t>(start_)];
   s.mark = 2 * generation_ + 1;
@@ -130,6 +150,8 @@ void GridSearch::TakeFromFar() {
     const std::int64_t b = entryBucket_[i];
     if (b <= currentBucket_) {
       HeapPush(entryKey_[i]);
+      entryNext_[i] = freeEntry_;
+      freeEntry_ = e;
     } else if (b <= currentBucket_ + kRing) {
       PutInRing(e, b);
     } else {
@@ -144,33 +166,43 @@ void GridSearch::TakeFromFar() {
 }
 
 GridSearch::Status GridSearch::Step(int budget, int* expanded) {
-  int done = 0;
   if (status_ == Status::Running && Outdated()) status_ = Status::NoRoute;
   if (status_ != Status::Running) {
     if (expanded) *expanded = 0;
     return status_;
   }
+  // Grids link 4 or 8 ways: with the count fixed, each direction's test is a branch of its own,
+  // which the processor learns far better than one branch taken for every direction.
+  switch (graph_->degree()) {
+    case 4:
+      return Expand<4>(budget, expanded);
+    case 8:
+      return Expand<8>(budget, expanded);
+    default:
+      return Expand<0>(budget, expanded);
+  }
+}
+
+template <int kDegree>
+GridSearch::Status GridSearch::Expand(int budget, int* expanded) {
+  int done = 0;
   // The loop's state in locals: stores into the score arrays cannot then force it to be reloaded.
   const SearchGraph& graph = *graph_;
   const SearchGraph::Link* links = graph.links();
-  const int degree = graph.degree();
-  const platform::Vec3* positions = graph.positions();
-  const NodeTD* nodes = graph.nodes();
+  const int degree = kDegree > 0 ? kDegree : graph.degree();
   Scores* scores = scores_.data();
   int* parent = parent_.data();
   int* slotNode = slotNode_.data();
   int* freed = freed_.data();
-  const std::size_t freedCapacity = freed_.size();
+  const std::size_t freedMask = freed_.size() - 1;
   std::size_t freedHead = freedHead_;
   std::size_t freedCount = freedCount_;
   int slotsUsed = slotsUsed_;
   int openCount = openCount_;
   const std::uint32_t openMark = 2 * generation_;
   const std::uint32_t closedMark = openMark + 1;
-  const platform::Vec3 goal = goal_;
-  const float base = base_;
-  const float perBucket = perBucket_;
-  const int block = block_;
+  const std::int64_t baseBits = baseBits_;
+  const int bucketShift = bucketShift_;
   const int end = end_;
   std::uint64_t* heap = heap_.data();
   std::uint64_t* entryKey = entryKey_.data();
@@ -182,36 +214,37 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
   Status status = Status::Running;
   std::int64_t bucket = currentBucket_;
   int entriesUsed = entriesUsed_;
+  int freeEntry = freeEntry_;
   std::size_t heapSize = heapSize_;
   auto heapPush = [heap, &heapSize](std::uint64_t key) { PushKey(heap, heapSize, key); };
 
   while (budget < 0 || done < budget) {
     // Expand cur: neighbours in candidate order. One branch decides whether a link changes
-    // anything: an open node reached more cheaply, or a walkable unassigned one.
+    // anything: an open node reached more cheaply, or an unassigned one (links into unwalkable
+    // nodes lead to the closed place holder).
     const float gCur = scores[cur].g;
     const SearchGraph::Link* link = links + static_cast<std::ptrdiff_t>(cur) * degree;
+#pragma GCC unroll 8
     for (int k = 0; k < degree; ++k, ++link) {
       const int nb = link->to;
       Scores& n = scores[nb];
       const std::uint32_t mark = n.mark;
       const float tempScoreG = gCur + link->cost;
       const bool lower = (mark == openMark) & (tempScoreG < n.g);
-      // (The place holder is closed: its walkability is never read.)
-      const bool fresh = mark < openMark && nodes[nb].walkable && nb != block;
+      const bool fresh = mark < openMark;
       if (!(lower | fresh)) continue;
       int slot = 0;
       if (lower) {
         slot = n.slot;
       } else if (freedCount > 0) {
         slot = freed[freedHead];
-        freedHead = freedHead + 1 == freedCapacity ? 0 : freedHead + 1;
+        freedHead = (freedHead + 1) & freedMask;
         --freedCount;
       } else {
         slot = slotsUsed++;
       }
       if (fresh) {
         n.mark = openMark;
-        n.h = SearchDistance(positions[nb], goal);
         n.slot = slot;
         slotNode[slot] = nb;
         ++openCount;
@@ -222,15 +255,20 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
       // Into the heap at or below the current bucket, else into the ring or the far list. The
       // bucket is monotone in f: a lower score never lands in a later bucket.
       const std::uint64_t key = KeyOf(f, slot);
-      const float t = (f - base) * perBucket;
-      const std::int64_t b = t < kLastBucket ? static_cast<std::int64_t>(t > 0.0f ? t : 0.0f) : static_cast<std::int64_t>(kLastBucket);
+      const std::int64_t b = std::max<std::int64_t>(0, (static_cast<std::int64_t>(key >> 32) - baseBits) >> bucketShift);
       if (b <= bucket) {
         heapPush(key);
         continue;
       }
-      const int e = entriesUsed++;
+      // Entries are used again once their keys went into the heap: the pool stays as small as
+      // the open set and in the nearest cache.
+      int e = freeEntry;
+      if (e >= 0) {
+        freeEntry = entryNext[e];
+      } else {
+        e = entriesUsed++;
+      }
       entryKey[e] = key;
-      entryBucket[e] = b;
       if (b <= bucket + kRing) {
         const auto r = static_cast<std::size_t>(b & (kRing - 1));
         entryNext[e] = ringHead[r];
@@ -239,6 +277,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
         continue;
       }
       if (farHead_ < 0 || b < farLowest_) farLowest_ = b;
+      entryBucket[e] = b;  // only far entries need it again
       entryNext[e] = farHead_;
       farHead_ = e;
     }
@@ -266,15 +305,23 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
         if (nextBucket < 0) break;
         bucket = nextBucket;
         const auto r = static_cast<std::size_t>(bucket & (kRing - 1));
-        for (int e = ringHead[r]; e >= 0; e = entryNext[e]) heapPush(entryKey[e]);
+        for (int e = ringHead[r]; e >= 0;) {
+          heapPush(entryKey[e]);
+          const int after = entryNext[e];
+          entryNext[e] = freeEntry;
+          freeEntry = e;
+          e = after;
+        }
         ringHead[r] = -1;
         ringBits[r >> 6] &= ~(std::uint64_t{1} << (r & 63));
         // Only now: the far bucket kRing ahead shares the place just emptied.
         if (farHead_ >= 0 && farLowest_ <= bucket + kRing) {
           currentBucket_ = bucket;
           heapSize_ = heapSize;
+          freeEntry_ = freeEntry;
           TakeFromFar();
           heapSize = heapSize_;
+          freeEntry = freeEntry_;
         }
       }
       // Pop the heap's least key.
@@ -285,7 +332,8 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
         for (;;) {
           std::size_t c = 2 * i + 1;
           if (c >= heapSize) break;
-          if (c + 1 < heapSize && heap[c + 1] < heap[c]) ++c;
+          // (The place after the heap is always there: it may be read, never taken.)
+          c += static_cast<std::size_t>((c + 1 < heapSize) & (heap[c + 1] < heap[c]));
           if (tail <= heap[c]) break;
           heap[i] = heap[c];
           i = c;
@@ -300,9 +348,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
       // Taken from the open set: its slot is freed, and it is closed as it is expanded next.
       s.mark = closedMark;
       slotNode[slot] = -1;
-      std::size_t at = freedHead + freedCount;
-      if (at >= freedCapacity) at -= freedCapacity;
-      freed[at] = static_cast<int>(slot);
+      freed[(freedHead + freedCount) & freedMask] = static_cast<int>(slot);
       ++freedCount;
       --openCount;
       next = node;
@@ -321,6 +367,7 @@ GridSearch::Status GridSearch::Step(int budget, int* expanded) {
   current_ = cur;
   currentBucket_ = bucket;
   entriesUsed_ = entriesUsed;
+  freeEntry_ = freeEntry;
   heapSize_ = heapSize;
   freedHead_ = freedHead;
   freedCount_ = freedCount;

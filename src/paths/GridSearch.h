@@ -43,8 +43,10 @@ class GridSearch {
   const SearchGraph* graph() const { return graph_; }
 
  private:
-  // A node's search state. `mark` says which search last reached it and how: 2 × generation for
-  // open, one more for closed; anything lower is unassigned in this search.
+  // A node's search state, on one cache line with three others. `mark` says which search last
+  // reached it and how: 2 × generation for open, one more for closed; anything lower is
+  // unassigned in this search. h is the distance to the end node hEnd_, kept from one search to
+  // the next while the end and the graph's build stay the same.
   struct Scores {
     std::uint32_t mark;
     float g;
@@ -52,6 +54,11 @@ class GridSearch {
     int slot;
   };
 
+  // Step for graphs of kDegree links per node (any number when 0).
+  template <int kDegree>
+  Status Expand(int budget, int* expanded);
+  // Every node's h for the end node over the graph's current build.
+  void ScoreDistances(const SearchGraph& graph, int end);
   // Moves far entries whose bucket the ring now reaches into it (or into the heap).
   void TakeFromFar();
   void PutInRing(int e, std::int64_t bucket);
@@ -61,11 +68,12 @@ class GridSearch {
   std::uint32_t graphBuilds_ = 0;
   int start_ = -1;
   int end_ = -1;
-  int block_ = -1;
   int current_ = -1;
   Status status_ = Status::Idle;
   std::uint32_t generation_ = 0;
-  platform::Vec3 goal_{0.0f};
+  const SearchGraph* hGraph_ = nullptr;
+  std::uint32_t hBuild_ = 0;
+  int hEnd_ = -1;
 
   std::vector<Scores> scores_;
   std::vector<int> parent_;
@@ -77,14 +85,15 @@ class GridSearch {
   int slotsUsed_ = 0;
   int openCount_ = 0;
 
-  // The open set's entries sorted by f into narrow buckets: bucket b holds keys with
-  // (f - base) × perBucket in [b, b + 1). The heap holds the entries of the current bucket and
+  // The open set's entries sorted by f into narrow buckets: bucket b holds the keys whose f bits
+  // (in key order) less those of the start's score, shifted right by bucketShift_, are b (0 for
+  // any below). The heap holds the entries of the current bucket and
   // lower; a ring holds the next kRing buckets, each a list threaded through the entry pool with
   // a bit per non-empty one; entries beyond the ring wait in the far list.
   static constexpr int kRing = 4096;
   float bucketsPerCost_ = kBucketsPerCost;
-  float base_ = 0.0f;
-  float perBucket_ = 1.0f;
+  std::int64_t baseBits_ = 0;
+  int bucketShift_ = 0;
   std::int64_t currentBucket_ = 0;
   std::int64_t farLowest_ = 0;
   int farHead_ = -1;
@@ -94,6 +103,7 @@ class GridSearch {
   std::vector<std::int64_t> entryBucket_;
   std::vector<int> entryNext_;
   int entriesUsed_ = 0;
+  int freeEntry_ = -1;  // entries whose keys went into the heap, threaded through entryNext_
   std::vector<std::uint64_t> heap_;  // a binary min-heap in its first heapSize_ places
   std::size_t heapSize_ = 0;
 };

@@ -116,6 +116,8 @@ void PathFinder::WalkabilityChanged(const std::vector<NodeTD>& graph) {
   if (!instance) return;
   Grid* grid = instance->FindGrid(graph);
   if (!grid) return;
+  // A search paused over the grid sees the change from its next step on, as the others do.
+  if (grid->flat.IsCopyOf(graph)) grid->flat.ReadWalkability(graph);
   if (++grid->version == 0) {
     // After four billion changes: start the count again with nothing known.
     grid->version = 1;

@@ -76,7 +76,8 @@ class PathFinder final : public platform::Component {
                            int footprint = -1);
   // Forgets queued and running searches over a graph that goes away.
   static void DropGraph(const std::vector<NodeTD>& graph);
-  // A node of graph became walkable or unwalkable: routes kept for it no longer hold.
+  // A node of graph became walkable or unwalkable: the grid's layout reads walkability again,
+  // and routes kept for it no longer hold. Whoever changes a node's walkability calls it.
   static void WalkabilityChanged(const std::vector<NodeTD>& graph);
   static Route SmoothPath(const Route& route);
   // In place: each interior point becomes the mean of itself and its neighbours, in order.

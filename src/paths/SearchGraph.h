@@ -3,8 +3,9 @@
 // node's links (neighbour index and cost, in candidate order) side by side in another, every node
 // with the same number of places (the largest count of links); unused places link to the extra
 // index size(), which the search treats as closed, so its loop over links never varies in length.
-// Built once per grid; walkability is not copied: the search reads it from the nodes, where
-// towers change it.
+// Built once per grid. Walkability is folded into the links: a link into an unwalkable node leads
+// to the place holder too, so the search never reads the nodes. Towers change walkability; the
+// layout reads it again when told (ReadWalkability), from the links kept as built.
 #include <cstdint>
 #include <vector>
 
@@ -38,12 +39,16 @@ class SearchGraph {
   // Links that lead to a node (not counting unused places).
   std::size_t linkCount() const { return linkCount_; }
   const platform::Vec3* positions() const { return pos_.data(); }
+  // Reads the nodes' walkability again: links into an unwalkable node then lead to the place
+  // holder instead. Build reads it too; call it whenever a node's walkability changes.
+  void ReadWalkability(const std::vector<NodeTD>& graph);
   // Smallest positive link cost (1 without links) and the largest one.
   float minCost() const { return minCost_; }
   float maxCost() const { return maxCost_; }
   // Straight distance across the graph's bounding box: no distance between two nodes is larger.
   float span() const { return span_; }
-  // Counts builds, so a search paused over this graph knows it was rebuilt under it.
+  // Changes with every build of any graph in this process, so a search paused over this graph
+  // knows it was rebuilt under it, and scores kept for one graph are never taken for another's.
   std::uint32_t builds() const { return builds_; }
 
  private:
@@ -51,7 +56,9 @@ class SearchGraph {
   const NodeTD* data_ = nullptr;
   std::uint32_t linkVersion_ = 0;
   std::uint32_t builds_ = 0;
+  static inline std::uint32_t buildCount_ = 0;
   std::vector<platform::Vec3> pos_;
+  std::vector<Link> allLinks_;  // every link, whatever the walkability
   std::vector<Link> links_;
   int degree_ = 0;
   std::size_t linkCount_ = 0;

@@ -170,6 +170,57 @@ TEST(GridSearchTest, EverySearchStartsFromZeroCost) {
   }
 }
 
+// The layout folds walkability into its links: once it reads the nodes again, a search sees
+// towers built and removed since, whichever node they stand on (start, end, on the route or off).
+TEST(GridSearchTest, WalkabilityReadAgainChangesRoutesAsTheNodesSay) {
+  std::mt19937 rng(17);
+  std::vector<NodeTD> graph = SeededGrid(rng, 9, 7, 1.0f, 0.15f, true);
+  graph[3].walkable = true;
+  graph[59].walkable = true;
+  SearchGraph flat;
+  flat.Build(graph);
+  GridSearch search;
+  std::uniform_int_distribution<int> pick(0, 62);
+  for (int change = 0; change < 60; ++change) {
+    const int node = change % 10 == 0 ? 3 : change % 10 == 1 ? 59 : pick(rng);
+    graph[static_cast<std::size_t>(node)].walkable = !graph[static_cast<std::size_t>(node)].walkable;
+    flat.ReadWalkability(graph);
+    SCOPED_TRACE(testing::Message() << "change " << change << " node " << node);
+    search.Begin(flat, 3, 59);
+    search.Run();
+    std::vector<Vec3> route;
+    search.CopyRoute(route);
+    ASSERT_EQ(route, OracleSearch(graph, 3, 59, -1));
+  }
+}
+
+// Distances to the end are kept from one search to the next: a layout built again over moved
+// nodes, or another layout in the same place, must not be scored with the old ones.
+TEST(GridSearchTest, DistancesKeptForAnEndNeverOutliveItsLayout) {
+  std::mt19937 rng(23);
+  GridSearch search;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<NodeTD> graph = SeededGrid(rng, 10, 10, 1.0f, 0.1f, round % 2 == 1);
+    for (NodeTD& n : graph) n.pos.y = static_cast<float>((n.ID * (round + 3)) % 7) * 0.4f;
+    graph[0].walkable = true;
+    graph[99].walkable = true;
+    SearchGraph flat;  // the same place every round
+    flat.Build(graph);
+    for (int again = 0; again < 2; ++again) {
+      if (again == 1) {
+        for (NodeTD& n : graph) n.pos.y = 1.5f - n.pos.y;
+        flat.Build(graph);
+      }
+      search.Begin(flat, 0, 99);
+      search.Run();
+      std::vector<Vec3> route;
+      search.CopyRoute(route);
+      ASSERT_EQ(route, OracleSearch(graph, 0, 99, -1)) << "built again " << again;
+    }
+  }
+}
+
 TEST(GridSearchTest, FourWayRoutesMoveOnlyAlongTheAxes) {
   std::mt19937 rng(3);
   std::vector<NodeTD> graph = SeededGrid(rng, 8, 8, 1.0f, 0.0f, false);
