@@ -132,7 +132,13 @@ void SpatialHash::Move(std::uint32_t handle, const Vec3& center, float radius, s
 
 void SpatialHash::Shift(std::uint32_t handle, const Vec3& center) {
   const Location& l = locations_[handle];
-  centers_.Grow(center);
+  // The crowd's box seldom grows as its members walk: a test each, rather than min and max.
+  if (center.x < centers_.min.x) centers_.min.x = center.x;
+  if (center.x > centers_.max.x) centers_.max.x = center.x;
+  if (center.y < centers_.min.y) centers_.min.y = center.y;
+  if (center.y > centers_.max.y) centers_.max.y = center.y;
+  if (center.z < centers_.min.z) centers_.min.z = center.z;
+  if (center.z > centers_.max.z) centers_.max.z = center.z;
   const float x = center.x * inverseCell_, z = center.z * inverseCell_;
   if (x >= l.x0 && x < l.x1 && z >= l.z0 && z < l.z1) {  // false for NaN
     EntryAt(l).center = center;
