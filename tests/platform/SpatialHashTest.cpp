@@ -25,6 +25,8 @@ TEST(SpatialHashTest, ShiftFindsTheEntryWhereAMoveWould) {
   };
   const Case cases[] = {
       {"within the cell", {1.5f, 0.0f, 2.5f}},
+      {"far into the next cell", {7.5f, 0.0f, 1.0f}},
+      {"back to the first", {1.0f, 0.0f, 1.0f}},
       {"just below the edge", {std::nextafter(4.0f, 0.0f), 0.0f, 1.0f}},
       {"on the edge", {4.0f, 0.0f, 1.0f}},
       {"back across the edge", {3.0f, 0.0f, 1.0f}},
@@ -42,7 +44,7 @@ TEST(SpatialHashTest, ShiftFindsTheEntryWhereAMoveWould) {
   e.layerBit = 1;
   e.serial = 7;
   SpatialHash::Entry other = e;
-  other.center = Vec3(3.5f, 0.0f, 1.0f);  // shares the first cell, then the next one
+  other.center = Vec3(3.5f, 0.0f, 1.0f);  // shares the first cell: leaving it moves this one
   other.serial = 8;
   const std::uint32_t a = shifted.Insert(e), b = moved.Insert(e);
   shifted.Insert(other);
