@@ -290,7 +290,7 @@ void Physics::Shift(std::uint32_t index) {
   c.boundingCenter_ = centre;
   c.bounds_.min = centre - Vec3(r);
   c.bounds_.max = centre + Vec3(r);
-  hash_.Move(b.handle, centre, r, LayerBit(b.layer), b.trigger);
+  hash_.Shift(b.handle, centre);
 }
 
 void Physics::SyncTransforms() {

@@ -49,6 +49,14 @@ void SpatialHash::Place(std::uint32_t handle, Entry entry) {
   l.cx = Cell(entry.center.x);
   l.cz = Cell(entry.center.z);
   l.bucket = Bucket(l.cx, l.cz);
+  // Below 2^22 a cell index and the one after it are exact floats, and a scaled centre between
+  // them has that cell's index as its floor.
+  constexpr std::int32_t kExact = 1 << 22;
+  const bool exact = l.cx > -kExact && l.cx < kExact && l.cz > -kExact && l.cz < kExact;
+  l.x0 = exact ? static_cast<float>(l.cx) : 1.0f;
+  l.x1 = exact ? static_cast<float>(l.cx + 1) : 0.0f;
+  l.z0 = exact ? static_cast<float>(l.cz) : 1.0f;
+  l.z1 = exact ? static_cast<float>(l.cz + 1) : 0.0f;
   std::uint32_t head = heads_[l.bucket];
   if (head == kNone || chunks_[head].count == kChunkEntries) {
     const std::uint32_t c = NewChunk();
@@ -113,23 +121,42 @@ void SpatialHash::Remove(std::uint32_t handle) {
 
 void SpatialHash::Move(std::uint32_t handle, const Vec3& center, float radius, std::uint32_t layerBit,
                        bool trigger) {
-  const Location& l = locations_[handle];
   Grow(center, radius);
-  if (Cell(center.x) == l.cx && Cell(center.z) == l.cz) {
-    Entry& e = EntryAt(l);
-    e.center = center;
-    e.radius = radius;
-    e.layerBit = layerBit;
-    e.trigger = trigger;
-    return;
-  }
-  Entry e = EntryAt(l);
+  Entry e = EntryAt(locations_[handle]);
   e.center = center;
   e.radius = radius;
   e.layerBit = layerBit;
   e.trigger = trigger;
+  Relocate(handle, e);
+}
+
+void SpatialHash::Shift(std::uint32_t handle, const Vec3& center) {
+  const Location& l = locations_[handle];
+  // The crowd's box seldom grows as its members walk: a test each, rather than min and max.
+  if (center.x < centers_.min.x) centers_.min.x = center.x;
+  if (center.x > centers_.max.x) centers_.max.x = center.x;
+  if (center.y < centers_.min.y) centers_.min.y = center.y;
+  if (center.y > centers_.max.y) centers_.max.y = center.y;
+  if (center.z < centers_.min.z) centers_.min.z = center.z;
+  if (center.z > centers_.max.z) centers_.max.z = center.z;
+  const float x = center.x * inverseCell_, z = center.z * inverseCell_;
+  if (x >= l.x0 && x < l.x1 && z >= l.z0 && z < l.z1) {  // false for NaN
+    EntryAt(l).center = center;
+    return;
+  }
+  Entry e = EntryAt(l);
+  e.center = center;
+  Relocate(handle, e);
+}
+
+void SpatialHash::Relocate(std::uint32_t handle, const Entry& entry) {
+  const Location& l = locations_[handle];
+  if (Cell(entry.center.x) == l.cx && Cell(entry.center.z) == l.cz) {
+    EntryAt(l) = entry;
+    return;
+  }
   TakeOut(handle);
-  Place(handle, e);
+  Place(handle, entry);
 }
 
 void SpatialHash::Rebucket(std::size_t bucketCount) {

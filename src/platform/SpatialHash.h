@@ -42,6 +42,9 @@ class SpatialHash {
   std::uint32_t Insert(const Entry& entry);  // returns the entry's handle
   void Remove(std::uint32_t handle);
   void Move(std::uint32_t handle, const Vec3& center, float radius, std::uint32_t layerBit, bool trigger);
+  // A move of the centre alone, radius, layer and trigger as they were: what a walking creep's
+  // sphere needs in every step, mostly without leaving its cell.
+  void Shift(std::uint32_t handle, const Vec3& center);
   Entry& Get(std::uint32_t handle) { return EntryAt(locations_[handle]); }
   // Starts loading an entry that a coming Move will touch.
   void Prefetch(std::uint32_t handle) const {
@@ -77,6 +80,10 @@ class SpatialHash {
     std::uint32_t slot = 0;
     std::int32_t cx = 0;
     std::int32_t cz = 0;
+    // The cell as a range of centre / cellSize: a centre in it stays in the cell, told by four
+    // comparisons instead of working the cell out. Empty where the cell lies too far out for
+    // float to hold its edges exactly; Cell decides there.
+    float x0 = 1.0f, x1 = 0.0f, z0 = 1.0f, z1 = 0.0f;
   };
   Entry& EntryAt(const Location& l) { return chunks_[l.chunk].entries[l.slot]; }
 
@@ -94,6 +101,7 @@ class SpatialHash {
     return h & bucketMask_;
   }
   void Place(std::uint32_t handle, Entry entry);
+  void Relocate(std::uint32_t handle, const Entry& entry);  // to the cell of its centre
   void TakeOut(std::uint32_t handle);
   void Grow(const Vec3& center, float radius);
   void Rebucket(std::size_t bucketCount);

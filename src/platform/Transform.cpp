@@ -101,7 +101,11 @@ const Vec3& Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+  if (!parent_) {
+    SetLocalPosition(p);  // no copy of the point for a root, which every creep is
+    return;
+  }
+  SetLocalPosition(parent_->InverseTransformPoint(p));
 }
 
 void Transform::SetRotation(const Quat& q) {
