@@ -65,17 +65,15 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+  const bool wasClean = !dirty_;
   localPosition_ = p;
-  if (!parent_ && !dirty_) {
+  MarkDirty(false, false);
+  if (!parent_ && wasClean) {
     // A clean root that moves is its own world position: kept current here, so that the next
     // read (the walk's, the physics sync's) has nothing to refresh.
     worldPosition_ = p;
-    ++version_;
-    if (rect_) rect_->TransformChanged();
-    for (Transform* child : children_) child->MarkDirty(false, false);
-    return;
+    dirty_ = false;
   }
-  MarkDirty(false, false);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
