@@ -301,6 +301,13 @@ class Unit : public platform::Component {
   float aimMaxAngle_ = 0.0f;
   float aimToleranceSeen_ = -1.0f;  // aimTolerance as of aimCosHalf_
   float aimCosHalf_ = 1.0f;         // cos(aimTolerance / 2): the in-line-of-fire test without acos
+  // The turret's parent as the aim last read it: a base that stands still (its version and the
+  // turret's offset unchanged) hands back its turn and the turret's place without a refresh.
+  const platform::Transform* aimBase_ = nullptr;
+  std::uint32_t aimBaseVersion_ = 0;
+  platform::Vec3 aimTurretOffset_{0.0f};
+  platform::Quat aimBaseRot_ = platform::Identity();
+  platform::Vec3 aimTurretPos_{0.0f};
   void RefreshAimShootObject();
   bool OnLine(const platform::Quat& now, const platform::Quat& wanted);
 

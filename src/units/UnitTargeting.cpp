@@ -230,7 +230,13 @@ float Unit::GetSOMaxAngle() const {
 }
 
 void Unit::RefreshAimShootObject() {
-  const platform::SceneObject* so = GetShootObject();
+  // GetShootObject's choice, read here without its calls: the aim asks for it every step.
+  const platform::SceneObject* so = nullptr;
+  if (!stats.empty()) {
+    const int last = static_cast<int>(stats.size()) - 1;
+    so = stats[static_cast<std::size_t>(std::clamp(currentActiveStat, 0, last))].shootObject.get();
+  }
+  if (!so) so = localShootObject.get();
   if (so == aimShootObject_) return;
   aimShootObject_ = so;
   aimMaxRange_ = GetSOMaxRange();
@@ -238,11 +244,10 @@ void Unit::RefreshAimShootObject() {
 }
 
 namespace {
-// The spherical blend from a to b by share r, as Slerp gives it, with one arc cosine and one
-// sine-cosine pair instead of an arc cosine and three sines: every turret turns every step.
-Quat Blend(const Quat& a, const Quat& b, float r) {
-  r = std::clamp(r, 0.0f, 1.0f);
-  float c = glm::dot(a, b);
+// The spherical blend from a to b by share r in [0, 1], as Slerp gives it, with one arc cosine
+// and one sine-cosine pair instead of an arc cosine and three sines: every turret turns every
+// step. `c` is dot(a, b), which the caller has already worked out.
+Quat Blend(const Quat& a, const Quat& b, float c, float r) {
   const Quat to = c < 0.0f ? -b : b;
   c = std::abs(c);
   if (c > 1.0f - std::numeric_limits<float>::epsilon()) return glm::normalize(a * (1.0f - r) + to * r);
@@ -257,8 +262,9 @@ Quat Blend(const Quat& a, const Quat& b, float r) {
 // written, so a turret that is on target leaves its parts' cached world values alone.
 Quat TurnTowards(Transform& t, const Quat& wanted, float r) {
   const Quat& current = t.rotation();
-  if (std::abs(glm::dot(current, wanted)) > 1.0f - 1e-7f) return current;
-  const Quat now = Blend(current, wanted, r);
+  const float c = glm::dot(current, wanted);
+  if (std::abs(c) > 1.0f - 1e-7f) return current;
+  const Quat now = Blend(current, wanted, c, r);
   t.SetRotation(now);
   return now;
 }
@@ -266,8 +272,9 @@ Quat TurnTowards(Transform& t, const Quat& wanted, float r) {
 // change the arc, and t's own world values are never refreshed for it.
 Quat TurnLocalTowards(Transform& t, const Quat& wanted, float r) {
   const Quat& current = t.localRotation();
-  if (std::abs(glm::dot(current, wanted)) > 1.0f - 1e-7f) return current;
-  const Quat now = Blend(current, wanted, r);
+  const float c = glm::dot(current, wanted);
+  if (std::abs(c) > 1.0f - 1e-7f) return current;
+  const Quat now = Blend(current, wanted, c, r);
   t.SetLocalRotation(now);
   return now;
 }
@@ -291,7 +298,7 @@ bool Unit::OnLine(const Quat& now, const Quat& wanted) {
 void Unit::AimTurret(float dt) {
   Unit* tgt = target.get();
   Transform* turret = turretObject.get();
-  const float r = turretRotateSpeed * dt;
+  float r = turretRotateSpeed * dt;
   if (!tgt || stunned) {
     // An attacking creep with nothing to shoot turns its turret back to rest.
     if (isCreep && !tgt && !stunned && turret)
@@ -309,9 +316,23 @@ void Unit::AimTurret(float dt) {
   // position there is fixed, and neither the turret's nor the barrel's world values need
   // refreshing after every turn.
   const Transform* base = turret->parent();
-  const Quat baseRot = base ? base->rotation() : platform::Identity();
+  if (base) {
+    if (base != aimBase_ || base->version() != aimBaseVersion_ || turret->localPosition() != aimTurretOffset_) {
+      aimBase_ = base;
+      aimBaseVersion_ = base->version();
+      aimTurretOffset_ = turret->localPosition();
+      aimBaseRot_ = base->rotation();
+      aimTurretPos_ = base->TransformPoint(aimTurretOffset_);
+    }
+  } else {
+    aimBase_ = nullptr;
+    aimBaseRot_ = platform::Identity();
+    aimTurretPos_ = turret->localPosition();
+  }
+  const Quat& baseRot = aimBaseRot_;
   const Quat toBase = glm::conjugate(baseRot);
-  const Vec3 turretPos = base ? base->TransformPoint(turret->localPosition()) : turret->localPosition();
+  const Vec3& turretPos = aimTurretPos_;
+  r = std::clamp(r, 0.0f, 1.0f);
   Transform* barrel = barrelObject.get();
   // The muzzle is raised so that lobbed shots reach distant targets; none for beams.
   auto elevation = [&](const Vec3& point) {
