@@ -308,6 +308,15 @@ class Unit : public platform::Component {
   platform::Vec3 aimTurretOffset_{0.0f};
   platform::Quat aimBaseRot_ = platform::Identity();
   platform::Vec3 aimTurretPos_{0.0f};
+  bool aimBaseUpright_ = true;  // the base turns about the vertical alone, by aimBaseYaw_ degrees
+  float aimBaseYaw_ = 0.0f;
+  // The turret's yaw and the barrel's pitch as the aim last wrote them, in degrees, beside the
+  // rotations written: while the parts still hold those, their turns are worked on the angles.
+  platform::Quat aimTurretRot_{0.0f, 0.0f, 0.0f, 0.0f};
+  float aimTurretYaw_ = 0.0f;
+  platform::Quat aimBarrelRot_{0.0f, 0.0f, 0.0f, 0.0f};
+  float aimBarrelPitch_ = 0.0f;
+  bool AimOnAngles(platform::Transform& turret, platform::Transform& barrel, const platform::Vec3& aim, float r);
   void RefreshAimShootObject();
   bool OnLine(const platform::Quat& now, const platform::Quat& wanted);
 

@@ -283,7 +283,80 @@ float PitchTowards(const Vec3& d) {
   const float len = glm::length(d);
   return len > 0.0f ? std::asin(std::clamp(-d.y / len, -1.0f, 1.0f)) * platform::kRad2Deg : 0.0f;
 }
+
+// The angle in degrees, in [-180, 180], of a rotation about one axis alone (component 0 for x,
+// 1 for y); false for any other rotation.
+bool AngleAbout(const Quat& q, int axis, float& degrees) {
+  const float along = axis == 0 ? q.x : q.y;
+  const float off1 = axis == 0 ? q.y : q.x;
+  if (off1 != 0.0f || q.z != 0.0f) return false;
+  const float sign = q.w < 0.0f ? -1.0f : 1.0f;
+  degrees = 2.0f * std::atan2(sign * along, sign * q.w) * platform::kRad2Deg;
+  return true;
+}
+
+// An angle difference brought into [-180, 180]; |d| is at most 540 here.
+float Wrap180(float d) {
+  if (d > 180.0f) return d - 360.0f;
+  if (d < -180.0f) return d + 360.0f;
+  return d;
+}
+
+// The rotation by `degrees` about x (axis 0) or y (axis 1).
+Quat AboutAxis(int axis, float degrees) {
+  const float half = degrees * 0.5f * platform::kDeg2Rad;
+  const float c = std::cos(half);
+  const float s = std::sin(half);
+  return axis == 0 ? Quat(c, s, 0.0f, 0.0f) : Quat(c, 0.0f, s, 0.0f);
+}
+
+// Turns `t` about one axis from `angle` towards `wanted` (degrees) by share r, the shorter way
+// round, as the spherical blend of the two rotations does; `written` and `angle` keep what was
+// set. A part within 0.05 degrees of its aim is left alone, as the blend leaves it.
+void TurnAngle(Transform& t, int axis, float wanted, float r, Quat& written, float& angle) {
+  const float d = Wrap180(wanted - angle);
+  if (std::abs(d) < 0.05f) return;
+  angle = Wrap180(angle + r * d);
+  t.SetLocalRotation(AboutAxis(axis, angle));
+  written = t.localRotation();
+}
+
 }  // namespace
+
+// The turret yaws and the barrel pitches about one axis each when the base stands upright and
+// the barrel hangs under the turret: the blend of two rotations about one axis is the blend of
+// their angles, so each turn takes one sine-cosine pair and no arc cosine, and the line-of-fire
+// test compares angles. False, with nothing done, when the parts are turned any other way.
+bool Unit::AimOnAngles(Transform& turret, Transform& barrel, const Vec3& aim, float r) {
+  if (!aimBaseUpright_ || barrel.parent() != &turret) return false;
+  if (turret.localRotation() != aimTurretRot_ && !AngleAbout(turret.localRotation(), 1, aimTurretYaw_)) return false;
+  if (barrel.localRotation() != aimBarrelRot_ && !AngleAbout(barrel.localRotation(), 0, aimBarrelPitch_)) return false;
+  aimTurretRot_ = turret.localRotation();
+  aimBarrelRot_ = barrel.localRotation();
+
+  const Vec3& turretPos = aimTurretPos_;
+  // FacingRotation of the level direction is the yaw atan2(x, z); the base's yaw comes off it.
+  const float wantedYaw =
+      Wrap180(std::atan2(aim.x - turretPos.x, aim.z - turretPos.z) * platform::kRad2Deg - aimBaseYaw_);
+  TurnAngle(turret, 1, wantedYaw, r, aimTurretRot_, aimTurretYaw_);
+
+  Vec3 barrelPos = turretPos;
+  const Vec3& offset = barrel.localPosition();
+  if (offset != Vec3(0.0f)) {
+    const Vec3 inTurret = aimTurretRot_ * (turret.localScale() * offset);
+    barrelPos += aimBase_ ? aimBase_->TransformVector(inTurret) : inTurret;
+  }
+  const float share =
+      aimMaxRange_ > 0.0f ? std::min(1.0f, platform::Distance(turretPos, aim) / aimMaxRange_) : 1.0f;
+  const float wantedPitch = PitchTowards(aim - barrelPos) - share * aimMaxAngle_;
+  TurnAngle(barrel, 0, wantedPitch, r, aimBarrelRot_, aimBarrelPitch_);
+
+  // Angle(now, wanted) < aimTolerance, with rotations less than about 0.16 degrees apart read as
+  // equal, as OnLine measures it.
+  const float off = std::abs(Wrap180(wantedPitch - aimBarrelPitch_));
+  targetInLOS = aimTolerance > 0.0f && (off < aimTolerance || off < 0.162f);
+  return true;
+}
 
 bool Unit::OnLine(const Quat& now, const Quat& wanted) {
   if (aimTolerance != aimToleranceSeen_) {
@@ -323,11 +396,14 @@ void Unit::AimTurret(float dt) {
       aimTurretOffset_ = turret->localPosition();
       aimBaseRot_ = base->rotation();
       aimTurretPos_ = base->TransformPoint(aimTurretOffset_);
+      aimBaseUpright_ = AngleAbout(aimBaseRot_, 1, aimBaseYaw_);
     }
   } else {
     aimBase_ = nullptr;
     aimBaseRot_ = platform::Identity();
     aimTurretPos_ = turret->localPosition();
+    aimBaseUpright_ = true;
+    aimBaseYaw_ = 0.0f;
   }
   const Quat& baseRot = aimBaseRot_;
   const Quat toBase = glm::conjugate(baseRot);
@@ -340,6 +416,7 @@ void Unit::AimTurret(float dt) {
     return share * aimMaxAngle_;
   };
   if (barrel && rotateTurretAimInXAxis) {
+    if (AimOnAngles(*turret, *barrel, aim, r)) return;
     const Quat yaw = platform::FacingRotation(Vec3(aim.x, turretPos.y, aim.z) - turretPos);
     const Quat turretLocal = TurnLocalTowards(*turret, toBase * yaw, r);
     if (barrel->parent() == turret) {

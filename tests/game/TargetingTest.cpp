@@ -266,21 +266,24 @@ TEST_F(TargetingTest, AnIdleTurretStartsItsVolleyInTheFirstFrameWithAStepAfterIt
 TEST_F(TargetingTest, AimingTurnsTurretAndBarrelAsTheWorldRotationsWould) {
   // Aiming works in the turret's parent frame; one step must equal the turn worked out on world
   // rotations and the barrel's refreshed world position, for turned towers, scaled turrets and
-  // barrels off the turret's centre.
+  // barrels off the turret's centre; a tilted tower turns its parts on rotations, an upright
+  // one on angles, and parts turned by someone else between steps are read afresh.
   struct Case {
     float towerYaw;
     float turretScale;
     Vec3 barrelOffset;
     bool barrel;
+    float towerPitch = 0.0f;
   };
   const Case cases[] = {
       {0.0f, 1.0f, Vec3(0.0f), true},         {30.0f, 1.0f, Vec3(0.0f, 0.3f, 0.2f), true},
       {-120.0f, 2.0f, Vec3(0.1f, 0.4f, -0.3f), true}, {75.0f, 1.0f, Vec3(0.0f), false},
-      {-45.0f, 0.5f, Vec3(0.0f), false},
+      {-45.0f, 0.5f, Vec3(0.0f), false},      {20.0f, 1.0f, Vec3(0.0f, 0.2f, 0.1f), true, 15.0f},
   };
   int serial = 1;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "yaw " << c.towerYaw << " scale " << c.turretScale << " barrel " << c.barrel);
+    SCOPED_TRACE(testing::Message() << "yaw " << c.towerYaw << " pitch " << c.towerPitch << " scale " << c.turretScale
+                                    << " barrel " << c.barrel);
     platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
     platform::SceneObject* turret = engine.CreateTemplate("Turret", &t->transform());
     turret->transform().SetLocalPosition(Vec3(0.0f, 1.2f, 0.0f));
@@ -294,7 +297,7 @@ TEST_F(TargetingTest, AimingTurnsTurretAndBarrelAsTheWorldRotationsWould) {
       tmpl->barrelObject = &barrel->transform();
     }
     const Vec3 at(50.0f * static_cast<float>(serial), 0.0f, 0.0f);
-    auto* tower = engine.Instantiate(*t, at, platform::Euler(0.0f, c.towerYaw, 0.0f))->Get<UnitTower>();
+    auto* tower = engine.Instantiate(*t, at, platform::Euler(c.towerPitch, c.towerYaw, 0.0f))->Get<UnitTower>();
     tower->InitTower(serial++);
     UnitCreep* creep = StandingCreep(at + Vec3(3.0f, 0.5f, 2.0f), 1e6f);
     tower->target = creep;
@@ -304,6 +307,10 @@ TEST_F(TargetingTest, AimingTurnsTurretAndBarrelAsTheWorldRotationsWould) {
     const float r = tower->turretRotateSpeed * dt;
     for (int step = 0; step < 5; ++step) {
       SCOPED_TRACE(step);
+      if (step == 3) {
+        tt->SetLocalRotation(platform::Euler(0.0f, 40.0f, 0.0f));
+        if (bt) bt->SetLocalRotation(platform::Euler(-10.0f, 0.0f, 0.0f));
+      }
       const Vec3 aim = creep->GetTargetT()->position();
       const Vec3 turretPos = tt->position();
       // With a barrel the turret only yaws; without one it faces the target itself.
