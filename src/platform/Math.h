@@ -137,6 +137,29 @@ inline float Angle(const Vec3& a, const Vec3& b) {
   return std::acos(glm::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
+// The arc tangent of y / x in radians, in [-pi, pi], as std::atan2 gives it to within 3e-7:
+// a short polynomial instead of the library call, for angles worked out every step (a
+// turret's yaw). Zeros, infinities and NaNs go to std::atan2.
+inline float Atan2(float y, float x) {
+  if (!std::isfinite(x) || !std::isfinite(y) || (x == 0.0f && y == 0.0f)) return std::atan2(y, x);
+  // atan of t >= 0, brought into [-tan(pi/8), tan(pi/8)] where the polynomial holds.
+  const float t = std::abs(y) / std::abs(x);  // +inf for x == 0, which lands on pi/2
+  float base = 0.0f;
+  float u = t;
+  if (t > 2.414213562373095f) {
+    base = kPi * 0.5f;
+    u = -1.0f / t;
+  } else if (t > 0.4142135623730950f) {
+    base = kPi * 0.25f;
+    u = (t - 1.0f) / (t + 1.0f);
+  }
+  const float z = u * u;
+  const float a =
+      base + ((((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) * z * u + u);
+  const float q = x < 0.0f ? kPi - a : a;
+  return std::signbit(y) ? -q : q;
+}
+
 inline float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
 
 inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {

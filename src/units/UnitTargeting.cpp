@@ -337,7 +337,7 @@ bool Unit::AimOnAngles(Transform& turret, Transform& barrel, const Vec3& aim, fl
   const Vec3& turretPos = aimTurretPos_;
   // FacingRotation of the level direction is the yaw atan2(x, z); the base's yaw comes off it.
   const float wantedYaw =
-      Wrap180(std::atan2(aim.x - turretPos.x, aim.z - turretPos.z) * platform::kRad2Deg - aimBaseYaw_);
+      Wrap180(platform::Atan2(aim.x - turretPos.x, aim.z - turretPos.z) * platform::kRad2Deg - aimBaseYaw_);
   TurnAngle(turret, 1, wantedYaw, r, aimTurretRot_, aimTurretYaw_);
 
   Vec3 barrelPos = turretPos;

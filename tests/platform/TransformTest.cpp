@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,32 @@ TEST(MathTest, EulerAnglesRebuildTheRotationEvenNearStraightUpOrDown) {
       }
     }
   }
+}
+
+TEST(MathTest, Atan2FollowsTheLibraryInEveryQuadrantAndOnTheAxes) {
+  struct Case {
+    float y, x;
+  };
+  const Case cases[] = {{0.0f, 1.0f},   {1.0f, 0.0f},   {0.0f, -1.0f}, {-1.0f, 0.0f},  {-0.0f, -1.0f},
+                        {1.0f, 1.0f},   {-1.0f, -1.0f}, {1e-30f, 1.0f}, {1.0f, 1e-30f}, {3e30f, -2e-30f},
+                        {0.41421f, 1.0f}, {2.41422f, 1.0f}, {-2.41421f, 1.0f}, {0.0f, 0.0f}, {-0.0f, -0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y << " x " << c.x);
+    EXPECT_NEAR(Atan2(c.y, c.x), std::atan2(c.y, c.x), 3e-7f);
+    EXPECT_EQ(std::signbit(Atan2(c.y, c.x)), std::signbit(std::atan2(c.y, c.x)));
+  }
+  EXPECT_TRUE(std::isnan(Atan2(std::nanf(""), 1.0f)));
+  // A sweep round the circle at several lengths.
+  float worst = 0.0f;
+  for (int i = 0; i < 20000; ++i) {
+    const double a = -3.14159265358979 + 6.28318530717959 * i / 20000.0;
+    for (float len : {1e-3f, 1.0f, 250.0f}) {
+      const float y = len * static_cast<float>(std::sin(a));
+      const float x = len * static_cast<float>(std::cos(a));
+      worst = std::max(worst, std::abs(Atan2(y, x) - std::atan2(y, x)));
+    }
+  }
+  EXPECT_LT(worst, 3e-7f);
 }
 
 TEST(MathTest, AngleBetweenRotationsIsExactForSmallAngles) {
