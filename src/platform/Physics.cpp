@@ -309,18 +309,17 @@ void Physics::SyncTransforms() {
   triggers_.clear();  // contacts are sorted later, so the order here does not matter
   if (holes_ > 0 && holes_ * 8 >= bodies_.size()) CloseHoles();
   const auto count = static_cast<std::uint32_t>(bodies_.size());
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (i + 2 * kPrefetchAhead < count) {
-      const Body& far = bodies_[i + 2 * kPrefetchAhead];
-      if (far.transform) far.transform->PrefetchMoveLines();
-    }
-    if (i + kPrefetchAhead < count) {
-      const Body& near = bodies_[i + kPrefetchAhead];
-      if (near.shifts && near.transform->version() != near.version) hash_.Prefetch(near.handle);
-    }
+  // Inlined by force: the loop runs once per body, and the two copies below must not call.
+  auto prefetch = [this](std::uint32_t i) __attribute__((always_inline)) {
+    const Body& far = bodies_[i + 2 * kPrefetchAhead];
+    if (far.transform) far.transform->PrefetchMoveLines();
+    const Body& near = bodies_[i + kPrefetchAhead];
+    if (near.shifts && near.transform->version() != near.version) hash_.Prefetch(near.handle);
+  };
+  auto sync = [this](std::uint32_t i) __attribute__((always_inline)) {
     Body& b = bodies_[i];
     const Transform* t = b.transform;
-    if (!t) continue;  // a hole
+    if (!t) return;  // a hole
     const std::uint32_t version = t->version();
     if (version != b.version) {
       b.version = version;
@@ -335,7 +334,15 @@ void Physics::SyncTransforms() {
       }
     }
     if (b.trigger && b.place != Place::None) triggers_.push_back(i);
+  };
+  // The loads ahead run out before the bodies do, so the tail goes on without them.
+  const std::uint32_t ahead = count > 2 * kPrefetchAhead ? count - 2 * kPrefetchAhead : 0;
+  std::uint32_t i = 0;
+  for (; i < ahead; ++i) {
+    prefetch(i);
+    sync(i);
   }
+  for (; i < count; ++i) sync(i);
   pending_.clear();
   if (treeDirty_) RebuildTree();
   const Time& time = engine_.time();

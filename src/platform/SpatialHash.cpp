@@ -92,6 +92,7 @@ void SpatialHash::Place(std::uint32_t handle, Entry entry) {
   entry.handle = handle;
   l.chunk = head;
   l.slot = chunk.count++;
+  l.offset = OffsetOf(l.chunk, l.slot);
   chunk.entries[l.slot] = entry;
 }
 
@@ -107,6 +108,7 @@ void SpatialHash::TakeOut(std::uint32_t handle) {
     Location& moved = locations_[hole.handle];
     moved.chunk = l.chunk;
     moved.slot = l.slot;
+    moved.offset = l.offset;
   }
   if (--first.count == 0) {
     heads_[l.bucket] = first.next;

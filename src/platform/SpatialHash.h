@@ -9,6 +9,7 @@
 // the worst spread of the entries as they are inserted: entries crossing cells as they move never
 // allocate, however the crowd spreads over the buckets.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -60,14 +61,10 @@ class SpatialHash {
   }
   void ShiftAcross(std::uint32_t handle, const Vec3& center);
   Entry& Get(std::uint32_t handle) { return EntryAt(locations_[handle]); }
-  const Entry& Get(std::uint32_t handle) const {
-    const Location& l = locations_[handle];
-    return chunks_[l.chunk].entries[l.slot];
-  }
+  const Entry& Get(std::uint32_t handle) const { return EntryAt(locations_[handle]); }
   // Starts loading an entry that a coming Move will touch.
   void Prefetch(std::uint32_t handle) const {
-    const Location& l = locations_[handle];
-    __builtin_prefetch(&chunks_[l.chunk].entries[l.slot], 1);
+    __builtin_prefetch(&EntryAt(locations_[handle]), 1);
   }
 
   // Hands f(const Entry&) every entry whose centre may lie within maxRadius() of the box,
@@ -102,8 +99,17 @@ class SpatialHash {
     // comparisons instead of working the cell out. Empty where the cell lies too far out for
     // float to hold its edges exactly; Cell decides there.
     float x0 = 1.0f, x1 = 0.0f, z0 = 1.0f, z1 = 0.0f;
+    // The entry's place as bytes from the pool's start: one add finds it, where chunk and slot
+    // take two multiplications.
+    std::uint32_t offset = 0;
   };
-  Entry& EntryAt(const Location& l) { return chunks_[l.chunk].entries[l.slot]; }
+  Entry& EntryAt(const Location& l) { return *reinterpret_cast<Entry*>(reinterpret_cast<char*>(chunks_.data()) + l.offset); }
+  const Entry& EntryAt(const Location& l) const {
+    return *reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(chunks_.data()) + l.offset);
+  }
+  static std::uint32_t OffsetOf(std::uint32_t chunk, std::uint32_t slot) {
+    return static_cast<std::uint32_t>(chunk * sizeof(Chunk) + offsetof(Chunk, entries) + slot * sizeof(Entry));
+  }
 
   std::int32_t Cell(float v) const {
     float c = v * inverseCell_;
