@@ -80,15 +80,19 @@ class SpatialHash {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  // Three entries and the links fill two cache lines: most buckets hold a few entries, and a
+  // Three entries and the links fill three cache lines: most buckets hold a few entries, and a
   // larger chunk would spread a sparse field over more memory than the cache holds.
   static constexpr std::uint32_t kChunkEntries = 3;
   // A bucket's first chunk is the only one that may be part full; `next` also links free chunks.
+  // The links take 16 bytes so that every entry's centre lies within one line (at 16, 64 and 112):
+  // a shift writes one line of the hash.
   struct alignas(64) Chunk {
     std::uint32_t next = kNone;
     std::uint32_t count = 0;
+    std::uint64_t unused = 0;
     Entry entries[kChunkEntries];
   };
+  static_assert(sizeof(Entry) == 48 && offsetof(Chunk, entries) == 16, "entry centres straddle cache lines");
   struct Location {
     std::uint32_t bucket = 0;
     std::uint32_t chunk = 0;
