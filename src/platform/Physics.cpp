@@ -303,18 +303,17 @@ void Physics::ShiftAcross(std::uint32_t index, const Vec3& centre) {
 }
 
 void Physics::SyncTransforms() {
-  // Transforms are scattered over the heap, so loads are started ahead of use in two stages:
-  // far ahead the transform, nearer the hash entry of a body whose transform has changed. A new
+  // Transforms are scattered over the heap, so their lines are loaded ahead of use. The hash
+  // entries are not: bodies in registration order are mostly neighbours on the ground, so their
+  // entries share chunks, and testing whether a body ahead moved cost more than it saved. A new
   // layer marks the body dirty (SceneObject::SetLayer), so objects are not read here.
   triggers_.clear();  // contacts are sorted later, so the order here does not matter
   if (holes_ > 0 && holes_ * 8 >= bodies_.size()) CloseHoles();
   const auto count = static_cast<std::uint32_t>(bodies_.size());
   // Inlined by force: the loop runs once per body, and the two copies below must not call.
   auto prefetch = [this](std::uint32_t i) __attribute__((always_inline)) {
-    const Body& far = bodies_[i + 2 * kPrefetchAhead];
-    if (far.transform) far.transform->PrefetchMoveLines();
-    const Body& near = bodies_[i + kPrefetchAhead];
-    if (near.shifts && near.transform->version() != near.version) hash_.Prefetch(near.handle);
+    const Body& ahead = bodies_[i + kPrefetchAhead];
+    if (ahead.transform) ahead.transform->PrefetchMoveLines();
   };
   auto sync = [this](std::uint32_t i) __attribute__((always_inline)) {
     Body& b = bodies_[i];
@@ -336,7 +335,7 @@ void Physics::SyncTransforms() {
     if (b.trigger && b.place != Place::None) triggers_.push_back(i);
   };
   // The loads ahead run out before the bodies do, so the tail goes on without them.
-  const std::uint32_t ahead = count > 2 * kPrefetchAhead ? count - 2 * kPrefetchAhead : 0;
+  const std::uint32_t ahead = count > kPrefetchAhead ? count - kPrefetchAhead : 0;
   std::uint32_t i = 0;
   for (; i < ahead; ++i) {
     prefetch(i);

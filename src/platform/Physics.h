@@ -157,7 +157,7 @@ class Physics {
   void Unregister(Collider& collider);
   void MarkDirty(Collider& collider);
 
-  static constexpr std::uint32_t kPrefetchAhead = 8;
+  static constexpr std::uint32_t kPrefetchAhead = 16;  // bodies
   void EnsureSynced();
   void Touch(std::uint32_t bodyIndex);    // marks a body for a refresh at the next query
   void Untouch(std::uint32_t bodyIndex);

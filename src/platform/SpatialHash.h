@@ -62,10 +62,6 @@ class SpatialHash {
   void ShiftAcross(std::uint32_t handle, const Vec3& center);
   Entry& Get(std::uint32_t handle) { return EntryAt(locations_[handle]); }
   const Entry& Get(std::uint32_t handle) const { return EntryAt(locations_[handle]); }
-  // Starts loading an entry that a coming Move will touch.
-  void Prefetch(std::uint32_t handle) const {
-    __builtin_prefetch(&EntryAt(locations_[handle]), 1);
-  }
 
   // Hands f(const Entry&) every entry whose centre may lie within maxRadius() of the box,
   // each at most once.
