@@ -41,6 +41,8 @@ void Collider::SetOwner(Component* owner) {
   ShapeChanged();
 }
 
+Vec3 Collider::HashedCentre() const { return engine().physics().HashedCentre(body_); }
+
 void Collider::ShapeChanged() {
   if (registered()) engine().physics().MarkDirty(*this);
 }

@@ -79,9 +79,15 @@ class Collider : public Component {
 
   virtual ColliderShape shape() const = 0;
 
-  // World values as of the last physics sync: box, and a sphere that holds the whole shape.
-  const Aabb& bounds() const { return bounds_; }
-  const Vec3& boundingCenter() const { return boundingCenter_; }
+  // World values as of the last physics sync: box, and a sphere that holds the whole shape. A
+  // sphere in the physics hash keeps its centre in its hash entry alone, where the sync writes
+  // it as the object walks, so that a move writes no line of the collider; read from there.
+  Aabb bounds() const {
+    if (!centreInHash_) return bounds_;
+    const Vec3 c = HashedCentre();
+    return Aabb{c - Vec3(boundingRadius_), c + Vec3(boundingRadius_)};
+  }
+  Vec3 boundingCenter() const { return centreInHash_ ? HashedCentre() : boundingCenter_; }
   float boundingRadius() const { return boundingRadius_; }
 
   // Narrow tests on the world shape of the last sync. `direction` is unit length; a ray that
@@ -101,6 +107,7 @@ class Collider : public Component {
   // Setters call this so that Physics refreshes the shape at its next sync.
   void ShapeChanged();
 
+  // Written by UpdateWorldShape; a sphere in the hash reads its centre through boundingCenter().
   Aabb bounds_;
   Vec3 boundingCenter_{0.0f};
   float boundingRadius_ = 0.0f;
@@ -110,7 +117,12 @@ class Collider : public Component {
   friend class SceneObject;  // a new layer is a refresh, as a new shape is
   static constexpr std::uint32_t kNoBody = std::numeric_limits<std::uint32_t>::max();
 
+  Vec3 HashedCentre() const;
+
   bool isTrigger_ = false;
+  // Set by Physics while the centre lives in the hash entry; bounds_ and boundingCenter_ are
+  // written back when the sphere leaves the hash.
+  bool centreInHash_ = false;
   Component* owner_ = nullptr;
   std::uint32_t body_ = kNoBody;  // index of this collider's body in Physics while registered
 };

@@ -99,14 +99,15 @@ bool PlaceByRank(const std::uint64_t* keys, Collider* const* items, std::size_t 
 
 Physics::Physics(Engine& engine) : engine_(engine) { collisionMasks_.fill(kAllLayers); }
 
-Physics::~Physics() {
-  for (Body& b : bodies_)
-    if (b.collider) b.collider->body_ = Collider::kNoBody;
-}
+Physics::~Physics() { ReleaseAll(); }
 
 void Physics::ReleaseAll() {
-  for (Body& b : bodies_)
-    if (b.collider) b.collider->body_ = Collider::kNoBody;
+  for (Body& b : bodies_) {
+    if (!b.collider) continue;
+    Collider& c = *b.collider;
+    if (c.centreInHash_) TakeBackCentre(c, hash_.Get(b.handle).center);
+    c.body_ = Collider::kNoBody;
+  }
   bodies_.clear();
   holes_ = 0;
   hash_ = SpatialHash(hash_.cellSize());
@@ -141,8 +142,8 @@ void Physics::Register(Collider& collider) {
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
   const Transform& t = object.transform();
-  bodies_.push_back(Body{&collider, &t, t.version(), t.turnVersion(), t.scaleVersion(), nextSerial_++, object.layer(),
-                         collider.isTrigger_, false, false, false, Place::None, 0, 0, Vec3(0.0f)});
+  bodies_.push_back(Body{&t, t.version(), 0, false, false, collider.isTrigger_, false, 0, Vec3(0.0f), Place::None,
+                         &collider, nextSerial_++, object.layer(), 0});
   collider.body_ = index;
   // Shaped at the next query, so that setters called right after Add come first.
   Touch(index);
@@ -152,6 +153,9 @@ void Physics::Touch(std::uint32_t index) {
   Body& b = bodies_[index];
   if (b.dirty) return;
   b.dirty = true;
+  // The sync works out a body whose version differs, and a touched one never shifts.
+  b.version = b.transform->version() - 1u;
+  b.shifts = false;
   b.pendingSlot = static_cast<std::uint32_t>(pending_.size());
   pending_.push_back(index);
 }
@@ -205,6 +209,8 @@ void Physics::MarkDirty(Collider& collider) {
 
 void Physics::Remove(Body& body) {
   if (body.place == Place::Hash) {
+    Collider& c = *body.collider;
+    if (c.centreInHash_) TakeBackCentre(c, hash_.Get(body.handle).center);
     hash_.Remove(body.handle);
   } else if (body.place == Place::Tree) {
     const std::uint32_t item = body.handle;
@@ -218,20 +224,29 @@ void Physics::Remove(Body& body) {
     treeDirty_ = true;
   }
   body.place = Place::None;
+  body.shifts = false;
+}
+
+void Physics::TakeBackCentre(Collider& c, const Vec3& centre) {
+  c.centreInHash_ = false;
+  c.boundingCenter_ = centre;
+  c.bounds_.min = centre - Vec3(c.boundingRadius_);
+  c.bounds_.max = centre + Vec3(c.boundingRadius_);
 }
 
 void Physics::Refresh(std::uint32_t index) {
   Body& b = bodies_[index];
   Collider& c = *b.collider;
+  c.centreInHash_ = false;  // worked out afresh into the collider's own values
+  b.shifts = false;
   c.UpdateWorldShape();
-  b.turnVersion = b.transform->turnVersion();
-  b.scaleVersion = b.transform->scaleVersion();
-  b.sphere = c.shape() == ColliderShape::Sphere;
-  if (b.sphere) {
+  const bool sphere = c.shape() == ColliderShape::Sphere;
+  if (sphere) {
     // As SphereCollider works its centre out, so that a shifted centre is the same to the bit.
     const Vec3& local = static_cast<const SphereCollider&>(c).center();
     b.centred = local == Vec3(0.0f);
     b.offset = b.centred ? Vec3(0.0f) : b.transform->TransformVector(local);
+    b.shapeVersion = b.centred ? b.transform->scaleVersion() : b.transform->turnVersion();
   }
   b.trigger = c.isTrigger_;
   b.layer = c.object().layer();
@@ -261,6 +276,8 @@ void Physics::Refresh(std::uint32_t index) {
       b.handle = hash_.Insert(e);
       b.place = Place::Hash;
     }
+    c.centreInHash_ = sphere;
+    b.shifts = sphere;
   } else if (wanted == Place::Tree) {
     if (b.place != Place::Tree) {
       b.handle = static_cast<std::uint32_t>(treeItems_.size());
@@ -277,72 +294,59 @@ void Physics::Refresh(std::uint32_t index) {
   }
 }
 
-void Physics::Shift(std::uint32_t index) {
-  Body& b = bodies_[index];
-  const Vec3& position = b.transform->position();
-  const Vec3 centre = b.centred ? position : position + b.offset;
+void Physics::ShiftAcross(std::uint32_t index, const Vec3& centre) {
   if (!IsFinite(centre)) {
     Refresh(index);  // leaves the hash
     return;
   }
-  Collider& c = *b.collider;
-  const float r = c.boundingRadius_;
-  c.boundingCenter_ = centre;
-  c.bounds_.min = centre - Vec3(r);
-  c.bounds_.max = centre + Vec3(r);
-  hash_.Shift(b.handle, centre);
+  hash_.ShiftAcross(bodies_[index].handle, centre);
 }
 
 void Physics::SyncTransforms() {
-  // Transforms are scattered over the heap, so loads are started ahead of use in two stages:
-  // far ahead the transform, nearer the rest of a body whose transform has changed. A new layer
-  // marks the body dirty (SceneObject::SetLayer), so objects are not read here.
+  // Transforms are scattered over the heap, so their lines are loaded ahead of use. The hash
+  // entries are not: bodies in registration order are mostly neighbours on the ground, so their
+  // entries share chunks, and testing whether a body ahead moved cost more than it saved. A new
+  // layer marks the body dirty (SceneObject::SetLayer), so objects are not read here.
   triggers_.clear();  // contacts are sorted later, so the order here does not matter
   if (holes_ > 0 && holes_ * 8 >= bodies_.size()) CloseHoles();
   const auto count = static_cast<std::uint32_t>(bodies_.size());
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (i + 2 * kPrefetchAhead < count) {
-      const Body& far = bodies_[i + 2 * kPrefetchAhead];
-      if (far.transform) far.transform->PrefetchMoveLines();
-    }
-    if (i + kPrefetchAhead < count) {
-      const Body& near = bodies_[i + kPrefetchAhead];
-      if (near.transform && (near.transform->version() != near.version || near.dirty)) Prefetch(near);
-    }
+  // Inlined by force: the loop runs once per body, and the two copies below must not call.
+  auto prefetch = [this](std::uint32_t i) __attribute__((always_inline)) {
+    const Body& ahead = bodies_[i + kPrefetchAhead];
+    if (ahead.transform) ahead.transform->PrefetchMoveLines();
+  };
+  auto sync = [this](std::uint32_t i) __attribute__((always_inline)) {
     Body& b = bodies_[i];
-    if (!b.collider) continue;  // a hole
-    if (b.transform->version() != b.version || b.dirty) {
-      b.version = b.transform->version();
+    const Transform* t = b.transform;
+    if (!t) return;  // a hole
+    const std::uint32_t version = t->version();
+    if (version != b.version) {
+      b.version = version;
       // A turn moves the centre of a sphere off its object's origin, never one on it.
-      const bool onlyMoved = !b.dirty && b.sphere && b.place == Place::Hash &&
-                             b.transform->scaleVersion() == b.scaleVersion &&
-                             (b.centred || b.transform->turnVersion() == b.turnVersion);
-      b.dirty = false;
-      if (onlyMoved) {
-        Shift(i);
+      if (b.shifts && (b.centred ? t->scaleVersion() : t->turnVersion()) == b.shapeVersion) {
+        const Vec3& position = t->position();
+        const Vec3 centre = b.centred ? position : position + b.offset;
+        if (!hash_.ShiftInCell(b.handle, centre)) ShiftAcross(i, centre);
       } else {
+        b.dirty = false;
         Refresh(i);
       }
     }
     if (b.trigger && b.place != Place::None) triggers_.push_back(i);
+  };
+  // The loads ahead run out before the bodies do, so the tail goes on without them.
+  const std::uint32_t ahead = count > kPrefetchAhead ? count - kPrefetchAhead : 0;
+  std::uint32_t i = 0;
+  for (; i < ahead; ++i) {
+    prefetch(i);
+    sync(i);
   }
+  for (; i < count; ++i) sync(i);
   pending_.clear();
   if (treeDirty_) RebuildTree();
   const Time& time = engine_.time();
   syncedFrame_ = time.frameCount;
   syncedStep_ = time.fixedStepCount;
-}
-
-void Physics::Prefetch(const Body& b) const {
-  auto lines = [](const void* p, std::size_t size) {  // every cache line of [p, p + size)
-    const auto first = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63};
-    const auto end = reinterpret_cast<std::uintptr_t>(p) + size;
-    for (std::uintptr_t a = first; a < end; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
-  };
-  b.transform->PrefetchMoveLines();
-  // What a shift writes: the bounds and the bounding sphere.
-  lines(&b.collider->bounds_, sizeof(Aabb) + sizeof(Vec3) + sizeof(float));
-  if (b.place == Place::Hash) hash_.Prefetch(b.handle);
 }
 
 void Physics::EnsureSynced() {
@@ -384,6 +388,16 @@ void Physics::Cast(const Vec3& origin, const Vec3& direction, float radius, floa
   hash_.VisitRay(origin, direction, maxDistance, radius, limit, [&](const SpatialHash::Entry& e) {
     if (!(e.layerBit & mask) || (skipTriggers && e.trigger)) return;
     if (!SegmentNearSphere(origin, direction, limit, e.center, e.radius + radius)) return;
+    // A sphere's shape is its entry: tested here, without asking the collider for its centre.
+    if (e.sphere) {
+      RaycastHit h;
+      const bool ok = radius > 0.0f ? SphereCastSphere(origin, radius, direction, limit, e.center, e.radius, h)
+                                    : RaycastSphere(origin, direction, limit, e.center, e.radius, h);
+      if (!ok) return;
+      h.collider = e.collider;
+      onHit(h, e.serial);
+      return;
+    }
     narrow(e.collider, e.serial);
   });
   tree_.VisitRay(origin, direction, radius, limit, [&](std::uint32_t i) {
@@ -554,7 +568,7 @@ void Physics::CollectContacts(std::uint32_t triggerBody) {
       contacts_.push_back({(static_cast<std::uint64_t>(otherSerial) << 32) | serial, other, &self});
     }
   };
-  const Aabb& box = self.bounds();
+  const Aabb box = self.bounds();
   hash_.VisitBox(box, [&](const SpatialHash::Entry& e) {
     const Vec3 nearest = glm::clamp(e.center, box.min, box.max);
     if (glm::length2(nearest - e.center) > e.radius * e.radius) return;

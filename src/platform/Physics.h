@@ -118,25 +118,27 @@ class Physics {
   // Contiguous, in registration order: the sync walks them all. A collider that leaves leaves a
   // hole (no collider), and the holes are closed in order once they make an eighth of the list,
   // so that the sync goes on meeting the transforms in the order their objects were laid out in
-  // memory (as pooled creeps are, entering play again in the order they left it). A sphere
-  // whose transform only moved is shifted by its kept offset, without working out its turn,
-  // scale and radius again; so is a sphere on its object's origin that only moved and turned.
+  // memory (as pooled creeps are, entering play again in the order they left it). A sphere in
+  // the hash whose transform only moved is shifted by its kept offset, without working out its
+  // turn, scale and radius again; so is a sphere on its object's origin that only moved and
+  // turned. What the sync reads of a body comes first.
   struct Body {
-    Collider* collider;
-    const Transform* transform;
-    std::uint32_t version;
-    std::uint32_t turnVersion;   // the transform's, when the shape was last worked out
-    std::uint32_t scaleVersion;  // likewise
-    std::uint32_t serial;
-    int layer;
+    const Transform* transform;  // none for a hole
+    std::uint32_t version;       // the transform's as of the last sync; a touched body's differs
+    // For a body that shifts, the transform's turn version when the shape was last worked out, or
+    // its scale version for a sphere on its origin (the turn version grows with the scale too).
+    std::uint32_t shapeVersion;
+    bool shifts;   // a sphere in the hash: a move alone shifts its entry
+    bool centred;  // a sphere on its object's origin: its centre is the position itself
     bool trigger;
     bool dirty;
-    bool sphere;
-    bool centred;  // a sphere on its object's origin: its centre is the position itself
+    std::uint32_t handle;  // hash handle or tree item index
+    Vec3 offset;           // a sphere's centre less its object's position
     Place place;
-    std::uint32_t handle;       // hash handle or tree item index
+    Collider* collider;
+    std::uint32_t serial;
+    int layer;
     std::uint32_t pendingSlot;  // index in pending_ while dirty
-    Vec3 offset;                // a sphere's centre less its object's position
   };
   struct TreeItem {
     Collider* collider;
@@ -155,14 +157,17 @@ class Physics {
   void Unregister(Collider& collider);
   void MarkDirty(Collider& collider);
 
-  static constexpr std::uint32_t kPrefetchAhead = 8;
-  void Prefetch(const Body& body) const;
+  static constexpr std::uint32_t kPrefetchAhead = 16;  // bodies
   void EnsureSynced();
   void Touch(std::uint32_t bodyIndex);    // marks a body for a refresh at the next query
   void Untouch(std::uint32_t bodyIndex);
   void Refresh(std::uint32_t bodyIndex);
-  void Shift(std::uint32_t bodyIndex);  // a sphere whose transform only moved
+  // A shifting sphere whose centre left its cell or its height band, or is not finite.
+  void ShiftAcross(std::uint32_t bodyIndex, const Vec3& centre);
   void Remove(Body& body);
+  // A sphere leaving the hash: its centre goes back to the collider's own values.
+  static void TakeBackCentre(Collider& collider, const Vec3& centre);
+  Vec3 HashedCentre(std::uint32_t bodyIndex) const { return hash_.Get(bodies_[bodyIndex].handle).center; }
   void CloseHoles();
   void RebuildTree();
   template <class OnHit>

@@ -10,6 +10,9 @@ void SpatialHash::SetCellSize(float cellSize) {
   if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) return;
   cellSize_ = cellSize;
   inverseCell_ = 1.0f / cellSize;
+  // The cells seen are cells of the old size: the entries placed anew tell the new ones.
+  lowCellX_ = lowCellZ_ = 0;
+  highCellX_ = highCellZ_ = -1;
   Rebucket(heads_.size());
 }
 
@@ -22,8 +25,28 @@ std::uint32_t SpatialHash::NextStamp() {
 }
 
 void SpatialHash::Grow(const Vec3& center, float radius) {
-  centers_.Grow(center);
+  lowY_ = std::min(lowY_, center.y);
+  highY_ = std::max(highY_, center.y);
   if (radius > maxRadius_) maxRadius_ = radius;
+}
+
+void SpatialHash::GrowCells(std::int32_t cx, std::int32_t cz) {
+  if (highCellX_ < lowCellX_) {
+    lowCellX_ = highCellX_ = cx;
+    lowCellZ_ = highCellZ_ = cz;
+    return;
+  }
+  lowCellX_ = std::min(lowCellX_, cx);
+  highCellX_ = std::max(highCellX_, cx);
+  lowCellZ_ = std::min(lowCellZ_, cz);
+  highCellZ_ = std::max(highCellZ_, cz);
+}
+
+Aabb SpatialHash::CentreBox() const {
+  // A cell wider on each side: cell edges times the cell size round either way.
+  const auto edge = [this](std::int32_t cell) { return static_cast<float>(cell) * cellSize_; };
+  return Aabb{Vec3(edge(lowCellX_ - 1), lowY_, edge(lowCellZ_ - 1)),
+              Vec3(edge(highCellX_ + 2), highY_, edge(highCellZ_ + 2))};
 }
 
 std::uint32_t SpatialHash::NewChunk() {
@@ -49,6 +72,7 @@ void SpatialHash::Place(std::uint32_t handle, Entry entry) {
   l.cx = Cell(entry.center.x);
   l.cz = Cell(entry.center.z);
   l.bucket = Bucket(l.cx, l.cz);
+  GrowCells(l.cx, l.cz);
   // Below 2^22 a cell index and the one after it are exact floats, and a scaled centre between
   // them has that cell's index as its floor.
   constexpr std::int32_t kExact = 1 << 22;
@@ -68,6 +92,7 @@ void SpatialHash::Place(std::uint32_t handle, Entry entry) {
   entry.handle = handle;
   l.chunk = head;
   l.slot = chunk.count++;
+  l.offset = OffsetOf(l.chunk, l.slot);
   chunk.entries[l.slot] = entry;
 }
 
@@ -83,6 +108,7 @@ void SpatialHash::TakeOut(std::uint32_t handle) {
     Location& moved = locations_[hole.handle];
     moved.chunk = l.chunk;
     moved.slot = l.slot;
+    moved.offset = l.offset;
   }
   if (--first.count == 0) {
     heads_[l.bucket] = first.next;
@@ -102,7 +128,10 @@ std::uint32_t SpatialHash::Insert(const Entry& entry) {
     freeHandles_.reserve(locations_.capacity());  // so that removing never allocates
   }
   if (size_ == 0) {
-    centers_ = Aabb{};
+    lowCellX_ = lowCellZ_ = 0;
+    highCellX_ = highCellZ_ = -1;
+    lowY_ = std::numeric_limits<float>::infinity();
+    highY_ = -std::numeric_limits<float>::infinity();
     maxRadius_ = 0.0f;
   }
   ++size_;
@@ -130,21 +159,10 @@ void SpatialHash::Move(std::uint32_t handle, const Vec3& center, float radius, s
   Relocate(handle, e);
 }
 
-void SpatialHash::Shift(std::uint32_t handle, const Vec3& center) {
-  const Location& l = locations_[handle];
-  // The crowd's box seldom grows as its members walk: a test each, rather than min and max.
-  if (center.x < centers_.min.x) centers_.min.x = center.x;
-  if (center.x > centers_.max.x) centers_.max.x = center.x;
-  if (center.y < centers_.min.y) centers_.min.y = center.y;
-  if (center.y > centers_.max.y) centers_.max.y = center.y;
-  if (center.z < centers_.min.z) centers_.min.z = center.z;
-  if (center.z > centers_.max.z) centers_.max.z = center.z;
-  const float x = center.x * inverseCell_, z = center.z * inverseCell_;
-  if (x >= l.x0 && x < l.x1 && z >= l.z0 && z < l.z1) {  // false for NaN
-    EntryAt(l).center = center;
-    return;
-  }
-  Entry e = EntryAt(l);
+void SpatialHash::ShiftAcross(std::uint32_t handle, const Vec3& center) {
+  lowY_ = std::min(lowY_, center.y);
+  highY_ = std::max(highY_, center.y);
+  Entry e = EntryAt(locations_[handle]);
   e.center = center;
   Relocate(handle, e);
 }

@@ -9,7 +9,9 @@
 // the worst spread of the entries as they are inserted: entries crossing cells as they move never
 // allocate, however the crowd spreads over the buckets.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -44,13 +46,22 @@ class SpatialHash {
   void Move(std::uint32_t handle, const Vec3& center, float radius, std::uint32_t layerBit, bool trigger);
   // A move of the centre alone, radius, layer and trigger as they were: what a walking creep's
   // sphere needs in every step, mostly without leaving its cell.
-  void Shift(std::uint32_t handle, const Vec3& center);
-  Entry& Get(std::uint32_t handle) { return EntryAt(locations_[handle]); }
-  // Starts loading an entry that a coming Move will touch.
-  void Prefetch(std::uint32_t handle) const {
-    const Location& l = locations_[handle];
-    __builtin_prefetch(&chunks_[l.chunk].entries[l.slot], 1);
+  void Shift(std::uint32_t handle, const Vec3& center) {
+    if (!ShiftInCell(handle, center)) ShiftAcross(handle, center);
   }
+  // The common case of Shift: the centre stays in its cell and within the heights the hash has
+  // seen, which a centre that is not finite never does (NaN fails every comparison). False
+  // otherwise, changing nothing, for ShiftAcross to do the rest.
+  bool ShiftInCell(std::uint32_t handle, const Vec3& center) {
+    const Location& l = locations_[handle];
+    const float x = center.x * inverseCell_, z = center.z * inverseCell_;
+    if (!(x >= l.x0 && x < l.x1 && z >= l.z0 && z < l.z1 && center.y >= lowY_ && center.y <= highY_)) return false;
+    EntryAt(l).center = center;
+    return true;
+  }
+  void ShiftAcross(std::uint32_t handle, const Vec3& center);
+  Entry& Get(std::uint32_t handle) { return EntryAt(locations_[handle]); }
+  const Entry& Get(std::uint32_t handle) const { return EntryAt(locations_[handle]); }
 
   // Hands f(const Entry&) every entry whose centre may lie within maxRadius() of the box,
   // each at most once.
@@ -65,15 +76,19 @@ class SpatialHash {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  // Three entries and the links fill two cache lines: most buckets hold a few entries, and a
+  // Three entries and the links fill three cache lines: most buckets hold a few entries, and a
   // larger chunk would spread a sparse field over more memory than the cache holds.
   static constexpr std::uint32_t kChunkEntries = 3;
   // A bucket's first chunk is the only one that may be part full; `next` also links free chunks.
+  // The links take 16 bytes so that every entry's centre lies within one line (at 16, 64 and 112):
+  // a shift writes one line of the hash.
   struct alignas(64) Chunk {
     std::uint32_t next = kNone;
     std::uint32_t count = 0;
+    std::uint64_t unused = 0;
     Entry entries[kChunkEntries];
   };
+  static_assert(sizeof(Entry) == 48 && offsetof(Chunk, entries) == 16, "entry centres straddle cache lines");
   struct Location {
     std::uint32_t bucket = 0;
     std::uint32_t chunk = 0;
@@ -84,8 +99,17 @@ class SpatialHash {
     // comparisons instead of working the cell out. Empty where the cell lies too far out for
     // float to hold its edges exactly; Cell decides there.
     float x0 = 1.0f, x1 = 0.0f, z0 = 1.0f, z1 = 0.0f;
+    // The entry's place as bytes from the pool's start: one add finds it, where chunk and slot
+    // take two multiplications.
+    std::uint32_t offset = 0;
   };
-  Entry& EntryAt(const Location& l) { return chunks_[l.chunk].entries[l.slot]; }
+  Entry& EntryAt(const Location& l) { return *reinterpret_cast<Entry*>(reinterpret_cast<char*>(chunks_.data()) + l.offset); }
+  const Entry& EntryAt(const Location& l) const {
+    return *reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(chunks_.data()) + l.offset);
+  }
+  static std::uint32_t OffsetOf(std::uint32_t chunk, std::uint32_t slot) {
+    return static_cast<std::uint32_t>(chunk * sizeof(Chunk) + offsetof(Chunk, entries) + slot * sizeof(Entry));
+  }
 
   std::int32_t Cell(float v) const {
     float c = v * inverseCell_;
@@ -104,6 +128,9 @@ class SpatialHash {
   void Relocate(std::uint32_t handle, const Entry& entry);  // to the cell of its centre
   void TakeOut(std::uint32_t handle);
   void Grow(const Vec3& center, float radius);
+  void GrowCells(std::int32_t cx, std::int32_t cz);
+  // The world box that holds every centre the hash has seen, from the cells and heights.
+  Aabb CentreBox() const;
   void Rebucket(std::size_t bucketCount);
   void ReserveChunks();
   std::uint32_t NewChunk();
@@ -136,7 +163,11 @@ class SpatialHash {
   std::vector<Location> locations_;  // by handle
   std::vector<std::uint32_t> freeHandles_;
   std::size_t size_ = 0;
-  Aabb centers_;  // box of every centre since the hash was last empty
+  // Every centre since the hash was last empty lies in these cells and between these heights.
+  // Kept as cells rather than a box of centres, so that a centre moving within its cell needs no
+  // test against the box.
+  std::int32_t lowCellX_ = 0, highCellX_ = -1, lowCellZ_ = 0, highCellZ_ = -1;
+  float lowY_ = std::numeric_limits<float>::infinity(), highY_ = -std::numeric_limits<float>::infinity();
   float maxRadius_ = 0.0f;
 };
 
@@ -144,10 +175,13 @@ template <class F>
 void SpatialHash::VisitBox(const Aabb& box, F&& f) {
   if (size_ == 0) return;
   const float m = maxRadius_;
-  const Vec3 lo = glm::max(box.min - Vec3(m), centers_.min);
-  const Vec3 hi = glm::min(box.max + Vec3(m), centers_.max);
-  if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return;
-  const std::int32_t x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.z), z1 = Cell(hi.z);
+  const float loY = std::max(box.min.y - m, lowY_), hiY = std::min(box.max.y + m, highY_);
+  if (!(loY <= hiY)) return;
+  // The cells of the widened box clamped to the cells seen: the range the box of the centres
+  // would give, as a cell is a monotonic function of the coordinate.
+  const std::int32_t x0 = std::max(Cell(box.min.x - m), lowCellX_), x1 = std::min(Cell(box.max.x + m), highCellX_);
+  const std::int32_t z0 = std::max(Cell(box.min.z - m), lowCellZ_), z1 = std::min(Cell(box.max.z + m), highCellZ_);
+  if (x0 > x1 || z0 > z1) return;
   const std::int64_t cells = (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(z1) - z0 + 1);
   if (cells >= static_cast<std::int64_t>(heads_.size())) {
     VisitAll(f);
@@ -162,7 +196,8 @@ template <class F>
 void SpatialHash::VisitRay(const Vec3& origin, const Vec3& d, float tMax, float sweep, const float& limit, F&& f) {
   if (size_ == 0) return;
   const float margin = maxRadius_ + sweep;
-  const Aabb box{centers_.min - Vec3(margin), centers_.max + Vec3(margin)};
+  const Aabb centres = CentreBox();
+  const Aabb box{centres.min - Vec3(margin), centres.max + Vec3(margin)};
   float t0 = 0.0f, t1 = tMax;
   if (!ClipToBox(box, origin, d, t0, t1)) return;
   const float reach = std::ceil(margin * inverseCell_);

@@ -41,32 +41,42 @@ void SphereCollider::UpdateWorldShape() {
   bounds_.max = boundingCenter_ + Vec3(r);
 }
 
-bool SphereCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                  RaycastHit& hit) const {
+bool RaycastSphere(const Vec3& origin, const Vec3& direction, float maxDistance, const Vec3& center, float radius,
+                   RaycastHit& hit) {
   float t;
-  if (!RaySphere(origin, direction, boundingCenter_, boundingRadius_, t) || t > maxDistance) return false;
+  if (!RaySphere(origin, direction, center, radius, t) || t > maxDistance) return false;
   hit.distance = t;
   hit.point = origin + direction * t;
-  const Vec3 n = hit.point - boundingCenter_;
+  const Vec3 n = hit.point - center;
   hit.normal = glm::length2(n) > 0.0f ? glm::normalize(n) : -direction;
   return true;
+}
+
+bool SphereCastSphere(const Vec3& origin, float castRadius, const Vec3& direction, float maxDistance,
+                      const Vec3& center, float radius, RaycastHit& hit) {
+  float t;
+  if (!RaySphere(origin, direction, center, radius + castRadius, t) || t > maxDistance) return false;
+  const Vec3 swept = origin + direction * t;
+  const Vec3 n = swept - center;
+  hit.normal = glm::length2(n) > 0.0f ? glm::normalize(n) : -direction;
+  hit.point = center + hit.normal * radius;
+  hit.distance = t;
+  return true;
+}
+
+bool SphereCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  RaycastHit& hit) const {
+  return RaycastSphere(origin, direction, maxDistance, boundingCenter(), boundingRadius_, hit);
 }
 
 bool SphereCollider::SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                                      RaycastHit& hit) const {
-  float t;
-  if (!RaySphere(origin, direction, boundingCenter_, boundingRadius_ + radius, t) || t > maxDistance) return false;
-  const Vec3 swept = origin + direction * t;
-  const Vec3 n = swept - boundingCenter_;
-  hit.normal = glm::length2(n) > 0.0f ? glm::normalize(n) : -direction;
-  hit.point = boundingCenter_ + hit.normal * boundingRadius_;
-  hit.distance = t;
-  return true;
+  return SphereCastSphere(origin, radius, direction, maxDistance, boundingCenter(), boundingRadius_, hit);
 }
 
 bool SphereCollider::OverlapsSphere(const Vec3& center, float radius) const {
   const float r = boundingRadius_ + radius;
-  return glm::length2(center - boundingCenter_) <= r * r;
+  return glm::length2(center - boundingCenter()) <= r * r;
 }
 
 }  // namespace vessar::platform

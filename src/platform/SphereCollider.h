@@ -20,7 +20,7 @@ class SphereCollider final : public Collider {
   void SetRadius(float radius);
 
   // World values as of the last physics sync.
-  const Vec3& worldCenter() const { return boundingCenter_; }
+  Vec3 worldCenter() const { return boundingCenter(); }
   float worldRadius() const { return boundingRadius_; }
 
   ColliderShape shape() const override { return ColliderShape::Sphere; }
@@ -37,6 +37,13 @@ class SphereCollider final : public Collider {
   Vec3 center_{0.0f};
   float radius_ = 0.5f;
 };
+
+// The narrow tests of a sphere of world centre and radius, for SphereCollider and for Physics,
+// which holds the centres of the spheres in its hash.
+bool RaycastSphere(const Vec3& origin, const Vec3& direction, float maxDistance, const Vec3& center, float radius,
+                   RaycastHit& hit);
+bool SphereCastSphere(const Vec3& origin, float castRadius, const Vec3& direction, float maxDistance,
+                      const Vec3& center, float radius, RaycastHit& hit);
 
 // Nearest t >= 0 at which origin + t * direction (unit) enters the sphere; false when the ray
 // misses or starts inside.

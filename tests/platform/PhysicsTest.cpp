@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,63 @@ TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
   creep->object().SetLayer(9);
   physics().SyncTransforms();
   EXPECT_EQ(physics().SphereOverlap({-40, 0, 0}, 1.0f, Physics::LayerBit(9)).size(), 1u);
+}
+
+// A walking sphere's centre lives in its hash entry; whatever takes it out of the hash must hand
+// the collider its last centre and bounds, and a walk above or below every height seen so far
+// must still be found by box and ray queries.
+TEST_F(PhysicsTest, ShiftedSphereKeepsItsPlaceWhenItLeavesTheHash) {
+  struct Case {
+    const char* what;
+    void (*leave)(SphereCollider&);
+  };
+  const Case cases[] = {
+      {"deactivated", [](SphereCollider& s) { s.object().SetActive(false); }},
+      {"disabled", [](SphereCollider& s) { s.SetEnabled(false); }},
+      {"grown into the tree", [](SphereCollider& s) { s.SetRadius(30.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SphereCollider* s = Sphere("Walker", {0, 0, 0}, 0.5f);
+    physics().SyncTransforms();
+    for (int step = 1; step <= 12; ++step) {  // across a cell edge and back up and down
+      s->transform().SetPosition({0.7f * static_cast<float>(step), step % 2 ? 6.0f : -6.0f, 0.3f});
+      physics().SyncTransforms();
+      ASSERT_EQ(Names(physics().SphereOverlap(s->transform().position(), 0.1f)), std::vector<std::string>{"Walker"});
+      RaycastHit hit;
+      ASSERT_TRUE(physics().RayCast(s->transform().position() + Vec3(0, 10, 0), {0, -1, 0}, hit));
+      ASSERT_EQ(hit.collider, s);
+      ASSERT_FLOAT_EQ(hit.distance, 9.5f);
+    }
+    const Vec3 last = s->transform().position();
+    EXPECT_EQ(s->worldCenter(), last);
+    c.leave(*s);
+    physics().SyncTransforms();
+    EXPECT_EQ(s->worldCenter(), last);
+    EXPECT_EQ(s->bounds().min, last - Vec3(s->worldRadius()));
+    EXPECT_EQ(s->bounds().max, last + Vec3(s->worldRadius()));
+    engine.Destroy(&s->object());
+    engine.Frame(Engine::kDefaultFrameDelta);
+  }
+}
+
+// A sphere walked to infinity or NaN leaves the queries and comes back when it returns.
+TEST_F(PhysicsTest, ShiftedSphereSentToNonFinitePlacesLeavesAndReturns) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Vec3& away : {Vec3(inf, 0, 0), Vec3(0, nan, 0), Vec3(0, 0, -inf), Vec3(0, inf, 0)}) {
+    SCOPED_TRACE(testing::Message() << away.x << " " << away.y << " " << away.z);
+    SphereCollider* s = Sphere("Walker", {1, 0, 1}, 0.5f);
+    physics().SyncTransforms();
+    s->transform().SetPosition(away);
+    physics().SyncTransforms();
+    EXPECT_TRUE(physics().SphereOverlap({0, 0, 0}, Physics::kInfinity).empty());
+    s->transform().SetPosition({2, 0, 2});
+    physics().SyncTransforms();
+    EXPECT_EQ(Names(physics().SphereOverlap({2, 0, 2}, 0.1f)), std::vector<std::string>{"Walker"});
+    EXPECT_EQ(s->worldCenter(), Vec3(2, 0, 2));
+    engine.Destroy(&s->object());
+    engine.Frame(Engine::kDefaultFrameDelta);
+  }
 }
 
 TEST_F(PhysicsTest, OnlyActiveEnabledCollidersTakePart) {
