@@ -223,24 +223,28 @@ void Engine::RunFirstTicks() {
   firstTickQueue_.clear();
 }
 
-void Engine::RunPhase(std::vector<Stepper>& list, void (Component::*step)()) {
+template <void (Component::*Step)()>
+void Engine::RunPhase(std::vector<Stepper>& list) {
   // Thousands of components scattered over the heap: loads start ahead of use, far ahead the
-  // component's first lines and the further lines it names, nearer the lines of its transform
-  // that a move touches (for a step that uses it), whose address is in those first lines.
+  // component's first lines and the further lines it names (none named: the first line again,
+  // cheaper than a test), nearer the lines of its transform that a move touches (for a step
+  // that uses it), whose address is in those first lines. A step may add components to the
+  // list, which may move it: it is read afresh after every step.
   constexpr std::size_t kFar = 16, kNear = 8;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i + kFar < list.size()) {
-      const Stepper& far = list[i + kFar];
+    const Stepper* at = list.data() + i;
+    const std::size_t ahead = list.size() - i;
+    if (ahead > kFar) {
+      const Stepper& far = at[kFar];
       const auto* start = reinterpret_cast<const char*>(far.component);
       __builtin_prefetch(start);
       __builtin_prefetch(start + 64);
-      if (far.reads.lines[0]) __builtin_prefetch(start + far.reads.lines[0]);
-      if (far.reads.lines[1]) __builtin_prefetch(start + far.reads.lines[1]);
+      __builtin_prefetch(start + far.reads.lines[0]);
+      __builtin_prefetch(start + far.reads.lines[1]);
     }
-    if (i + kNear < list.size() && list[i + kNear].reads.transform)
-      list[i + kNear].component->transform_->PrefetchMoveLines();
-    Component* c = list[i].component;
-    if (c->activated_ && c->firstTicked_) (c->*step)();
+    if (ahead > kNear && at[kNear].reads.transform) at[kNear].component->transform_->PrefetchMoveLines();
+    Component* c = at->component;
+    if (c->activated_ && c->firstTicked_) (c->*Step)();
   }
 }
 
@@ -251,7 +255,7 @@ void Engine::RunFixedStep() {
   time_.time = fixedTime_;
   time_.frameDelta = time_.fixedStep;
   RunFirstTicks();
-  RunPhase(fixedList_, &Component::OnFixedStep);
+  RunPhase<&Component::OnFixedStep>(fixedList_);
   physics_->FixedStep();
   routines_.ResumeAfterFixedStep();
   ++time_.fixedStepCount;
@@ -304,9 +308,9 @@ void Engine::Frame(float realDelta) {
   input_->BeginFrame();
   ui_->InputPhase();                               //   pointer hits and events, once
   RunFirstTicks();                                 // 4
-  RunPhase(frameList_, &Component::OnFrame);       // 5
+  RunPhase<&Component::OnFrame>(frameList_);       // 5
   routines_.ResumeFramePhase();                    // 6
-  RunPhase(lateList_, &Component::OnLateFrame);    // 7
+  RunPhase<&Component::OnLateFrame>(lateList_);    // 7
   if (backend_) {                                  // 8
     backend_->Render(*this);
     backend_->Audio(*this);

@@ -147,7 +147,9 @@ class Engine {
     Component* component;
     Component::StepReads reads;
   };
-  void RunPhase(std::vector<Stepper>& list, void (Component::*step)());
+  // The step is a template argument, so that each phase calls its step directly.
+  template <void (Component::*Step)()>
+  void RunPhase(std::vector<Stepper>& list);
   void DestroyTree(SceneObject& object);
   void ReleaseDestroyed();
 

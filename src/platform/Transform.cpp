@@ -98,7 +98,7 @@ const Vec3& Transform::lossyScale() const {
   return worldScale_;
 }
 
-void Transform::SetPosition(const Vec3& p) {
+void Transform::SetPositionThroughTree(const Vec3& p) {
   if (!parent_) {
     SetLocalPosition(p);  // no copy of the point for a root, which every creep is
     return;

@@ -47,7 +47,18 @@ class Transform final : public Component {
   // parent, where the world shape is skewed and no scale describes it.
   const Vec3& lossyScale() const;
   Vec3 EulerDegrees() const { return EulerDegreesOf(rotation()); }
-  void SetPosition(const Vec3& p);
+  // Inline for a clean root with nothing under it and no rectangle, which every walking creep
+  // is: what MarkDirty would do for it comes down to the version, and the world position is the
+  // local one.
+  void SetPosition(const Vec3& p) {
+    if (!parent_ && !dirty_ && !rect_ && children_.empty()) {
+      ++version_;
+      localPosition_ = p;
+      worldPosition_ = p;
+      return;
+    }
+    SetPositionThroughTree(p);
+  }
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& e) { SetRotation(Euler(e)); }
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
@@ -114,6 +125,8 @@ class Transform final : public Component {
   // `turned`: the rotation or scale may have changed too, not only the position; `scaled`: the
   // world scale may have changed (what turns a descendant may stretch it).
   void MarkDirty(bool turned = true, bool scaled = true);
+  // SetPosition's general case: a child, a dirty transform, one with children or a rectangle.
+  void SetPositionThroughTree(const Vec3& p);
   void Refresh() const;
   void DetachFromParent();
   void AppendTo(Transform& parent);  // as the last child; parent_ is set by the caller

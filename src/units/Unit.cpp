@@ -101,7 +101,9 @@ void Unit::OnFixedStep() {
   // Not clamped: a negative value simply means no stagger.
   currentHPStagger -= dt;
   currentShieldStagger -= dt;
-  AimTurret(dt);
+  // With nothing to aim at and no turret to bring back to rest there is nothing to aim: most
+  // creeps, thousands of them in every step.
+  if (target.get() || turretObject.get()) AimTurret(dt);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -241,6 +241,49 @@ TEST(TransformTest, TurnVersionGrowsOnlyWhenRotationOrScaleMayChange) {
   }
 }
 
+// A root's move lands at the point and grows the version alone, whatever state it is in: a
+// clean root with nothing under it (the inline move), one still dirty from a turn, one whose
+// child must follow.
+TEST(TransformTest, RootMoveLandsAndGrowsOnlyTheVersion) {
+  struct Case {
+    const char* what;
+    bool turnedFirst;  // turned with no read since, so still dirty
+    bool withChild;
+  };
+  const Case cases[] = {
+      {"clean root, nothing under it", false, false},
+      {"root dirty from a turn", true, false},
+      {"clean root with a child", false, true},
+      {"dirty root with a child", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    Transform& root = engine.CreateObject("Root")->transform();
+    root.SetLocalScale({2, 2, 2});
+    Transform* child = nullptr;
+    if (c.withChild) {
+      child = &engine.CreateObject("Child", &root)->transform();
+      child->SetLocalPosition({1, 0, 0});
+      (void)child->position();
+    }
+    (void)root.position();
+    if (c.turnedFirst) root.SetRotation(Euler(0, 90, 0));
+    const std::uint32_t version = root.version(), turn = root.turnVersion(), scale = root.scaleVersion();
+    root.SetPosition({4, 5, 6});
+    EXPECT_EQ(root.version(), version + 1);
+    EXPECT_EQ(root.turnVersion(), turn);
+    EXPECT_EQ(root.scaleVersion(), scale);
+    ExpectNear(root.position(), {4, 5, 6});
+    ExpectNear(root.localPosition(), {4, 5, 6});
+    if (child) ExpectNear(child->position(), c.turnedFirst ? Vec3(4, 5, 4) : Vec3(6, 5, 6));
+    // A second move, now from a clean state, lands as well.
+    root.SetPosition({-1, 0, 0});
+    ExpectNear(root.position(), {-1, 0, 0});
+    if (child) ExpectNear(child->position(), c.turnedFirst ? Vec3(-1, 0, -2) : Vec3(1, 0, 0));
+  }
+}
+
 // The scale version stays while only the place or a root's own turn changes (a root's world
 // scale is its own); a scale, a reparenting, or a turn of a transform under a parent grows it,
 // and so does any turn or scale of an ancestor.
