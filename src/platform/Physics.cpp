@@ -142,6 +142,7 @@ void Physics::Register(Collider& collider) {
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
   const Transform& t = object.transform();
+  t.hasCollider_ = true;
   bodies_.push_back(Body{&t, t.version(), 0, false, false, collider.isTrigger_, false, 0, Vec3(0.0f), Place::None,
                          &collider, nextSerial_++, object.layer(), 0});
   collider.body_ = index;
@@ -347,13 +348,20 @@ void Physics::SyncTransforms() {
   const Time& time = engine_.time();
   syncedFrame_ = time.frameCount;
   syncedStep_ = time.fixedStepCount;
+  movesAtSync_ = Transform::colliderMoves();
 }
 
 void Physics::EnsureSynced() {
   const Time& time = engine_.time();
   if (time.frameCount != syncedFrame_ || time.fixedStepCount != syncedStep_) {
-    SyncTransforms();
-    return;
+    if (Transform::colliderMoves() != movesAtSync_) {
+      SyncTransforms();
+      return;
+    }
+    // Nothing that carries a collider has changed since the last walk (the towers' scans of a
+    // frame after its fixed step, typically): a walk would find every version as it left it.
+    syncedFrame_ = time.frameCount;
+    syncedStep_ = time.fixedStepCount;
   }
   for (std::uint32_t index : pending_) {
     Body& b = bodies_[index];

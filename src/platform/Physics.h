@@ -5,9 +5,10 @@
 // live in a spatial hash over the ground plane; larger ones (terrains, platforms, walls) in a
 // bounds tree. Physics copies world shapes from transforms at a sync: at every fixed step,
 // before the first query of each frame and each fixed step, and on SyncTransforms(). A sync
-// touches only colliders whose transform version or shape changed. Code that moves an object
-// and queries its new place within the same step calls SyncTransforms() first; new colliders
-// and shape setters need no sync, the next query sees them.
+// touches only colliders whose transform version or shape changed, and a query's sync walks
+// nothing while no transform that carries a collider has changed since the last walk. Code that
+// moves an object and queries its new place within the same step calls SyncTransforms() first;
+// new colliders and shape setters need no sync, the next query sees them.
 //
 // Masks are 32-bit sets of layers (bit 1 << layer); every query defaults to all layers. Queries
 // include trigger colliders unless asked with TriggerQuery::Ignore. A ray starting inside a
@@ -188,6 +189,7 @@ class Physics {
   std::uint32_t nextSerial_ = 1;
   std::int64_t syncedFrame_ = -1;
   std::int64_t syncedStep_ = -1;
+  std::uint64_t movesAtSync_ = ~std::uint64_t{0};  // Transform::colliderMoves() at the last walk
   std::array<std::uint32_t, 32> collisionMasks_;
 
   // Scratch kept between calls so that steady play does not allocate.

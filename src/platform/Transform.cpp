@@ -18,6 +18,7 @@ Vec3 SafeDivide(const Vec3& v, const Vec3& s) {
 
 void Transform::MarkDirty(bool turned, bool scaled) {
   ++version_;
+  if (hasCollider_) ++colliderMoves_;
   if (rect_) rect_->TransformChanged();
   if (turned) ++turnVersion_;
   if (scaled) ++scaleVersion_;

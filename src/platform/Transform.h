@@ -53,6 +53,7 @@ class Transform final : public Component {
   void SetPosition(const Vec3& p) {
     if (!parent_ && !dirty_ && !rect_ && children_.empty()) {
       ++version_;
+      if (hasCollider_) ++colliderMoves_;
       localPosition_ = p;
       worldPosition_ = p;
       return;
@@ -107,6 +108,10 @@ class Transform final : public Component {
   // Grows whenever the world scale may have changed: a root that only turns keeps it (its scale
   // is its own), so a sphere on its origin is shifted rather than worked out again.
   std::uint32_t scaleVersion() const { return scaleVersion_; }
+  // Grows whenever a transform that has ever carried a registered collider may have changed,
+  // in any engine of the process: physics skips its sync walk while this stands still (after
+  // the last fixed step nothing with a collider may have moved at all). Only ever compared.
+  static std::uint64_t colliderMoves() { return colliderMoves_; }
 
   // Starts loading the lines that a move and a position read touch.
   void PrefetchMoveLines() const {
@@ -122,6 +127,7 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Engine;
   friend class RectTransform;
+  friend class Physics;
   // `turned`: the rotation or scale may have changed too, not only the position; `scaled`: the
   // world scale may have changed (what turns a descendant may stretch it).
   void MarkDirty(bool turned = true, bool scaled = true);
@@ -138,6 +144,9 @@ class Transform final : public Component {
   mutable bool turnedDirty_ = true;
   mutable bool scaleStale_ = false;  // worldScale_ lags worldLinear_ until lossyScale() is read
   bool childOrderKept_ = true;
+  // Set by physics when a collider registers here, and kept: a transform that no longer carries
+  // one only costs a needless sync walk, while a cleared flag could hide a move.
+  mutable bool hasCollider_ = false;
   std::uint32_t version_ = 0;
   std::uint32_t turnVersion_ = 0;
   std::uint32_t scaleVersion_ = 0;
@@ -157,6 +166,8 @@ class Transform final : public Component {
   // parent's stretch puts it. Rotation and lossy scale are read off that chain.
   mutable Vec3 worldScale_{1.0f};
   mutable glm::mat3 worldLinear_{1.0f};
+
+  static inline std::uint64_t colliderMoves_ = 0;
 };
 
 }  // namespace vessar::platform

@@ -385,6 +385,38 @@ TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
   EXPECT_EQ(physics().SphereOverlap({-40, 0, 0}, 1.0f, Physics::LayerBit(9)).size(), 1u);
 }
 
+// A frame's first query walks the bodies only when something carrying a collider changed since
+// the last walk; moves made after the fixed step (a frame with no fixed step here) must show, even
+// through a parent without a collider, and so must shape and layer changes made while nothing moved.
+TEST_F(PhysicsTest, QueriesOfALaterFrameSeeWhatChangedSinceTheLastWalk) {
+  SceneObject* rig = engine.CreateObject("Rig");
+  SphereCollider* child = Sphere("Child", {0, 0, 0}, 0.5f);
+  child->transform().SetParent(&rig->transform(), false);
+  SphereCollider* still = Sphere("Still", {-20, 0, 0}, 0.5f);
+  engine.Frame(Engine::kDefaultFrameDelta);
+  EXPECT_EQ(Names(physics().SphereOverlap({0, 0, 0}, 0.2f)), std::vector<std::string>{"Child"});
+
+  rig->transform().SetPosition({30, 0, 0});
+  engine.Frame(0.0f);
+  EXPECT_TRUE(physics().SphereOverlap({0, 0, 0}, 0.2f).empty());
+  EXPECT_EQ(Names(physics().SphereOverlap({30, 0, 0}, 0.2f)), std::vector<std::string>{"Child"});
+
+  engine.Frame(0.0f);
+  still->SetRadius(2.0f);
+  still->object().SetLayer(9);
+  engine.Frame(0.0f);
+  EXPECT_EQ(Names(physics().SphereOverlap({-18, 0, 0}, 0.2f, Physics::LayerBit(9))), std::vector<std::string>{"Still"});
+
+  // A move in another engine of the process hides nothing here either.
+  Engine other;
+  other.CreateObject("Elsewhere")->Add<SphereCollider>();
+  engine.Frame(0.0f);
+  child->transform().SetLocalPosition({0, 0, 5});
+  other.First<SphereCollider>()->transform().SetPosition({1, 2, 3});
+  engine.Frame(0.0f);
+  EXPECT_EQ(Names(physics().SphereOverlap({30, 0, 5}, 0.2f)), std::vector<std::string>{"Child"});
+}
+
 // A walking sphere's centre lives in its hash entry; whatever takes it out of the hash must hand
 // the collider its last centre and bounds, and a walk above or below every height seen so far
 // must still be found by box and ray queries.
