@@ -45,15 +45,22 @@ void BM_ComponentStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentStep)->Unit(benchmark::kMicrosecond);
 
+// `count` objects whose routine waits wait(i) game seconds in a loop, with fixed steps kept out of
+// the measurement.
+template <class Wait>
+void StartWaiters(Engine& engine, int count, Wait wait) {
+  engine.time().fixedStep = 1.0f;
+  for (int i = 0; i < count; ++i) {
+    auto* w = engine.CreateObject("w")->Add<Waiter>();
+    w->StartRoutine(w->Loop(wait(i)));
+  }
+}
+
 // Routines waiting on game time (10,000 is the figure that counts), every one due in each frame.
 void BM_RoutineResume(benchmark::State& state) {
   Engine engine;
   const int count = static_cast<int>(state.range(0));
-  engine.time().fixedStep = 1.0f;  // keep fixed steps out of the measurement
-  for (int i = 0; i < count; ++i) {
-    auto* w = engine.CreateObject("w")->Add<Waiter>();
-    w->StartRoutine(w->Loop(0.01f));
-  }
+  StartWaiters(engine, count, [](int) { return 0.01f; });
   engine.Frame(0.016f);
   for (auto _ : state) engine.Frame(0.016f);
   state.counters["ns_per_resume"] =
@@ -67,11 +74,7 @@ BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 void BM_RoutineTimersSleeping(benchmark::State& state) {
   Engine engine;
   const int count = static_cast<int>(state.range(0));
-  engine.time().fixedStep = 1.0f;  // keep fixed steps out of the measurement
-  for (int i = 0; i < count; ++i) {
-    auto* w = engine.CreateObject("w")->Add<Waiter>();
-    w->StartRoutine(w->Loop(0.1f + 0.9f * static_cast<float>(i % 97) / 96.0f));
-  }
+  StartWaiters(engine, count, [](int i) { return 0.1f + 0.9f * static_cast<float>(i % 97) / 96.0f; });
   for (int i = 0; i < 120; ++i) engine.Frame(0.016f);
   long long before = 0;
   for (auto* w : engine.All<Waiter>()) before += w->resumes;
