@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VESSAR_BLOCKS_FROM_HEAP 1
 #elif defined(__has_feature)
@@ -14,13 +18,22 @@
 #endif
 
 namespace vessar::platform {
-#ifndef VESSAR_BLOCKS_FROM_HEAP
 namespace {
 
 constexpr std::size_t kStep = 16;
+constexpr std::size_t kLine = 64;
 constexpr std::size_t kLargest = 4096;
+
+// A block of a cache line or more starts on a line and fills whole lines, so that a field lies
+// in the same line of every copy of an object: the loads a step starts ahead name lines by
+// their offset, and a line split in two would cost a second miss.
+bool LineAligned(std::size_t size) { return size >= kLine && size <= kLargest; }
+
+#ifndef VESSAR_BLOCKS_FROM_HEAP
 constexpr std::size_t kClasses = kLargest / kStep;
-constexpr std::size_t kSlabBytes = 256 * 1024;
+// One huge page of the system: the blocks of tens of thousands of objects stepped every frame
+// then need a few hundred address translations, not tens of thousands.
+constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -41,14 +54,23 @@ Pools& ThePools() {
 
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
-}  // namespace
+char* NewSlab() {
+  auto* slab = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kSlabBytes}));
+#if defined(__linux__)
+  madvise(slab, kSlabBytes, MADV_HUGEPAGE);  // a hint: without it the slab still works
+#endif
+  return slab;
+}
 #endif
 
+}  // namespace
+
 void* BlockPool::Take(std::size_t size) {
+  if (size == 0) size = 1;
 #ifdef VESSAR_BLOCKS_FROM_HEAP
+  if (LineAligned(size)) return ::operator new(size, std::align_val_t{kLine});
   return ::operator new(size);
 #else
-  if (size == 0) size = 1;
   if (size > kLargest) return ::operator new(size);
   Pools& pools = ThePools();
   const std::size_t cls = ClassOf(size);
@@ -56,13 +78,21 @@ void* BlockPool::Take(std::size_t size) {
     pools.free[cls] = block->next;
     return block;
   }
-  const std::size_t bytes = (cls + 1) * kStep;
-  if (pools.slabLeft < bytes) {
+  std::size_t bytes = (cls + 1) * kStep;
+  std::size_t skip = 0;
+  if (LineAligned(bytes)) {
+    bytes = (bytes + kLine - 1) / kLine * kLine;
+    skip = (kLine - reinterpret_cast<std::uintptr_t>(pools.slab) % kLine) % kLine;
+  }
+  if (pools.slabLeft < skip + bytes) {
     // The few bytes left at the end of the old slab stay unused.
-    pools.slab = static_cast<char*>(::operator new(kSlabBytes));
+    pools.slab = NewSlab();
     pools.slabs.push_back(pools.slab);
     pools.slabLeft = kSlabBytes;
+    skip = 0;
   }
+  pools.slab += skip;
+  pools.slabLeft -= skip;
   void* block = pools.slab;
   pools.slab += bytes;
   pools.slabLeft -= bytes;
@@ -72,10 +102,14 @@ void* BlockPool::Take(std::size_t size) {
 
 void BlockPool::Give(void* block, std::size_t size) noexcept {
   if (!block) return;
+  if (size == 0) size = 1;
 #ifdef VESSAR_BLOCKS_FROM_HEAP
+  if (LineAligned(size)) {
+    ::operator delete(block, size, std::align_val_t{kLine});
+    return;
+  }
   ::operator delete(block, size);
 #else
-  if (size == 0) size = 1;
   if (size > kLargest) {
     ::operator delete(block, size);
     return;

@@ -4,6 +4,8 @@
 // (16-byte steps up to 4 KiB) and a released block goes on its class's free list, so that
 // releasing a level neither walks the heap's neighbouring chunks nor merges them, and the next
 // level reuses the same memory. Slabs are never given back. Larger blocks go to the heap.
+// A block of 64 bytes or more starts on a cache line and fills whole lines; slabs are huge
+// pages where the system has them.
 //
 // Built with AddressSanitizer, every block comes from the heap, so that a use after release is
 // still caught.

@@ -28,15 +28,18 @@ bool Intact(const Taken& t) {
 
 // Blocks of every size class and past the largest, taken, given back in part and taken again:
 // each block keeps every byte it was written, so no two live blocks overlap, and each is
-// aligned for any object.
+// aligned for any object; a pooled block of a cache line or more starts on a line.
 TEST(BlockPoolTest, LiveBlocksNeverOverlapAcrossReuse) {
-  const std::vector<std::size_t> sizes = {1, 15, 16, 17, 48, 100, 640, 1500, 4095, 4096, 4097, 9000};
+  const std::vector<std::size_t> sizes = {1, 15, 16, 17, 48, 63, 64, 100, 640, 1040, 1500, 4095, 4096, 4097, 9000};
   std::vector<Taken> live;
   unsigned char mark = 1;
   auto take = [&](std::size_t size) {
     Taken t{static_cast<unsigned char*>(BlockPool::Take(size)), size, mark++};
     if (mark == 0) mark = 1;
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(t.block) % alignof(std::max_align_t), 0u) << "size " << size;
+    if (size >= 64 && size <= 4096) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(t.block) % 64, 0u) << "size " << size;
+    }
     Fill(t);
     live.push_back(t);
   };
