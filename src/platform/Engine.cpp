@@ -170,7 +170,9 @@ SceneObject* Engine::InstantiateAt(const SceneObject& source, Transform* parent,
 
 void Engine::Register(Component& component) {
   const std::uint8_t mask = component.PhaseMask();
-  const Stepper stepper{&component, mask ? component.StepReadsBeyond() : Component::StepReads{}};
+  const Component::StepReads reads = mask ? component.StepReadsBeyond() : Component::StepReads{};
+  const Stepper stepper{&component, reads.transform ? component.transform_ : nullptr,
+                        {reads.lines[0], reads.lines[1], reads.lines[2]}};
   if (mask & kPhaseFrame) frameList_.push_back(stepper);
   if (mask & kPhaseFixedStep) fixedList_.push_back(stepper);
   if (mask & kPhaseLateFrame) lateList_.push_back(stepper);
@@ -225,24 +227,24 @@ void Engine::RunFirstTicks() {
 
 template <void (Component::*Step)()>
 void Engine::RunPhase(std::vector<Stepper>& list) {
-  // Thousands of components scattered over the heap: loads start ahead of use, far ahead the
-  // component's first lines and the further lines it names (none named: the first line again,
-  // cheaper than a test), nearer the lines of its transform that a move touches (for a step
-  // that uses it), whose address is in those first lines. A step may add components to the
-  // list, which may move it: it is read afresh after every step.
-  constexpr std::size_t kFar = 16, kNear = 8;
+  // Thousands of components scattered over the heap: loads start ahead of use, the
+  // component's first lines, the further lines it names (none named: the first line again,
+  // cheaper than a test) and the lines of its transform that a move touches (for a step that
+  // uses it). A step may add components to the list, which may move it: it is read afresh
+  // after every step.
+  constexpr std::size_t kAhead = 16;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Stepper* at = list.data() + i;
-    const std::size_t ahead = list.size() - i;
-    if (ahead > kFar) {
-      const Stepper& far = at[kFar];
+    if (list.size() - i > kAhead) {
+      const Stepper& far = at[kAhead];
       const auto* start = reinterpret_cast<const char*>(far.component);
       __builtin_prefetch(start);
       __builtin_prefetch(start + 64);
-      __builtin_prefetch(start + far.reads.lines[0]);
-      __builtin_prefetch(start + far.reads.lines[1]);
+      __builtin_prefetch(start + far.lines[0]);
+      __builtin_prefetch(start + far.lines[1]);
+      __builtin_prefetch(start + far.lines[2]);
+      if (far.transform) far.transform->PrefetchMoveLines();
     }
-    if (ahead > kNear && at[kNear].reads.transform) at[kNear].component->transform_->PrefetchMoveLines();
     Component* c = at->component;
     if (c->activated_ && c->firstTicked_) (c->*Step)();
   }

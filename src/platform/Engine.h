@@ -142,10 +142,13 @@ class Engine {
   void QueueFirstTick(Component& component);
   void RunFirstTicks();
   void RunFixedStep();
-  // A component in a step list, with what its step reads beyond its first lines.
+  // A component in a step list, with what its step reads beyond its first lines: the
+  // transform is kept here (none when the step does not use it) so that its lines can be
+  // loaded ahead without first waiting for the component's.
   struct Stepper {
     Component* component;
-    Component::StepReads reads;
+    const Transform* transform;
+    std::uint16_t lines[3];
   };
   // The step is a template argument, so that each phase calls its step directly.
   template <void (Component::*Step)()>

@@ -117,6 +117,7 @@ platform::Component::StepReads UnitCreep::StepReadsBeyond() const {
   StepReads reads;
   reads.lines[0] = at(&regenHPBuff);
   reads.lines[1] = at(&path);
+  reads.lines[2] = at(&subPath);
   reads.transform = true;
   return reads;
 }
