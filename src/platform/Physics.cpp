@@ -304,17 +304,20 @@ void Physics::ShiftAcross(std::uint32_t index, const Vec3& centre) {
 }
 
 void Physics::SyncTransforms() {
-  // Transforms are scattered over the heap, so their lines are loaded ahead of use. The hash
-  // entries are not: bodies in registration order are mostly neighbours on the ground, so their
-  // entries share chunks, and testing whether a body ahead moved cost more than it saved. A new
-  // layer marks the body dirty (SceneObject::SetLayer), so objects are not read here.
+  // Transforms, hash locations and hash entries are scattered, so their lines are loaded ahead
+  // of use: far ahead the transform's and the location's, nearer the entry, whose place the
+  // location holds. A new layer marks the body dirty (SceneObject::SetLayer), so objects are
+  // not read here.
   triggers_.clear();  // contacts are sorted later, so the order here does not matter
   if (holes_ > 0 && holes_ * 8 >= bodies_.size()) CloseHoles();
   const auto count = static_cast<std::uint32_t>(bodies_.size());
   // Inlined by force: the loop runs once per body, and the two copies below must not call.
   auto prefetch = [this](std::uint32_t i) __attribute__((always_inline)) {
-    const Body& ahead = bodies_[i + kPrefetchAhead];
-    if (ahead.transform) ahead.transform->PrefetchMoveLines();
+    const Body& far = bodies_[i + kPrefetchAhead];
+    if (far.transform) far.transform->PrefetchMoveLines();
+    if (far.shifts) hash_.PrefetchLocation(far.handle);
+    const Body& near = bodies_[i + kPrefetchAhead / 2];
+    if (near.shifts) hash_.PrefetchEntry(near.handle);
   };
   auto sync = [this](std::uint32_t i) __attribute__((always_inline)) {
     Body& b = bodies_[i];

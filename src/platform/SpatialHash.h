@@ -60,6 +60,10 @@ class SpatialHash {
     return true;
   }
   void ShiftAcross(std::uint32_t handle, const Vec3& center);
+  // Start loading what a shift of `handle` reads: its location first, then (once that is in)
+  // the entry, for writing.
+  void PrefetchLocation(std::uint32_t handle) const { __builtin_prefetch(&locations_[handle]); }
+  void PrefetchEntry(std::uint32_t handle) const { __builtin_prefetch(&EntryAt(locations_[handle]), 1); }
   Entry& Get(std::uint32_t handle) { return EntryAt(locations_[handle]); }
   const Entry& Get(std::uint32_t handle) const { return EntryAt(locations_[handle]); }
 
