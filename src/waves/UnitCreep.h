@@ -17,36 +17,36 @@ class PathTD;
 class SubPath;
 struct NodeTD;
 
-enum class _CreepType { Default = 0, Offense = 1, Support = 2 };
+enum class _CreepType : std::uint8_t { Default = 0, Offense = 1, Support = 2 };
 
 class UnitCreep : public Unit {
   VESSAR_COMPONENT(UnitCreep)
 
  public:
-  // What every physics step reads comes first, so that walking touches as few cache lines
-  // as possible: thousands of creeps walk in every step. As laid out today, the fields up to
-  // rotateTowardsDestinationX fill the rest of the line where the unit's fields end; a creep
-  // that turns or follows a route reads the next one too. waypointID, subWaypointID and
-  // distFromDestination are set at Init and while walking.
+  // Unit's fields end a few bytes into a cache line: fields read only at spawns and kills fill
+  // the rest of it, so that the walking fields, read at every step by thousands of creeps,
+  // share the next line (the step loads it ahead from the first to the last of them).
+  // waypointID, subWaypointID and distFromDestination are set at Init and while walking.
+  std::vector<int> valueRscMin;
+  std::vector<int> valueRscMax;
+  int waveID = 0;
+  int lifeCost = 1;
+
   platform::Ref<PathTD> path;
+  Route subPath = EmptyRoute();
   platform::Vec3 pathDynamicOffset{0.0f};
   float moveSpeed = 3.0f;
   int waypointID = 1;
   float distFromDestination = 0.0f;
+  int subWaypointID = 0;
   _CreepType type = _CreepType::Default;
   bool stopToAttack = false;
   bool rotateTowardsDestination = true;
   bool rotateTowardsDestinationX = true;
-  int subWaypointID = 0;
-  float rotateSpd = 12.0f;  // interpolation fraction per second
-  Route subPath = EmptyRoute();
 
-  int waveID = 0;
+  float rotateSpd = 12.0f;  // interpolation fraction per second
   bool flying = false;
-  int lifeCost = 1;
   int lifeValue = 0;
-  std::vector<int> valueRscMin;
-  std::vector<int> valueRscMax;
   int valueEnergyGain = 0;
   platform::Ref<platform::SceneObject> spawnUponDestroyed;
   int spawnUponDestroyedCount = 0;
