@@ -68,10 +68,10 @@ class Component : public Tracked {
   // The engine's live list this type belongs to (VESSAR_LIVE_LIST), or -1 for none.
   virtual int LiveSlot() const { return -1; }
   // What a component's steps read beyond its first two cache lines, which the engine starts
-  // loading ahead of the step as it does those: up to three more lines (bytes from the
+  // loading ahead of the step as it does those: up to two more lines (bytes from the
   // component's start; 0 for none), and whether the step moves or reads its transform.
   struct StepReads {
-    std::uint16_t lines[3] = {0, 0, 0};
+    std::uint16_t lines[2] = {0, 0};
     bool transform = false;
   };
   virtual StepReads StepReadsBeyond() const { return {}; }

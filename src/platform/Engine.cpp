@@ -172,7 +172,7 @@ void Engine::Register(Component& component) {
   const std::uint8_t mask = component.PhaseMask();
   const Component::StepReads reads = mask ? component.StepReadsBeyond() : Component::StepReads{};
   const Stepper stepper{&component, reads.transform ? component.transform_ : nullptr,
-                        {reads.lines[0], reads.lines[1], reads.lines[2]}};
+                        {reads.lines[0], reads.lines[1]}};
   if (mask & kPhaseFrame) frameList_.push_back(stepper);
   if (mask & kPhaseFixedStep) fixedList_.push_back(stepper);
   if (mask & kPhaseLateFrame) lateList_.push_back(stepper);
@@ -242,7 +242,6 @@ void Engine::RunPhase(std::vector<Stepper>& list) {
       __builtin_prefetch(start + 64);
       __builtin_prefetch(start + far.lines[0]);
       __builtin_prefetch(start + far.lines[1]);
-      __builtin_prefetch(start + far.lines[2]);
       if (far.transform) far.transform->PrefetchMoveLines();
     }
     Component* c = at->component;

@@ -148,7 +148,7 @@ class Engine {
   struct Stepper {
     Component* component;
     const Transform* transform;
-    std::uint16_t lines[3];
+    std::uint16_t lines[2];
   };
   // The step is a template argument, so that each phase calls its step directly.
   template <void (Component::*Step)()>

@@ -116,8 +116,7 @@ platform::Component::StepReads UnitCreep::StepReadsBeyond() const {
   };
   StepReads reads;
   reads.lines[0] = at(&regenHPBuff);
-  reads.lines[1] = at(&path);  // the walking fields, from first to last
-  reads.lines[2] = at(&rotateTowardsDestinationX);
+  reads.lines[1] = at(&path);  // the line of the walking fields
   reads.transform = true;
   return reads;
 }

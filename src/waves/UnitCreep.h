@@ -25,7 +25,7 @@ class UnitCreep : public Unit {
  public:
   // Unit's fields end a few bytes into a cache line: fields read only at spawns and kills fill
   // the rest of it, so that the walking fields, read at every step by thousands of creeps,
-  // share the next line (the step loads it ahead from the first to the last of them).
+  // share the next line, which the step loads ahead.
   // waypointID, subWaypointID and distFromDestination are set at Init and while walking.
   std::vector<int> valueRscMin;
   std::vector<int> valueRscMax;
