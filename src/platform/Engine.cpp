@@ -40,9 +40,18 @@ Engine::~Engine() {
   // The colliders go at once rather than one by one as their objects are deactivated.
   physics_->ReleaseAll();
   // Run every OnDeactivate and OnDestroy, so that managers drop their class-wide instances.
-  for (SceneObject* root : RootObjects()) Destroy(root);
+  // Newest first, as the tasks below: a subscriber that leaves is then mostly an event's last,
+  // and taking it out moves no other subscriber (whose memory would be read for it).
+  const std::vector<SceneObject*> roots = RootObjects();
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root) Destroy(*root);
   for (const auto& o : objects_)
     if (!o->destroyed_) Destroy(o.get());
+  // Nothing is left to step: the lists go at once, without reading each component again.
+  frameList_.clear();
+  fixedList_.clear();
+  lateList_.clear();
+  firstTickQueue_.clear();
+  live_.clear();
   ReleaseDestroyed();
   // Newest first: what registered later may rest on what registered earlier. A task may add
   // another; it runs too.
