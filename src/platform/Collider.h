@@ -10,6 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/FieldList.h"
+#include "platform/LiveList.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 
@@ -53,6 +54,10 @@ struct RaycastHit {
 enum class ColliderShape { Sphere, Box, Terrain };
 
 class Collider : public Component {
+  // Listed so that an object's colliders are found without a cast of each of its components
+  // (a unit hands itself to them at every spawn from a pool).
+  VESSAR_LIVE_LIST(Collider)
+
  public:
   Collider() = default;
   // A copy has the authored values but is not registered anywhere.
