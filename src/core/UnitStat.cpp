@@ -9,11 +9,9 @@
 
 namespace vessar {
 
-const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index) {
+const UnitStat& DefaultStat() {
   static const UnitStat kDefault;
-  if (stats.empty()) return kDefault;
-  const int last = static_cast<int>(stats.size()) - 1;
-  return stats[static_cast<std::size_t>(std::clamp(index, 0, last))];
+  return kDefault;
 }
 
 bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner, bool needsStats) {

@@ -1,6 +1,8 @@
 #pragma once
 // One level of a unit's or first-person weapon's stats. A stat block shared by a template is
 // never changed in place: whoever needs a private or perk-modified copy clones it.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,9 +61,16 @@ struct UnitStat {
                                       std::string_view component);
 };
 
+// The block stats of an empty list read as.
+const UnitStat& DefaultStat();
 // The block at `index`, the nearest block when content names a level the list lacks, and a
-// default block when the list is empty; never an access outside the list.
-const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index);
+// default block when the list is empty; never an access outside the list. Inline: a turret's aim
+// reads its active block every step.
+inline const UnitStat& StatAt(const std::vector<UnitStat>& stats, int index) {
+  if (stats.empty()) return DefaultStat();
+  const int last = static_cast<int>(stats.size()) - 1;
+  return stats[static_cast<std::size_t>(std::clamp(index, 0, last))];
+}
 // Brings an active-stat index that content gave into the list, with a warning naming `owner`
 // (e.g. "Unit on 'Cannon'"). Returns whether it was in the list already.
 bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_view owner, bool needsStats = true);

@@ -116,11 +116,6 @@ Transform* Unit::GetTargetT() const {
 
 Vec3 Unit::GetTextOverlayPos() const { return GetTargetT()->position() + Vec3(0.0f, 0.05f, 0.0f); }
 
-platform::SceneObject* Unit::GetShootObject() const {
-  if (platform::SceneObject* so = GetActiveStat().shootObject.get()) return so;
-  return localShootObject.get();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Life
 

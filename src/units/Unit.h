@@ -164,7 +164,10 @@ class Unit : public platform::Component {
   const vessar::Buff& GetBuff() const { return GetActiveStat().buff; }
   bool DamageShieldOnly() const { return GetActiveStat().damageShieldOnly; }
   // The active level's shoot object, else the unit's default one.
-  platform::SceneObject* GetShootObject() const;
+  platform::SceneObject* GetShootObject() const {
+    if (platform::SceneObject* so = GetActiveStat().shootObject.get()) return so;
+    return localShootObject.get();
+  }
 
   // --- Effective stats (UnitStats.cpp) ---
   float GetFullHP() const;

@@ -230,13 +230,7 @@ float Unit::GetSOMaxAngle() const {
 }
 
 void Unit::RefreshAimShootObject() {
-  // GetShootObject's choice, read here without its calls: the aim asks for it every step.
-  const platform::SceneObject* so = nullptr;
-  if (!stats.empty()) {
-    const int last = static_cast<int>(stats.size()) - 1;
-    so = stats[static_cast<std::size_t>(std::clamp(currentActiveStat, 0, last))].shootObject.get();
-  }
-  if (!so) so = localShootObject.get();
+  const platform::SceneObject* so = GetShootObject();  // inline: the aim asks for it every step
   if (so == aimShootObject_) return;
   aimShootObject_ = so;
   aimMaxRange_ = GetSOMaxRange();
