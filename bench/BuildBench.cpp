@@ -15,7 +15,7 @@ using vessar::platform::Vec3;
 
 void BM_DragFrameOnOneTile(benchmark::State& state) {
   vessar::test::PlatformLevel level(32, 32);
-  level.build->buildMode = vessar::_BuildMode::DragNDrop;
+  level.build->buildMode = vessar::BuildMode::DragNDrop;
   vessar::platform::SceneObject* marker = level.engine.CreateTemplate("Marker");
   vessar::platform::SceneObject* tile = level.engine.CreateObject("Tile", &marker->transform());
   tile->Add<vessar::platform::MeshFilter>();

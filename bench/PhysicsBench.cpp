@@ -127,7 +127,7 @@ void BM_RaycastBoxesAndTerrain(benchmark::State& state) {
     const Vec3 target(eye.x + rng.Next(-30, 30), 0.0f, eye.z + 25.0f + rng.Next(-20, 20));
     rays.push_back({eye, glm::normalize(target - eye)});
   }
-  RaycastHit hit;
+  RayHit hit;
   std::int64_t boxHits = 0;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -149,7 +149,7 @@ void BM_RaycastAcrossField(benchmark::State& state) {
     if (std::abs(p.z) < 1.0f) t->SetPosition({p.x, p.y, p.z < 0.0f ? p.z - 1.0f : p.z + 1.0f});
   }
   engine.physics().SyncTransforms();
-  RaycastHit hit;
+  RayHit hit;
   for (auto _ : state) {
     benchmark::DoNotOptimize(engine.physics().RayCast({-110, 0.5f, 0}, {1, 0, 0}, hit));
   }

@@ -73,15 +73,15 @@ struct Field {
 
     shotPrefab = engine.CreateTemplate("Shot");
     auto* so = shotPrefab->Add<ShootObject>();
-    so->type = _ShootObjectType::Projectile;
+    so->type = ShootObjectType::Projectile;
     so->speed = 25.0f;
     so->maxShootAngle = 10.0f;
     so->maxShootRange = 8.0f;
 
     towerPrefab = engine.CreateTemplate("Tower");
     auto* t = towerPrefab->Add<UnitTower>();
-    t->type = _TowerType::Turret;
-    t->targetPriority = _TargetPriority::Nearest;
+    t->type = TowerType::Turret;
+    t->targetPriority = TargetPriority::Nearest;
     UnitStat stat;
     stat.hit = 1.0f;
     stat.damageMin = stat.damageMax = 10.0f;
@@ -133,7 +133,7 @@ void TargetScan(benchmark::State& state) {
   UnitTower* tower = field.towers[0];
   tower->transform().SetPosition(Vec3(0.0f, 0.0f, 2.0f));
   tower->stats[0].range = 7.0f;
-  tower->targetPriority = static_cast<_TargetPriority>(state.range(0));
+  tower->targetPriority = static_cast<TargetPriority>(state.range(0));
   field.engine.Frame(kStep);
   std::vector<Unit*> inRange;
   Vessar::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->maskTarget, inRange);
@@ -259,7 +259,7 @@ void BM_AreaImpact40(benchmark::State& state) {
     SharedAttack attack = MakeSharedAttack(tower, creeps[0]);
     attack->Process();
     auto* shot = ObjectPoolManager::Spawn(field.shotPrefab, Vec3(1.0f, 0.0f, 1.0f), platform::Identity())->Get<ShootObject>();
-    shot->type = _ShootObjectType::Effect;
+    shot->type = ShootObjectType::Effect;
     shot->Shoot(std::move(attack), nullptr);
     shot->Hit();
   }

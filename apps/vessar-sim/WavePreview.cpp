@@ -99,8 +99,8 @@ int WavePreview::Run(const SimOptions& options, int generated, std::ostream& out
   for (PathTD* path : engine.All<PathTD>())
     out << fmt::format("  {}: {:.1f} units, {} waypoints{}\n", path->object().name, path->GetPathDistance(),
                        path->GetPathWPCount(), path->loop ? ", looping" : "");
-  const bool continuous = spawner->spawnMode == _SpawnMode::Continous;
-  if (spawner->spawnLimit == _SpawnLimit::Infinite) {
+  const bool continuous = spawner->spawnMode == SpawnMode::Continous;
+  if (spawner->spawnLimit == SpawnLimit::Infinite) {
     out << fmt::format("waves: generated without end; the first {} for seed {}\n", generated, options.seed);
     for (int i = 0; i < generated; ++i) {
       std::optional<Wave> wave = spawner->waveGenerator.Generate(i, engine.random());

@@ -87,10 +87,10 @@ void GameControl::OnFirstTick() {
 void GameControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 bool GameControl::IsGameStarted() { return instance && instance->gameStarted; }
-_GameState GameControl::GetGameState() { return instance ? instance->gameState : _GameState::Play; }
-bool GameControl::IsGameOver() { return instance && instance->gameState == _GameState::Over; }
-bool GameControl::IsGamePlaying() { return instance && instance->gameState == _GameState::Play; }
-bool GameControl::IsGamePaused() { return instance && instance->gameState == _GameState::Pause; }
+GameState GameControl::GetGameState() { return instance ? instance->gameState : GameState::Play; }
+bool GameControl::IsGameOver() { return instance && instance->gameState == GameState::Over; }
+bool GameControl::IsGamePlaying() { return instance && instance->gameState == GameState::Play; }
+bool GameControl::IsGamePaused() { return instance && instance->gameState == GameState::Pause; }
 bool GameControl::IsFastForwardOn() { return instance && instance->fastforward; }
 bool GameControl::HasPlayerWon() { return instance && instance->playerWon; }
 int GameControl::GetLevelID() { return instance ? instance->levelID : 0; }
@@ -119,15 +119,15 @@ void GameControl::FastForward(bool flag) {
 
 void GameControl::PauseGame() {
   // An ended level stays ended: menus that pause and resume (the perk menu) must not reopen it.
-  if (!instance || instance->gameState == _GameState::Over) return;
+  if (!instance || instance->gameState == GameState::Over) return;
   FastForward(false);
-  instance->gameState = _GameState::Pause;
+  instance->gameState = GameState::Pause;
   instance->engine().time().timeScale = 0.0f;
 }
 
 void GameControl::ResumeGame() {
-  if (!instance || instance->gameState == _GameState::Over) return;
-  instance->gameState = _GameState::Play;
+  if (!instance || instance->gameState == GameState::Over) return;
+  instance->gameState = GameState::Play;
   instance->engine().time().timeScale = 1.0f;
 }
 
@@ -146,10 +146,10 @@ void GameControl::OnCreepReachDestination(UnitCreep* unit) {
 }
 
 void GameControl::GameOver(bool won) {
-  if (!instance || instance->gameState == _GameState::Over) return;
+  if (!instance || instance->gameState == GameState::Over) return;
   instance->playerWon = won;
   ResourceManager::OnGameOver(won);
-  instance->gameState = _GameState::Over;
+  instance->gameState = GameState::Over;
   Vessar::OnGameOver(won);
 }
 
@@ -158,7 +158,7 @@ UnitTower* GameControl::Select(const platform::Vec3& pointer) {
   platform::Engine* e = &instance->engine();
   platform::Camera* camera = platform::Camera::Main(*e);
   if (!camera) return nullptr;
-  platform::RaycastHit hit;
+  platform::RayHit hit;
   const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
   if (!e->physics().RayCast(camera->ScreenToRay(pointer), hit, platform::Physics::kInfinity, towers)) return nullptr;
   return hit.collider ? hit.collider->attachedObject().Get<UnitTower>() : nullptr;

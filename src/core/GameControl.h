@@ -13,14 +13,14 @@ namespace vessar {
 class UnitCreep;
 class UnitTower;
 
-enum class _GameState { Play = 0, Pause = 1, Over = 2 };
+enum class GameState { Play = 0, Pause = 1, Over = 2 };
 
 class GameControl final : public platform::Component {
   VESSAR_COMPONENT(GameControl)
 
  public:
   bool gameStarted = false;
-  _GameState gameState = _GameState::Play;
+  GameState gameState = GameState::Play;
   float ffSpeed = 2.5f;
   bool fastforward = false;
   bool playerWon = false;
@@ -50,7 +50,7 @@ class GameControl final : public platform::Component {
 
   // Class-wide queries; neutral values without an instance.
   static bool IsGameStarted();
-  static _GameState GetGameState();
+  static GameState GetGameState();
   static bool IsGameOver();
   static bool IsGamePlaying();
   static bool IsGamePaused();
@@ -92,4 +92,4 @@ class GameControl final : public platform::Component {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_GameState, "Play", "Pause", "Over")
+VESSAR_ENUM_NAMES(vessar::GameState, "Play", "Pause", "Over")

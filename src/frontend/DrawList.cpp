@@ -79,7 +79,7 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const platform::M
     if (filter->primitive == platform::Primitive::Ring) item.mesh.innerRadius = filter->innerRadius;
     if (filter->primitive == platform::Primitive::Sector) item.mesh.angle = filter->angle;
     item.model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
-                 glm::scale(glm::mat4(1.0f), t.lossyScale());
+                 glm::scale(glm::mat4(1.0f), t.worldScale());
   } else if (terrain) {
     // The height field follows its transform's position only, as its collider does.
     item.mesh.terrain = terrain;

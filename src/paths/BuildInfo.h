@@ -10,10 +10,10 @@ namespace vessar {
 
 class PlatformTD;
 
-enum class _TileStatus { NoPlatform = 0, Available = 1, Unavailable = 2, Blocked = 3, NotInBuildPhase = 4 };
+enum class TileStatus { NoPlatform = 0, Available = 1, Unavailable = 2, Blocked = 3, NotInBuildPhase = 4 };
 
 struct BuildInfo {
-  _TileStatus status = _TileStatus::Available;
+  TileStatus status = TileStatus::Available;
   platform::Vec3 position{0.0f};  // centre of the tile
   platform::Ref<PlatformTD> platform;
   // Indices into the build manager's tower list, not prefabIDs.
@@ -25,4 +25,4 @@ struct BuildInfo {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_TileStatus, "NoPlatform", "Available", "Unavailable", "Blocked", "NotInBuildPhase")
+VESSAR_ENUM_NAMES(vessar::TileStatus, "NoPlatform", "Available", "Unavailable", "Blocked", "NotInBuildPhase")

@@ -162,7 +162,7 @@ void BuildManager::SetTileIndicator(const platform::Vec3& cursor) {
   if (!instance) return;
   BuildManager& bm = *instance;
   const platform::Camera* camera = platform::Camera::Main(bm.engine());
-  platform::RaycastHit hit;
+  platform::RayHit hit;
   PlatformTD* platformTD = nullptr;
   platform::Physics& physics = bm.engine().physics();
   if (camera && physics.RayCast(camera->ScreenToRay(cursor), hit, platform::Physics::kInfinity, bm.maskPlatform)) {
@@ -200,7 +200,7 @@ void CellRange(int cells, float off, float g, int& lo, int& hi) {
 platform::Vec3 BuildManager::GetTilePos(const PlatformTD& platform, const platform::Vec3& hitPos) {
   const float g = GetGridSize();
   const platform::Transform& t = platform.transform();
-  const platform::Quat yaw = platform::AngleAxis(t.EulerDegrees().y, platform::Vec3(0, 1, 0));
+  const platform::Quat yaw = platform::AngleAxis(t.eulerDegrees().y, platform::Vec3(0, 1, 0));
   const platform::Vec3 v = glm::inverse(yaw) * (hitPos - t.position());
   const int nx = std::max(1, platform.columns());
   const int nz = std::max(1, platform.rows());
@@ -237,20 +237,20 @@ UnitTower* BuildManager::GetTowerPrefab(int prefabID) {
 BuildInfo BuildManager::CheckBuildRay(const platform::Ray& ray, int towerID) {
   if (!instance) {
     BuildInfo info;
-    info.status = _TileStatus::NoPlatform;
+    info.status = TileStatus::NoPlatform;
     return info;
   }
   BuildManager& bm = *instance;
   if (bm.disableBuildWhenInPlay && SpawnManager::GetActiveUnitCount() >= 1) {
     // The markers keep their state.
     BuildInfo info;
-    info.status = _TileStatus::NotInBuildPhase;
+    info.status = TileStatus::NotInBuildPhase;
     return info;
   }
   BuildInfo info = bm.Check(ray, towerID);
   // In drag-and-drop mode the drag sets the marker itself.
   if (!UseDragNDrop()) {
-    if (info.status == _TileStatus::Available) {
+    if (info.status == TileStatus::Available) {
       IndicatorControl::SetBuildTileIndicator(info);
     } else {
       IndicatorControl::ClearBuildTileIndicator();
@@ -264,7 +264,7 @@ BuildInfo BuildManager::Check(const platform::Ray& ray, int towerID) {
   BuildManager& bm = *this;
   const float g = GetGridSize();
   platform::Physics& physics = engine().physics();
-  platform::RaycastHit hit;
+  platform::RayHit hit;
   PlatformTD* platformTD = nullptr;
   const bool aimed = ray.direction != platform::Vec3(0.0f);
   if (aimed && physics.RayCast(ray, hit, platform::Physics::kInfinity, maskPlatform)) {
@@ -277,18 +277,18 @@ BuildInfo BuildManager::Check(const platform::Ray& ray, int towerID) {
   }
   // A platform-layer collider that is no build platform offers no tile either.
   if (!platformTD) {
-    info.status = _TileStatus::NoPlatform;
+    info.status = TileStatus::NoPlatform;
     return info;
   }
   info.position = GetTilePos(*platformTD, hit.point);
   info.platform = platformTD;
   info.cell = platformTD->CellAt(info.position);
-  if (towerID >= 0 && !platformTD->IsTowerAvailable(towerID)) info.status = _TileStatus::Unavailable;
-  if (info.status == _TileStatus::Available) {
+  if (towerID >= 0 && !platformTD->IsTowerAvailable(towerID)) info.status = TileStatus::Unavailable;
+  if (info.status == TileStatus::Available) {
     if (physics.AnyInSphere(info.position, 0.45f * g, ~maskAll)) {
-      info.status = _TileStatus::NoPlatform;  // the tile is taken
+      info.status = TileStatus::NoPlatform;  // the tile is taken
     } else {
-      if (platformTD->IsWalkable() && platformTD->CheckForBlock(info.position)) info.status = _TileStatus::Blocked;
+      if (platformTD->IsWalkable() && platformTD->CheckForBlock(info.position)) info.status = TileStatus::Blocked;
       for (int prefabID : platformTD->availableTowerIDList) {
         for (std::size_t i = 0; i < bm.towerList.size(); ++i) {
           const UnitTower* tower = bm.towerList[i] ? bm.towerList[i]->Get<UnitTower>() : nullptr;
@@ -300,16 +300,16 @@ BuildInfo BuildManager::Check(const platform::Ray& ray, int towerID) {
       }
     }
   }
-  if (info.status == _TileStatus::Blocked) {
+  if (info.status == TileStatus::Blocked) {
     // A mine takes no node, so it may go on a tile that would block.
     if (towerID < 0) {
       std::erase_if(info.availableTowerIDList, [&](int i) {
         const UnitTower* tower = bm.towerList[static_cast<std::size_t>(i)]->Get<UnitTower>();
-        return tower->type != _TowerType::Mine;
+        return tower->type != TowerType::Mine;
       });
-      if (!info.availableTowerIDList.empty()) info.status = _TileStatus::Available;
-    } else if (const UnitTower* tower = GetTowerPrefab(towerID); tower && tower->type == _TowerType::Mine) {
-      info.status = _TileStatus::Available;
+      if (!info.availableTowerIDList.empty()) info.status = TileStatus::Available;
+    } else if (const UnitTower* tower = GetTowerPrefab(towerID); tower && tower->type == TowerType::Mine) {
+      info.status = TileStatus::Available;
     }
   }
   return info;
@@ -328,7 +328,7 @@ std::string BuildManager::BuildTower(int ID, const BuildInfo* bInfo, int pointer
 std::string BuildManager::StartDragNDrop(int ID, int pointerID) {
   UnitTower* sample = GetSampleTower(ID);
   if (!sample) return "Invalid tower";
-  if (sample->type == _TowerType::Resource && !GameControl::IsGameStarted()) return "Cant Build Tower before spawn start";
+  if (sample->type == TowerType::Resource && !GameControl::IsGameStarted()) return "Cant Build Tower before spawn start";
   const int r = ResourceManager::HasSufficientResource(sample->GetCost());
   if (r != -1) return "Insufficient Resource   " + std::to_string(r);
   // One drag at a time: a drag still running ends, unbuilt, before this one starts.
@@ -347,9 +347,9 @@ std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) 
   if (!instance) return "Invalid build position";
   BuildManager& bm = *instance;
   if (!bInfo) return UseDragNDrop() ? "Invalid build position" : "Select a Build Point First";
-  if (bInfo->status != _TileStatus::Available) return "Invalid build position";
+  if (bInfo->status != TileStatus::Available) return "Invalid build position";
   if (!tower) return "Invalid tower";
-  if (tower->type == _TowerType::Resource && !GameControl::IsGameStarted()) return "Cant Build Tower before spawn start";
+  if (tower->type == TowerType::Resource && !GameControl::IsGameStarted()) return "Cant Build Tower before spawn start";
   // The build price comes from the type's sample: the template itself would give its upgrade price.
   const UnitTower* sample = GetSampleTower(tower);
   if (!sample) return "Invalid tower";
@@ -362,7 +362,7 @@ std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) 
   if (!platformTD || bInfo->cell < 0 || platformTD->CellAt(bInfo->position) != bInfo->cell) return "Invalid build position";
   if (!platformTD->IsTowerAvailable(tower->prefabID)) return "Invalid build position";
   if (bm.engine().physics().AnyInSphere(bInfo->position, 0.45f * GetGridSize(), ~bm.maskAll)) return "Invalid build position";
-  if (tower->type != _TowerType::Mine && platformTD->IsWalkable()) {
+  if (tower->type != TowerType::Mine && platformTD->IsWalkable()) {
     const NodeTD* node = platformTD->GetNearestNode(bInfo->position);
     if (!node || node->ID != bInfo->cell || platformTD->CheckForBlock(bInfo->position)) return "Invalid build position";
   }

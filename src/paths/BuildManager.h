@@ -22,7 +22,7 @@ namespace vessar {
 class PlatformTD;
 class UnitTower;
 
-enum class _BuildMode { PointNBuild = 0, DragNDrop = 1 };
+enum class BuildMode { PointNBuild = 0, DragNDrop = 1 };
 
 class BuildManager final : public platform::Component {
   VESSAR_COMPONENT(BuildManager)
@@ -31,7 +31,7 @@ class BuildManager final : public platform::Component {
   static constexpr float kDefaultGridSize = 1.5f;
   static constexpr float kMinGridSize = 0.25f;
 
-  _BuildMode buildMode = _BuildMode::PointNBuild;
+  BuildMode buildMode = BuildMode::PointNBuild;
   float gridSize = kDefaultGridSize;
   bool autoAdjustTextureToGrid = true;
   // prefabIDs of tower types this level leaves out.
@@ -86,7 +86,7 @@ class BuildManager final : public platform::Component {
   // Makes a type buildable during the level; nothing when it is already in the list.
   static void AddNewTower(UnitTower* newTower);
   static BuildManager* GetInstance() { return instance; }
-  static bool UseDragNDrop() { return instance && instance->buildMode == _BuildMode::DragNDrop; }
+  static bool UseDragNDrop() { return instance && instance->buildMode == BuildMode::DragNDrop; }
   // A drag is running: the camera and the interface leave the pointer to it.
   static bool InDragNDrop();
   // Ends a running drag without building; the build buttons' cancel control.
@@ -114,4 +114,4 @@ class BuildManager final : public platform::Component {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_BuildMode, "PointNBuild", "DragNDrop")
+VESSAR_ENUM_NAMES(vessar::BuildMode, "PointNBuild", "DragNDrop")

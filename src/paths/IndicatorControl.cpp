@@ -57,7 +57,7 @@ void IndicatorControl::Init() {
   ic.indicatorSelectedObj = ic.MakeMarker(ic.indicatorSelected, "TileIndicator_Selected", true, g);
   if (SceneObject* selected = ic.indicatorSelectedObj.get()) {
     platform::Transform& t = selected->transform();
-    ic.indicatorSelectedRenderer = t.childCount() > 0 ? t.GetChild(0)->object().Get<platform::Renderer>() : nullptr;
+    ic.indicatorSelectedRenderer = t.numChildren() > 0 ? t.child(0)->object().Get<platform::Renderer>() : nullptr;
   }
   ic.indicatorCursorObj = ic.MakeMarker(ic.indicatorCursor, "TileIndicator_Cursor", true, g);
   ic.rangeIndicatorObj = ic.MakeMarker(ic.rangeIndicator, "RangeIndicator", false, g);
@@ -96,12 +96,12 @@ void IndicatorControl::SetBuildTileIndicator(const BuildInfo& buildInfo) {
   if (!instance) return;
   SceneObject* marker = instance->indicatorSelectedObj.get();
   if (!marker) return;
-  if (buildInfo.status == _TileStatus::NoPlatform) {
+  if (buildInfo.status == TileStatus::NoPlatform) {
     marker->SetActive(false);
     return;
   }
   if (platform::Renderer* r = instance->indicatorSelectedRenderer.get())
-    r->material.SetColor("_Color", buildInfo.status == _TileStatus::Available ? Green() : Red());
+    r->material.SetColor("_Color", buildInfo.status == TileStatus::Available ? Green() : Red());
   const PlatformTD* on = buildInfo.platform.get();
   if (on) {
     marker->transform().SetPositionAndRotation(buildInfo.position, on->transform().rotation());
@@ -143,7 +143,7 @@ void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
   if (!instance) return;
   IndicatorControl& ic = *instance;
   ClearRangeIndicator();
-  if (!tower || tower->type == _TowerType::Resource || tower->type == _TowerType::Block) return;
+  if (!tower || tower->type == TowerType::Resource || tower->type == TowerType::Block) return;
   ic.currentTower = tower;
   const platform::Transform& at = tower->transform();
   if (SceneObject* selected = ic.indicatorSelectedObj.get()) {

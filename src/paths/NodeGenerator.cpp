@@ -55,7 +55,7 @@ std::vector<NodeTD> NodeGenerator::GenerateNode(PlatformTD& platform, float heig
   const int columns = CellCount(t.localScale().x, g);
   const int rows = CellCount(t.localScale().z, g);
 
-  const Vec3 corner = t.TransformPoint(Vec3(-0.5f, 0.0f, -0.5f));
+  const Vec3 corner = t.ToWorldPoint(Vec3(-0.5f, 0.0f, -0.5f));
   const platform::Quat rotation = t.rotation();
   const std::uint32_t notTower = ~Physics::LayerBit(Vessar::GetLayerTower());
   std::vector<NodeTD> graph;
@@ -65,7 +65,7 @@ std::vector<NodeTD> NodeGenerator::GenerateNode(PlatformTD& platform, float heig
       const Vec3 local(g * 0.5f + g * static_cast<float>(c), heightOffset, g * 0.5f + g * static_cast<float>(r));
       const Vec3 probe = corner + rotation * local;
       const Vec3 origin = probe + Vec3(0.0f, 5000.0f, 0.0f);
-      platform::RaycastHit hit;
+      platform::RayHit hit;
       const int id = r * columns + c;
       if (physics.RayCast(origin, Vec3(0.0f, -1.0f, 0.0f), hit, Physics::kInfinity, notTower, platform::TriggerQuery::Ignore)) {
         graph.emplace_back(Vec3(probe.x, hit.point.y + heightOffset, probe.z), id);

@@ -55,7 +55,7 @@ void PathFinder::Pump() {
     budgetLeft_ -= used;
     if (status == GridSearch::Status::Running) break;
     routine_.CopyRoute(scratch_);
-    const bool smoothed = pathSmoothing == _PathSmoothing::On;
+    const bool smoothed = pathSmoothing == PathSmoothing::On;
     if (smoothed) SmoothPoints(scratch_);
     Route route = scratch_.empty() ? EmptyRoute() : MakeRoute(scratch_);
     // Kept only when no walkability changed while it was searched.
@@ -75,7 +75,7 @@ bool PathFinder::StartRunning() {
   runningVersion_ = grid.version;
   if (runningStart_ >= 0) {
     const Grid::Known& known = grid.fromStart[static_cast<std::size_t>(runningStart_)];
-    if (known.version == grid.version && known.end == runningEnd_ && known.smoothed == (pathSmoothing == _PathSmoothing::On)) {
+    if (known.version == grid.version && known.end == runningEnd_ && known.smoothed == (pathSmoothing == PathSmoothing::On)) {
       Finish(known.route);
       return false;
     }
@@ -155,7 +155,7 @@ Route PathFinder::ForceSearch(NodeTD* startN, NodeTD* endN, NodeTD* blockN, std:
   std::vector<platform::Vec3> points;
   pf.forced_.CopyRoute(points);
   if (points.empty()) return EmptyRoute();
-  if (pf.pathSmoothing == _PathSmoothing::On) SmoothPoints(points);
+  if (pf.pathSmoothing == PathSmoothing::On) SmoothPoints(points);
   return MakeRoute(std::move(points));
 }
 
@@ -186,7 +186,7 @@ Route PathFinder::SmoothPath(const Route& route) {
   return MakeRoute(std::move(points));
 }
 
-bool PathFinder::IsPathSmoothingOn() { return instance && instance->pathSmoothing == _PathSmoothing::On; }
+bool PathFinder::IsPathSmoothingOn() { return instance && instance->pathSmoothing == PathSmoothing::On; }
 
 Route PathFinder::InvertArray(const Route& route) {
   if (!route) return EmptyRoute();

@@ -27,7 +27,7 @@ class Engine;
 
 namespace vessar {
 
-enum class _PathSmoothing { Off = 0, On = 1 };
+enum class PathSmoothing { Off = 0, On = 1 };
 
 class PathFinder final : public platform::Component {
   VESSAR_COMPONENT(PathFinder)
@@ -44,7 +44,7 @@ class PathFinder final : public platform::Component {
 
   std::deque<SearchQueue> searchQueueList;
   bool searching = false;
-  _PathSmoothing pathSmoothing = _PathSmoothing::On;
+  PathSmoothing pathSmoothing = PathSmoothing::On;
   int ScanNodeLimitPerFrame = 1000;
 
   static PathFinder* instance;
@@ -123,4 +123,4 @@ class PathFinder final : public platform::Component {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_PathSmoothing, "Off", "On")
+VESSAR_ENUM_NAMES(vessar::PathSmoothing, "Off", "On")

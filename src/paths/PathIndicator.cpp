@@ -96,7 +96,7 @@ platform::Routine PathIndicator::EmitRoutine() {
     co_await platform::Seconds(updateRate);
     if (!pSystem || !indicatorT) co_return;
     // The heading is the rotation about the vertical axis, in radians.
-    pSystem->startRotation = indicatorT->EulerDegrees().y * platform::kDeg2Rad;
+    pSystem->startRotation = indicatorT->eulerDegrees().y * platform::kDeg2Rad;
     pSystem->Emit(1);
   }
 }

@@ -20,7 +20,7 @@ void SetLine(platform::LineRenderer& renderer, const std::vector<Vec3>& points) 
   const platform::Transform& t = renderer.transform();
   std::vector<Vec3> local;
   local.reserve(points.size());
-  for (const Vec3& p : points) local.push_back(world ? p : t.InverseTransformPoint(p));
+  for (const Vec3& p : points) local.push_back(world ? p : t.ToLocalPoint(p));
   renderer.SetPositions(std::move(local));
 }
 

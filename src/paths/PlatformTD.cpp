@@ -58,15 +58,15 @@ void PlatformTD::EnsureGrid() {
 void PlatformTD::Format(float gridSize, bool autoAdjustTextureToGrid) {
   gridSize_ = gridSize > 0.0f ? gridSize : 1.5f;
   platform::Transform& t = transform();
-  t.SetEulerAngles(Vec3(0.0f, t.EulerDegrees().y, 0.0f));
-  const Vec3 world = t.lossyScale();
+  t.SetEulerDegrees(Vec3(0.0f, t.eulerDegrees().y, 0.0f));
+  const Vec3 world = t.worldScale();
   const int nx = NodeGenerator::CellCount(world.x, gridSize_);
   const int nz = NodeGenerator::CellCount(world.z, gridSize_);
   t.SetLocalScale(Vec3(static_cast<float>(nx) * gridSize_, 1.0f, static_cast<float>(nz) * gridSize_));
   size = platform::Vec2(static_cast<float>(nx), static_cast<float>(nz));
   if (autoAdjustTextureToGrid) {
     if (auto* renderer = object().Get<platform::Renderer>()) {
-      const Vec3 scaled = t.lossyScale();
+      const Vec3 scaled = t.worldScale();
       renderer->material.SetTextureOffset("_MainTex", platform::Vec2(0.5f, 0.5f));
       renderer->material.SetTextureScale("_MainTex", platform::Vec2(scaled.x / gridSize_, scaled.z / gridSize_));
     }
@@ -251,7 +251,7 @@ const NodeTD* PlatformTD::NearestOpenNode(const Vec3& pos, const NodeTD& except)
 
 void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
   EnsureGrid();
-  if (!walkable || tower.type == _TowerType::Mine) return;
+  if (!walkable || tower.type == TowerType::Mine) return;
   NodeTD* node = GetNearestNode(pos);
   if (!node) {
     platform::Log::Warning(fmt::format("platform '{}' has no free node for tower '{}'", object().name, tower.object().name));

@@ -20,9 +20,9 @@ void BoxCollider::UpdateWorldShape() {
   axes_[0] = q * Right();
   axes_[1] = q * Up();
   axes_[2] = q * Forward();
-  half_ = glm::abs(size_ * t.lossyScale()) * 0.5f;
+  half_ = glm::abs(size_ * t.worldScale()) * 0.5f;
   if (!std::isfinite(half_.x) || !std::isfinite(half_.y) || !std::isfinite(half_.z)) half_ = Vec3(0.0f);
-  boundingCenter_ = t.TransformPoint(center_);
+  boundingCenter_ = t.ToWorldPoint(center_);
   boundingRadius_ = glm::length(half_);
   // World box of the turned box: each world axis spans the sum of the projected half extents.
   Vec3 extent(0.0f);
@@ -72,8 +72,8 @@ bool BoxCollider::Slabs(const Vec3& origin, const Vec3& direction, float grow, f
   return tExit >= 0.0f;
 }
 
-bool BoxCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                               RaycastHit& hit) const {
+bool BoxCollider::RayCastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                               RayHit& hit) const {
   float tEnter, tExit, side;
   int axis;
   if (!Slabs(origin, direction, 0.0f, tEnter, tExit, axis, side)) return false;
@@ -85,7 +85,7 @@ bool BoxCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float 
 }
 
 bool BoxCollider::SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                                  RaycastHit& hit) const {
+                                  RayHit& hit) const {
   if (glm::length2(ClosestPoint(origin) - origin) <= radius * radius) return false;  // overlaps at the start
   float tEnter, tExit, side;
   int axis;

@@ -30,10 +30,10 @@ class BoxCollider final : public Collider {
   bool OverlapsBox(const BoxCollider& other) const;
 
   ColliderShape shape() const override { return ColliderShape::Box; }
-  bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                    RaycastHit& hit) const override;
+  bool RayCastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                    RayHit& hit) const override;
   bool SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                       RaycastHit& hit) const override;
+                       RayHit& hit) const override;
   bool OverlapsSphere(const Vec3& center, float radius) const override;
 
  protected:

@@ -27,7 +27,7 @@ bool ClipToBox(const Aabb& box, const Vec3& origin, const Vec3& direction, float
   return true;
 }
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RayHit::transform() const { return collider ? &collider->transform() : nullptr; }
 
 void Collider::SetTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;

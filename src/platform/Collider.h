@@ -42,7 +42,7 @@ struct Aabb {
 // Clips the segment origin + t * direction, t in [t0, t1], to a box. False when it misses.
 bool ClipToBox(const Aabb& box, const Vec3& origin, const Vec3& direction, float& t0, float& t1);
 
-struct RaycastHit {
+struct RayHit {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   float distance = 0.0f;
@@ -97,10 +97,10 @@ class Collider : public Component {
 
   // Narrow tests on the world shape of the last sync. `direction` is unit length; a ray that
   // starts inside the shape and a cast sphere that overlaps it at the start do not hit it.
-  virtual bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                            RaycastHit& hit) const = 0;
+  virtual bool RayCastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                            RayHit& hit) const = 0;
   virtual bool SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                               RaycastHit& hit) const = 0;
+                               RayHit& hit) const = 0;
   virtual bool OverlapsSphere(const Vec3& center, float radius) const = 0;
 
   void OnActivate() override;

@@ -50,7 +50,7 @@ namespace vessar::platform {
 
 using Json = nlohmann::json;
 
-// Names of an enumeration's values 0, 1, 2, ... in order: VESSAR_ENUM_NAMES(_TowerType, "Turret", ...)
+// Names of an enumeration's values 0, 1, 2, ... in order: VESSAR_ENUM_NAMES(TowerType, "Turret", ...)
 template <class E>
 struct EnumNames;
 

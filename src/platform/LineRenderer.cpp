@@ -38,7 +38,7 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 Vec3 LineRenderer::GetWorldPosition(int index) const {
   const Vec3 p = GetPosition(index);
-  return useWorldSpace ? p : transform().TransformPoint(p);
+  return useWorldSpace ? p : transform().ToWorldPoint(p);
 }
 
 }  // namespace vessar::platform

@@ -246,7 +246,7 @@ void Physics::Refresh(std::uint32_t index) {
     // As SphereCollider works its centre out, so that a shifted centre is the same to the bit.
     const Vec3& local = static_cast<const SphereCollider&>(c).center();
     b.centred = local == Vec3(0.0f);
-    b.offset = b.centred ? Vec3(0.0f) : b.transform->TransformVector(local);
+    b.offset = b.centred ? Vec3(0.0f) : b.transform->ToWorldVector(local);
     b.shapeVersion = b.centred ? b.transform->scaleVersion() : b.transform->turnVersion();
   }
   b.trigger = c.isTrigger_;
@@ -389,9 +389,9 @@ void Physics::Cast(const Vec3& origin, const Vec3& direction, float radius, floa
                    TriggerQuery triggers, float& limit, OnHit&& onHit) {
   const bool skipTriggers = triggers == TriggerQuery::Ignore;
   auto narrow = [&](Collider* c, std::uint32_t serial) {
-    RaycastHit h;
+    RayHit h;
     const bool ok = radius > 0.0f ? c->SphereCastShape(origin, radius, direction, limit, h)
-                                  : c->RaycastShape(origin, direction, limit, h);
+                                  : c->RayCastShape(origin, direction, limit, h);
     if (!ok) return;
     h.collider = c;
     onHit(h, serial);
@@ -401,9 +401,9 @@ void Physics::Cast(const Vec3& origin, const Vec3& direction, float radius, floa
     if (!SegmentNearSphere(origin, direction, limit, e.center, e.radius + radius)) return;
     // A sphere's shape is its entry: tested here, without asking the collider for its centre.
     if (e.sphere) {
-      RaycastHit h;
+      RayHit h;
       const bool ok = radius > 0.0f ? SphereCastSphere(origin, radius, direction, limit, e.center, e.radius, h)
-                                    : RaycastSphere(origin, direction, limit, e.center, e.radius, h);
+                                    : RayCastSphere(origin, direction, limit, e.center, e.radius, h);
       if (!ok) return;
       h.collider = e.collider;
       onHit(h, e.serial);
@@ -422,11 +422,11 @@ namespace {
 
 // Keeps the nearest hit; equal distances go to the earlier registration.
 struct Nearest {
-  RaycastHit& best;
+  RayHit& best;
   float& limit;
   std::uint32_t serial = 0;
   bool found = false;
-  void operator()(const RaycastHit& h, std::uint32_t s) {
+  void operator()(const RayHit& h, std::uint32_t s) {
     if (found && (h.distance > best.distance || (h.distance == best.distance && s > serial))) return;
     best = h;
     serial = s;
@@ -437,7 +437,7 @@ struct Nearest {
 
 }  // namespace
 
-bool Physics::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+bool Physics::RayCast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance,
                       std::uint32_t mask, TriggerQuery triggers) {
   Vec3 d;
   if (!Normalised(direction, d) || !IsFinite(origin) || !(maxDistance >= 0.0f)) return false;
@@ -448,17 +448,17 @@ bool Physics::RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
   return nearest.found;
 }
 
-int Physics::RayHits(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits, float maxDistance,
+int Physics::RayHits(const Vec3& origin, const Vec3& direction, std::vector<RayHit>& hits, float maxDistance,
                         std::uint32_t mask, TriggerQuery triggers) {
   hits.clear();
   Vec3 d;
   if (!Normalised(direction, d) || !IsFinite(origin) || !(maxDistance >= 0.0f)) return 0;
   EnsureSynced();
   float limit = maxDistance;
-  std::vector<std::pair<std::uint32_t, RaycastHit>>& all = allHits_;
+  std::vector<std::pair<std::uint32_t, RayHit>>& all = allHits_;
   all.clear();
   Cast(origin, d, 0.0f, maxDistance, mask, triggers, limit,
-       [&](const RaycastHit& h, std::uint32_t serial) { all.emplace_back(serial, h); });
+       [&](const RayHit& h, std::uint32_t serial) { all.emplace_back(serial, h); });
   std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
     return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
   });
@@ -466,7 +466,7 @@ int Physics::RayHits(const Vec3& origin, const Vec3& direction, std::vector<Rayc
   return static_cast<int>(hits.size());
 }
 
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RayHit& hit, float maxDistance,
                          std::uint32_t mask, TriggerQuery triggers) {
   Vec3 d;
   if (!Normalised(direction, d) || !IsFinite(origin) || !(maxDistance >= 0.0f) || !(radius >= 0.0f) ||
@@ -479,7 +479,7 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
   return nearest.found;
 }
 
-bool Physics::SegmentBlocked(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask,
+bool Physics::SegmentBlocked(const Vec3& start, const Vec3& end, RayHit& hit, std::uint32_t mask,
                        TriggerQuery triggers) {
   const Vec3 delta = end - start;
   const float length = glm::length(delta);

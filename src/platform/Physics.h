@@ -48,26 +48,26 @@ class Physics {
 
   // Nearest hit along the ray within maxDistance (infinity allowed). A zero or non-finite
   // direction, or a negative distance, hits nothing.
-  bool RayCast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+  bool RayCast(const Vec3& origin, const Vec3& direction, RayHit& hit, float maxDistance = kInfinity,
                std::uint32_t mask = kAllLayers, TriggerQuery triggers = TriggerQuery::Collide);
-  bool RayCast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+  bool RayCast(const Ray& ray, RayHit& hit, float maxDistance = kInfinity,
                std::uint32_t mask = kAllLayers, TriggerQuery triggers = TriggerQuery::Collide) {
     return RayCast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
   }
   // Every hit along the ray, nearest first; returns their count.
-  int RayHits(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
+  int RayHits(const Vec3& origin, const Vec3& direction, std::vector<RayHit>& hits,
                  float maxDistance = kInfinity, std::uint32_t mask = kAllLayers,
                  TriggerQuery triggers = TriggerQuery::Collide);
   // Sweeps a sphere of `radius` along the ray; the hit point lies on the collider.
-  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RayHit& hit,
                   float maxDistance = kInfinity, std::uint32_t mask = kAllLayers,
                   TriggerQuery triggers = TriggerQuery::Collide);
   // Nearest hit on the segment from start to end.
-  bool SegmentBlocked(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t mask = kAllLayers,
+  bool SegmentBlocked(const Vec3& start, const Vec3& end, RayHit& hit, std::uint32_t mask = kAllLayers,
                 TriggerQuery triggers = TriggerQuery::Collide);
   bool SegmentBlocked(const Vec3& start, const Vec3& end, std::uint32_t mask = kAllLayers,
                 TriggerQuery triggers = TriggerQuery::Collide) {
-    RaycastHit hit;
+    RayHit hit;
     return SegmentBlocked(start, end, hit, mask, triggers);
   }
 
@@ -198,7 +198,7 @@ class Physics {
   std::vector<std::uint64_t> order_, orderScratch_;
   std::vector<Collider*> sorted_;
   std::vector<Collider*> checkScratch_;
-  std::vector<std::pair<std::uint32_t, RaycastHit>> allHits_;
+  std::vector<std::pair<std::uint32_t, RayHit>> allHits_;
   std::vector<Pair> contacts_, previousContacts_, begun_;
 };
 

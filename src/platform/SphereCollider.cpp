@@ -31,18 +31,18 @@ void SphereCollider::SetRadius(float radius) {
 
 void SphereCollider::UpdateWorldShape() {
   const Transform& t = transform();
-  const Vec3 s = glm::abs(t.lossyScale());
+  const Vec3 s = glm::abs(t.worldScale());
   float r = std::abs(radius_) * std::max({s.x, s.y, s.z});
   if (!std::isfinite(r)) r = 0.0f;
   // Most spheres sit on their object's origin; skip the rotation for them.
-  boundingCenter_ = center_ == Vec3(0.0f) ? t.position() : t.TransformPoint(center_);
+  boundingCenter_ = center_ == Vec3(0.0f) ? t.position() : t.ToWorldPoint(center_);
   boundingRadius_ = r;
   bounds_.min = boundingCenter_ - Vec3(r);
   bounds_.max = boundingCenter_ + Vec3(r);
 }
 
-bool RaycastSphere(const Vec3& origin, const Vec3& direction, float maxDistance, const Vec3& center, float radius,
-                   RaycastHit& hit) {
+bool RayCastSphere(const Vec3& origin, const Vec3& direction, float maxDistance, const Vec3& center, float radius,
+                   RayHit& hit) {
   float t;
   if (!RaySphere(origin, direction, center, radius, t) || t > maxDistance) return false;
   hit.distance = t;
@@ -53,7 +53,7 @@ bool RaycastSphere(const Vec3& origin, const Vec3& direction, float maxDistance,
 }
 
 bool SphereCastSphere(const Vec3& origin, float castRadius, const Vec3& direction, float maxDistance,
-                      const Vec3& center, float radius, RaycastHit& hit) {
+                      const Vec3& center, float radius, RayHit& hit) {
   float t;
   if (!RaySphere(origin, direction, center, radius + castRadius, t) || t > maxDistance) return false;
   const Vec3 swept = origin + direction * t;
@@ -64,13 +64,13 @@ bool SphereCastSphere(const Vec3& origin, float castRadius, const Vec3& directio
   return true;
 }
 
-bool SphereCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                  RaycastHit& hit) const {
-  return RaycastSphere(origin, direction, maxDistance, boundingCenter(), boundingRadius_, hit);
+bool SphereCollider::RayCastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  RayHit& hit) const {
+  return RayCastSphere(origin, direction, maxDistance, boundingCenter(), boundingRadius_, hit);
 }
 
 bool SphereCollider::SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                                     RaycastHit& hit) const {
+                                     RayHit& hit) const {
   return SphereCastSphere(origin, radius, direction, maxDistance, boundingCenter(), boundingRadius_, hit);
 }
 

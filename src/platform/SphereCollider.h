@@ -24,10 +24,10 @@ class SphereCollider final : public Collider {
   float worldRadius() const { return boundingRadius_; }
 
   ColliderShape shape() const override { return ColliderShape::Sphere; }
-  bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                    RaycastHit& hit) const override;
+  bool RayCastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                    RayHit& hit) const override;
   bool SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                       RaycastHit& hit) const override;
+                       RayHit& hit) const override;
   bool OverlapsSphere(const Vec3& center, float radius) const override;
 
  protected:
@@ -40,10 +40,10 @@ class SphereCollider final : public Collider {
 
 // The narrow tests of a sphere of world centre and radius, for SphereCollider and for Physics,
 // which holds the centres of the spheres in its hash.
-bool RaycastSphere(const Vec3& origin, const Vec3& direction, float maxDistance, const Vec3& center, float radius,
-                   RaycastHit& hit);
+bool RayCastSphere(const Vec3& origin, const Vec3& direction, float maxDistance, const Vec3& center, float radius,
+                   RayHit& hit);
 bool SphereCastSphere(const Vec3& origin, float castRadius, const Vec3& direction, float maxDistance,
-                      const Vec3& center, float radius, RaycastHit& hit);
+                      const Vec3& center, float radius, RayHit& hit);
 
 // Nearest t >= 0 at which origin + t * direction (unit) enters the sphere; false when the ray
 // misses or starts inside.

@@ -129,8 +129,8 @@ bool TerrainCollider::RayCell(int i, int j, const Vec3& o, const Vec3& d, float 
   return found;
 }
 
-bool TerrainCollider::RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                   RaycastHit& hit) const {
+bool TerrainCollider::RayCastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                   RayHit& hit) const {
   if (!valid_) return false;
   float t0 = 0.0f, t1 = maxDistance;
   if (!ClipToBox(bounds_, origin, direction, t0, t1)) return false;
@@ -174,9 +174,9 @@ bool TerrainCollider::RaycastShape(const Vec3& origin, const Vec3& direction, fl
 }
 
 bool TerrainCollider::SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                                      RaycastHit& hit) const {
+                                      RayHit& hit) const {
   if (!valid_ || OverlapsSphere(origin, radius)) return false;
-  return RaycastShape(origin - Vec3(0.0f, radius, 0.0f), direction, maxDistance, hit);
+  return RayCastShape(origin - Vec3(0.0f, radius, 0.0f), direction, maxDistance, hit);
 }
 
 bool TerrainCollider::OverlapsSphere(const Vec3& c, float r) const {

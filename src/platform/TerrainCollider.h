@@ -41,11 +41,11 @@ class TerrainCollider final : public Collider {
   float SampleHeight(const Vec3& worldPosition) const;
 
   ColliderShape shape() const override { return ColliderShape::Terrain; }
-  bool RaycastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
-                    RaycastHit& hit) const override;
+  bool RayCastShape(const Vec3& origin, const Vec3& direction, float maxDistance,
+                    RayHit& hit) const override;
   // Casts the sphere's lowest point: exact on flat ground, close on gentle slopes.
   bool SphereCastShape(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                       RaycastHit& hit) const override;
+                       RayHit& hit) const override;
   // True when the sphere reaches the surface or lies below it.
   bool OverlapsSphere(const Vec3& center, float radius) const override;
 

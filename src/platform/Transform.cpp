@@ -88,7 +88,7 @@ void Transform::SetLocalScale(const Vec3& s) {
   MarkDirty();
 }
 
-const Vec3& Transform::lossyScale() const {
+const Vec3& Transform::worldScale() const {
   Refresh();
   if (scaleStale_) {
     // Length of each of this transform's axes, signed by whether it still points its own way.
@@ -104,7 +104,7 @@ void Transform::SetPositionThroughTree(const Vec3& p) {
     SetLocalPosition(p);  // no copy of the point for a root, which every creep is
     return;
   }
-  SetLocalPosition(parent_->InverseTransformPoint(p));
+  SetLocalPosition(parent_->ToLocalPoint(p));
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -113,7 +113,7 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   if (parent_) {
-    localPosition_ = parent_->InverseTransformPoint(p);
+    localPosition_ = parent_->ToLocalPoint(p);
     localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
   } else {
     localPosition_ = p;
@@ -122,20 +122,20 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   MarkDirty(true, parent_ != nullptr);
 }
 
-Vec3 Transform::TransformVector(const Vec3& local) const {
+Vec3 Transform::ToWorldVector(const Vec3& local) const {
   Refresh();
   return worldLinear_ * local;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
+Vec3 Transform::ToWorldPoint(const Vec3& local) const {
   Refresh();
   return worldPosition_ + worldLinear_ * local;
 }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+Vec3 Transform::ToLocalPoint(const Vec3& world) const {
   // Undo each link from the root down rather than inverting the world matrix, so that a zero
   // scale gives 0 on its axis instead of infinities.
-  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const Vec3 inParent = parent_ ? parent_->ToLocalPoint(world) : world;
   return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
@@ -161,7 +161,7 @@ void Transform::DetachFromParent() {
   parent_ = nullptr;
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+void Transform::SetParent(Transform* parent, bool keepWorldPlace) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(*this)) {
     Log::Error(fmt::format("Cannot parent '{}' under its own descendant '{}'", object().name,
@@ -170,19 +170,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
-  const Vec3 worldScale = lossyScale();
+  const Vec3 keptScale = worldScale();
   DetachFromParent();
   parent_ = parent;
   if (parent_) AppendTo(*parent_);
-  if (worldPositionStays) {
+  if (keepWorldPlace) {
     if (parent_) {
-      localPosition_ = parent_->InverseTransformPoint(worldPos);
+      localPosition_ = parent_->ToLocalPoint(worldPos);
       localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
-      localScale_ = SafeDivide(worldScale, parent_->lossyScale());
+      localScale_ = SafeDivide(keptScale, parent_->worldScale());
     } else {
       localPosition_ = worldPos;
       localRotation_ = worldRot;
-      localScale_ = worldScale;
+      localScale_ = keptScale;
     }
   }
   dirty_ = false;  // force the walk below even if this was dirty
@@ -215,9 +215,9 @@ Transform* Transform::Find(std::string_view path) const {
   return current == this ? nullptr : const_cast<Transform*>(current);
 }
 
-int Transform::GetSiblingIndex() const { return parent_ ? static_cast<int>(siblingIndex_) : 0; }
+int Transform::indexInParent() const { return parent_ ? static_cast<int>(siblingIndex_) : 0; }
 
-void Transform::SetSiblingIndex(int index) {
+void Transform::SetIndexInParent(int index) {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(siblingIndex_));

@@ -28,11 +28,11 @@ class Transform final : public Component {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  Vec3 localEulerAngles() const { return EulerDegreesOf(localRotation_); }
+  Vec3 localEulerDegrees() const { return EulerDegreesOf(localRotation_); }
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
-  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Euler(e)); }
+  void SetLocalEulerDegrees(const Vec3& e) { SetLocalRotation(Euler(e)); }
 
   // Inline for the common case of a clean transform: the game reads positions in every step.
   const Vec3& position() const {
@@ -45,8 +45,8 @@ class Transform final : public Component {
   }
   // Scale along this transform's own axes; exact unless a turned child sits under a stretched
   // parent, where the world shape is skewed and no scale describes it.
-  const Vec3& lossyScale() const;
-  Vec3 EulerDegrees() const { return EulerDegreesOf(rotation()); }
+  const Vec3& worldScale() const;
+  Vec3 eulerDegrees() const { return EulerDegreesOf(rotation()); }
   // Inline for a clean root with nothing under it and no rectangle, which every walking creep
   // is: what MarkDirty would do for it comes down to the version, and the world position is the
   // local one.
@@ -61,7 +61,7 @@ class Transform final : public Component {
     SetPositionThroughTree(p);
   }
   void SetRotation(const Quat& q);
-  void SetEulerAngles(const Vec3& e) { SetRotation(Euler(e)); }
+  void SetEulerDegrees(const Vec3& e) { SetRotation(Euler(e)); }
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
 
   Vec3 forward() const { return rotation() * Forward(); }
@@ -71,11 +71,11 @@ class Transform final : public Component {
   // Local point to world and back through the whole chain of positions, rotations and scales.
   // A zero scale axis maps back to 0 on that axis.
   // A direction or offset through the world rotation and scale, without the position.
-  Vec3 TransformVector(const Vec3& local) const;
-  Vec3 TransformPoint(const Vec3& local) const;
-  Vec3 InverseTransformPoint(const Vec3& world) const;
-  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
-  Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+  Vec3 ToWorldVector(const Vec3& local) const;
+  Vec3 ToWorldPoint(const Vec3& local) const;
+  Vec3 ToLocalPoint(const Vec3& world) const;
+  Vec3 ToWorldDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 ToLocalDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
 
   void LookAt(const Vec3& target, const Vec3& worldUp = Up());
   void Translate(const Vec3& delta) { SetPosition(position() + delta); }
@@ -83,17 +83,17 @@ class Transform final : public Component {
   void Rotate(const Vec3& euler) { SetLocalRotation(localRotation_ * Euler(euler)); }
 
   Transform* parent() const { return parent_; }
-  // Keeps the world position and rotation when worldPositionStays is true.
-  void SetParent(Transform* parent, bool worldPositionStays = true);
+  // Keeps the world position and rotation when keepWorldPlace is true.
+  void SetParent(Transform* parent, bool keepWorldPlace = true);
   Transform* root();
-  int childCount() const { return static_cast<int>(children_.size()); }
-  Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const { return children_.at(static_cast<std::size_t>(index)); }
   const std::vector<Transform*>& children() const { return children_; }
   // A path of child names separated by '/', e.g. "Turret/Barrel". Null when not found.
   Transform* Find(std::string_view path) const;
-  int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
-  void SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
+  int indexInParent() const;
+  void SetIndexInParent(int index);
+  void MoveToLastPlace() { SetIndexInParent(parent_ ? parent_->numChildren() - 1 : 0); }
   bool IsChildOf(const Transform& ancestor) const;
   // A holder whose children's order means nothing (a pool's parked objects) lets a child leave
   // in constant time: the last child takes its place. Kept by default.
@@ -142,7 +142,7 @@ class Transform final : public Component {
   // each of them again.
   mutable bool dirty_ = true;
   mutable bool turnedDirty_ = true;
-  mutable bool scaleStale_ = false;  // worldScale_ lags worldLinear_ until lossyScale() is read
+  mutable bool scaleStale_ = false;  // worldScale_ lags worldLinear_ until worldScale() is read
   bool childOrderKept_ = true;
   // Set by physics when a collider registers here, and kept: a transform that no longer carries
   // one only costs a needless sync walk, while a cleared flag could hide a move.

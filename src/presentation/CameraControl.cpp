@@ -107,8 +107,8 @@ void CameraControl::OnFirstTick() {
   currentZoom = camT ? camT->localPosition().z : -minZoomDistance;
 }
 
-float CameraControl::yaw() const { return Signed(transform().EulerDegrees().y); }
-float CameraControl::pitch() const { return Signed(transform().EulerDegrees().x); }
+float CameraControl::yaw() const { return Signed(transform().eulerDegrees().y); }
+float CameraControl::pitch() const { return Signed(transform().eulerDegrees().x); }
 
 float CameraControl::StepLength() const {
   const platform::Time& time = engine().time();
@@ -267,9 +267,9 @@ void CameraControl::Zoom() {
   obstacle = false;
   if (avoidClipping) {
     const Vec3 origin = thisT->position();
-    const Vec3 toCamera = thisT->TransformPoint(Vec3(0.0f, 0.0f, currentZoom)) - origin;
+    const Vec3 toCamera = thisT->ToWorldPoint(Vec3(0.0f, 0.0f, currentZoom)) - origin;
     const float distance = glm::length(toCamera);
-    platform::RaycastHit hit;
+    platform::RayHit hit;
     if (distance > 0.0f) obstacle = engine().physics().RayCast(origin, toCamera / distance, hit, distance);
     if (obstacle) local.z = platform::Lerp(local.z, -0.85f * hit.distance, std::min(1.0f, frame * 50.0f));
   }

@@ -100,7 +100,7 @@ void UIBuildButton::OnFirstTick() {
     if (drag) {
       butCancelCanvasG = butCancelObj->Get<platform::OpacityGroup>();
       if (!butCancelCanvasG) butCancelCanvasG = butCancelObj->Add<platform::OpacityGroup>();
-      butCancelObj->transform().SetAsLastSibling();
+      butCancelObj->transform().MoveToLastPlace();
       OnDragNDrop(false);
     } else {
       butCancelObj->SetActive(false);
@@ -132,7 +132,7 @@ void UIBuildButton::AddButton(const UnitTower& tower, bool hoverCallbacks) {
 void UIBuildButton::OnNewBuildableTower(UnitTower* tower) {
   if (!tower) return;
   AddButton(*tower, true);
-  if (butCancelObj) butCancelObj->transform().SetAsLastSibling();
+  if (butCancelObj) butCancelObj->transform().MoveToLastPlace();
 }
 
 int UIBuildButton::IndexOf(const SceneObject* butObj) const {

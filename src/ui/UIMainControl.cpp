@@ -108,7 +108,7 @@ void UIMainControl::OnCursorDown(const Vec3& cursorPos) {
   const BuildInfo info = BuildManager::CheckBuildPoint(cursorPos, -1);
   UIBuildButton::Show(info);
   // Only a point that can take a tower draws the camera; a refused tap leaves the view alone.
-  if (info.status == _TileStatus::Available && autoCenterCamera) CameraControl::SetPosition(info.position);
+  if (info.status == TileStatus::Available && autoCenterCamera) CameraControl::SetPosition(info.position);
 }
 
 bool UIMainControl::InTouchMode() { return instance && instance->touchMode; }

@@ -77,7 +77,7 @@ void UIMessage::OnGameMessage(const std::string& msg) {
 }
 
 Routine UIMessage::DisplayRoutine(Ref<SceneObject> root, Ref<platform::OpacityGroup> group) {
-  root->transform().SetSiblingIndex(0);  // the newest message is laid out first
+  root->transform().SetIndexInParent(0);  // the newest message is laid out first
   UIMainControl::FadeIn(group.get(), 0.1f, root.get());
   if (!UIMainControl::instance) root->SetActive(true);
   co_await ScaleRoutine(root, scale, scaleZoomed, 0.1f);

@@ -124,7 +124,7 @@ void ShootObject::OnCreate() {
     lineList.clear();
     for (platform::LineRenderer* line : lines) lineList.emplace_back(line);
   }
-  if (type == _ShootObjectType::FPSProjectile) {
+  if (type == ShootObjectType::FPSProjectile) {
     auto* sphere = object().Get<platform::SphereCollider>();
     if (!sphere) {
       sphere = object().Add<platform::SphereCollider>();
@@ -138,11 +138,11 @@ void ShootObject::OnCreate() {
 }
 
 float ShootObject::GetMaxShootRange() const {
-  return type == _ShootObjectType::Projectile || type == _ShootObjectType::Missile ? maxShootRange : 1.0f;
+  return type == ShootObjectType::Projectile || type == ShootObjectType::Missile ? maxShootRange : 1.0f;
 }
 
 float ShootObject::GetMaxShootAngle() const {
-  return type == _ShootObjectType::Projectile || type == _ShootObjectType::Missile ? maxShootAngle : 0.0f;
+  return type == ShootObjectType::Projectile || type == ShootObjectType::Missile ? maxShootAngle : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,10 +168,10 @@ void ShootObject::Shoot(SharedAttack attInst, Transform* sp) {
   ShootEffect();
   hit = false;
   switch (type) {
-    case _ShootObjectType::Projectile: StartRoutine(ProjectileRoutine()); break;
-    case _ShootObjectType::Missile: StartRoutine(MissileRoutine()); break;
-    case _ShootObjectType::Beam: StartRoutine(BeamRoutine()); break;
-    case _ShootObjectType::Effect: StartRoutine(EffectRoutine()); break;
+    case ShootObjectType::Projectile: StartRoutine(ProjectileRoutine()); break;
+    case ShootObjectType::Missile: StartRoutine(MissileRoutine()); break;
+    case ShootObjectType::Beam: StartRoutine(BeamRoutine()); break;
+    case ShootObjectType::Effect: StartRoutine(EffectRoutine()); break;
     default: break;  // first-person kinds are fired with ShootFPS
   }
 }
@@ -371,9 +371,9 @@ void ShootObject::ShootFPS(SharedAttack attInst, Transform* sp) {
   hit = false;
   attInstance = std::move(attInst);
   switch (type) {
-    case _ShootObjectType::FPSProjectile: StartRoutine(FPSProjectileRoutine()); break;
-    case _ShootObjectType::FPSBeam: StartRoutine(FPSBeamRoutine()); break;
-    case _ShootObjectType::FPSEffect: StartRoutine(FPSEffectRoutine()); break;
+    case ShootObjectType::FPSProjectile: StartRoutine(FPSProjectileRoutine()); break;
+    case ShootObjectType::FPSBeam: StartRoutine(FPSBeamRoutine()); break;
+    case ShootObjectType::FPSEffect: StartRoutine(FPSEffectRoutine()); break;
     default: break;  // turret kinds are fired with Shoot
   }
 }
@@ -384,7 +384,7 @@ Routine ShootObject::FPSProjectileRoutine() {
   while (true) {
     const float dt = engine().time().fixedStep;
     float step = speed * dt;
-    platform::RaycastHit cast;
+    platform::RayHit cast;
     if (engine().physics().SphereCast(t.position(), hitRadius, t.forward(), cast, step))
       step = cast.distance + hitRadius;  // so that the trigger reaches the obstacle
     t.SetPosition(t.position() + t.forward() * step);
@@ -397,7 +397,7 @@ Routine ShootObject::FPSProjectileRoutine() {
 }
 
 void ShootObject::OnTriggerContact(platform::Collider& other) {
-  if (type != _ShootObjectType::FPSProjectile || hit) return;
+  if (type != ShootObjectType::FPSProjectile || hit) return;
   hit = true;
   const Vec3 p = transform().position();
   if (attInstance) attInstance->impactPoint = p;
@@ -411,7 +411,7 @@ Routine ShootObject::FPSBeamRoutine() {
   if (Transform* sp = shootPoint.get()) t.SetParent(sp);
   float elapsed = 0.0f;
   while (elapsed < beamDuration) {
-    platform::RaycastHit cast;
+    platform::RayHit cast;
     float length = 9999.0f;
     if (engine().physics().SphereCast(t.position(), hitRadius, t.forward(), cast)) {
       length = cast.distance;
@@ -440,7 +440,7 @@ Routine ShootObject::FPSBeamRoutine() {
 Routine ShootObject::FPSEffectRoutine() {
   co_await platform::Seconds(0.05f);
   Transform& t = transform();
-  platform::RaycastHit cast;
+  platform::RayHit cast;
   if (engine().physics().SphereCast(t.position(), 0.5f * hitRadius, t.forward(), cast)) {
     FPSHit(cast.collider ? cast.collider->attachedObject().Get<Unit>() : nullptr, cast.point);
     HitEffect(cast.point);

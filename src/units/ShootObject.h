@@ -24,7 +24,7 @@ namespace vessar {
 class AttackInstance;
 class Unit;
 
-enum class _ShootObjectType { Projectile = 0, Missile = 1, Beam = 2, Effect = 3, FPSProjectile = 4, FPSBeam = 5, FPSEffect = 6 };
+enum class ShootObjectType { Projectile = 0, Missile = 1, Beam = 2, Effect = 3, FPSProjectile = 4, FPSBeam = 5, FPSEffect = 6 };
 
 // The one processed attack of a volley, shared by its shoot objects. Blocks are recycled, so a
 // steady stream of volleys allocates nothing.
@@ -36,7 +36,7 @@ class ShootObject final : public platform::Component {
   VESSAR_COMPONENT(ShootObject)
 
  public:
-  _ShootObjectType type = _ShootObjectType::Projectile;
+  ShootObjectType type = ShootObjectType::Projectile;
   float speed = 5.0f;
   float beamDuration = 0.5f;
   platform::Ref<platform::Transform> shootPoint;  // run time: the muzzle it was fired from
@@ -110,5 +110,5 @@ class ShootObject final : public platform::Component {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_ShootObjectType, "Projectile", "Missile", "Beam", "Effect", "FPSProjectile", "FPSBeam",
+VESSAR_ENUM_NAMES(vessar::ShootObjectType, "Projectile", "Missile", "Beam", "Effect", "FPSProjectile", "FPSBeam",
                   "FPSEffect")

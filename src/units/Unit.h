@@ -35,7 +35,7 @@ class AttackInstance;
 struct AttackerStats;
 class UnitAnimation;
 
-enum class _TargetPriority { Nearest = 0, Weakest = 1, Toughest = 2, First = 3, Random = 4 };
+enum class TargetPriority { Nearest = 0, Weakest = 1, Toughest = 2, First = 3, Random = 4 };
 
 class Unit : public platform::Component {
   VESSAR_COMPONENT(Unit)
@@ -96,7 +96,7 @@ class Unit : public platform::Component {
   platform::Ref<platform::SceneObject> localShootObject;
 
   // Targeting and turret.
-  _TargetPriority targetPriority = _TargetPriority::Random;
+  TargetPriority targetPriority = TargetPriority::Random;
   platform::Ref<platform::Transform> barrelObject;
   std::vector<platform::Ref<platform::Transform>> shootPoints;
   bool rotateTurretAimInXAxis = true;
@@ -334,4 +334,4 @@ class Unit : public platform::Component {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_TargetPriority, "Nearest", "Weakest", "Toughest", "First", "Random")
+VESSAR_ENUM_NAMES(vessar::TargetPriority, "Nearest", "Weakest", "Toughest", "First", "Random")

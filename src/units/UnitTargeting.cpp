@@ -38,13 +38,13 @@ bool InField(const Quat& scanRot, const Vec3& from, const Vec3& to, float fov, f
 
 // The score a priority ranks by, lower is better; +inf never wins. Toughest counts from 0, so a
 // unit without hit points is never the toughest.
-float Score(_TargetPriority priority, Unit& candidate, float distance) {
+float Score(TargetPriority priority, Unit& candidate, float distance) {
   switch (priority) {
-    case _TargetPriority::Nearest: return distance;
-    case _TargetPriority::Weakest: return candidate.HP;
-    case _TargetPriority::Toughest: return candidate.HP > 0.0f ? -candidate.HP : std::numeric_limits<float>::infinity();
-    case _TargetPriority::First: return candidate.GetDistFromDestination();
-    case _TargetPriority::Random: break;
+    case TargetPriority::Nearest: return distance;
+    case TargetPriority::Weakest: return candidate.HP;
+    case TargetPriority::Toughest: return candidate.HP > 0.0f ? -candidate.HP : std::numeric_limits<float>::infinity();
+    case TargetPriority::First: return candidate.GetDistFromDestination();
+    case TargetPriority::Random: break;
   }
   return 0.0f;
 }
@@ -75,9 +75,9 @@ void Unit::OnActivate() {
 
 void Unit::IterateTargetPriority(int i) {
   int next = static_cast<int>(targetPriority) + i;
-  if (next < 0) next = static_cast<int>(_TargetPriority::Random);
-  if (next > static_cast<int>(_TargetPriority::Random)) next = static_cast<int>(_TargetPriority::Nearest);
-  targetPriority = static_cast<_TargetPriority>(next);
+  if (next < 0) next = static_cast<int>(TargetPriority::Random);
+  if (next > static_cast<int>(TargetPriority::Random)) next = static_cast<int>(TargetPriority::Nearest);
+  targetPriority = static_cast<TargetPriority>(next);
 }
 
 void Unit::ChangeScanAngle(int angle) {
@@ -138,7 +138,7 @@ Unit* Unit::ChooseTarget() {
   const Vec3 pos = thisT->position();
   const float range = GetRange();
   const float minRange = GetRangeMin();
-  const _TargetPriority priority = targetPriority;
+  const TargetPriority priority = targetPriority;
   const bool directional = directionalTargeting;
   const Quat scanRot = dirScanRot;
   const float fov = dirScanFOV;
@@ -154,7 +154,7 @@ Unit* Unit::ChooseTarget() {
   };
 
   platform::Physics& physics = engine().physics();
-  if (priority == _TargetPriority::Random) {
+  if (priority == TargetPriority::Random) {
     std::vector<Candidate>& found = RandomScratch();
     found.clear();
     physics.ForEachCentreInSphere(pos, range, maskTarget, [&](const platform::Physics::CentreHit& hit) {
@@ -171,7 +171,7 @@ Unit* Unit::ChooseTarget() {
   }
 
   Unit* best = nullptr;
-  float bestScore = priority == _TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
+  float bestScore = priority == TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
   std::uint32_t bestSerial = std::numeric_limits<std::uint32_t>::max();
   physics.ForEachCentreInSphere(pos, range, maskTarget, [&](const platform::Physics::CentreHit& hit) {
     float distance;
@@ -198,12 +198,12 @@ Unit* Unit::ChooseTargetFromList() {
     });
   }
   if (candidates.empty()) return nullptr;
-  if (targetPriority == _TargetPriority::Random) {
+  if (targetPriority == TargetPriority::Random) {
     const int k = engine().random().RangeInt(0, static_cast<int>(candidates.size()));
     return candidates[static_cast<std::size_t>(k)];
   }
   Unit* best = nullptr;
-  float bestScore = targetPriority == _TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
+  float bestScore = targetPriority == TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
   for (Unit* u : candidates) {
     const float score = Score(targetPriority, *u, platform::Distance(pos, u->transform().position()));
     if (score < bestScore) {
@@ -338,7 +338,7 @@ bool Unit::AimOnAngles(Transform& turret, Transform& barrel, const Vec3& aim, fl
   const Vec3& offset = barrel.localPosition();
   if (offset != Vec3(0.0f)) {
     const Vec3 inTurret = aimTurretRot_ * (turret.localScale() * offset);
-    barrelPos += aimBase_ ? aimBase_->TransformVector(inTurret) : inTurret;
+    barrelPos += aimBase_ ? aimBase_->ToWorldVector(inTurret) : inTurret;
   }
   const float share =
       aimMaxRange_ > 0.0f ? std::min(1.0f, platform::Distance(turretPos, aim) / aimMaxRange_) : 1.0f;
@@ -389,7 +389,7 @@ void Unit::AimTurret(float dt) {
       aimBaseVersion_ = base->version();
       aimTurretOffset_ = turret->localPosition();
       aimBaseRot_ = base->rotation();
-      aimTurretPos_ = base->TransformPoint(aimTurretOffset_);
+      aimTurretPos_ = base->ToWorldPoint(aimTurretOffset_);
       aimBaseUpright_ = AngleAbout(aimBaseRot_, 1, aimBaseYaw_);
     }
   } else {
@@ -419,7 +419,7 @@ void Unit::AimTurret(float dt) {
       const Vec3& offset = barrel->localPosition();
       if (offset != Vec3(0.0f)) {
         const Vec3 inTurret = turretLocal * (turret->localScale() * offset);
-        barrelPos += base ? base->TransformVector(inTurret) : inTurret;
+        barrelPos += base ? base->ToWorldVector(inTurret) : inTurret;
       }
       const float pitch = PitchTowards(aim - barrelPos);
       const Quat tilt = platform::AngleAxis(pitch - elevation(aim), platform::Right());

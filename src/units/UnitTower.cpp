@@ -87,29 +87,29 @@ void UnitTower::InitTower(int ID) {
 
   const std::uint32_t ground = platform::Physics::LayerBit(Vessar::GetLayerCreep());
   const std::uint32_t flying = platform::Physics::LayerBit(Vessar::GetLayerCreepF());
-  const std::uint32_t byMode = targetMode == _TargetMode::Air      ? flying
-                               : targetMode == _TargetMode::Ground ? ground
+  const std::uint32_t byMode = targetMode == TargetMode::Air      ? flying
+                               : targetMode == TargetMode::Ground ? ground
                                                                    : ground | flying;
   switch (type) {
-    case _TowerType::Turret:
+    case TowerType::Turret:
       maskTarget = byMode;
       StartRoutine(ScanForTargetRoutine());
       StartRoutine(TurretRoutine());
       break;
-    case _TowerType::AOE:
+    case TowerType::AOE:
       maskTarget = byMode;
       StartRoutine(AOERoutine());
       break;
-    case _TowerType::Support:
+    case TowerType::Support:
       maskTarget = platform::Physics::LayerBit(Vessar::GetLayerTower());
       StartRoutine(SupportRoutine());
       break;
-    case _TowerType::Resource: StartRoutine(ResourceRoutine()); break;
-    case _TowerType::Mine:
+    case TowerType::Resource: StartRoutine(ResourceRoutine()); break;
+    case TowerType::Mine:
       maskTarget = ground;
       StartRoutine(MineRoutine());
       break;
-    case _TowerType::Block: break;
+    case TowerType::Block: break;
   }
 }
 
@@ -133,12 +133,12 @@ void UnitTower::UnBuild() {
 
 void UnitTower::Sell() {
   // Once is enough: a second sale during deconstruction would pay twice.
-  if (!canBeSold || destroyed || construction == _Construction::Deconstructing) return;
+  if (!canBeSold || destroyed || construction == Construction::Deconstructing) return;
   UnBuild();
 }
 
 Routine UnitTower::Building(bool isUpgrade, float duration, bool reverse) {
-  construction = reverse ? _Construction::Deconstructing : _Construction::Constructing;
+  construction = reverse ? Construction::Deconstructing : Construction::Constructing;
   float elapsed = 0.0f;
   buildProgress = 0.0f;
   if (hideWhenBuilding && !reverse) {
@@ -175,7 +175,7 @@ Routine UnitTower::Building(bool isUpgrade, float duration, bool reverse) {
     elapsed += engine().time().frameDelta;
     buildProgress = duration > 0.0f ? (reverse ? (duration - elapsed) / duration : elapsed / duration) : 1.0f;
   }
-  construction = _Construction::None;
+  construction = Construction::None;
   buildProgress = 1.0f;
 
   if (!reverse) {
@@ -213,8 +213,8 @@ std::string UnitTower::Upgrade(int ID) {
   if (nextLevelTowerList.empty() && lastStat) return "Tower is at maximum level!";
   // A tower going, gone or still going up cannot take another level.
   if (destroyed) return "Tower is destroyed!";
-  if (construction == _Construction::Deconstructing) return "Tower is being sold!";
-  if (construction == _Construction::Constructing) return "Tower is under construction!";
+  if (construction == Construction::Deconstructing) return "Tower is being sold!";
+  if (construction == Construction::Constructing) return "Tower is under construction!";
   const std::vector<int> price = GetCost(ID);
   if (price.empty() && lastStat) return "Tower is at maximum level!";
   if (ResourceManager::HasSufficientResource(price) != -1) return "Insufficient Resource";
@@ -383,14 +383,14 @@ std::string UnitTower::GetDespStats() const {
   if (stat.useCustomDesp) return stat.desp;
   std::string text;
   auto pct = [](float v) { return fmt::format("{:.0f}", v * 100.0f); };
-  if (type == _TowerType::Turret || type == _TowerType::AOE || type == _TowerType::Mine) {
+  if (type == TowerType::Turret || type == TowerType::AOE || type == TowerType::Mine) {
     const float min = GetDamageMin();
     const float max = GetDamageMax();
     if (max > 0.0f) {
       text += min == max ? fmt::format("Damage:\t\t {:.0f}", max) : fmt::format("Damage:\t\t {:.0f}-{:.0f}", min, max);
     }
     if (GetAOERadius() > 0.0f) text += " (AOE)";
-    if (type != _TowerType::Mine && GetCooldown() > 0.0f) text += fmt::format("\nCooldown:\t {:.1f}s", GetCooldown());
+    if (type != TowerType::Mine && GetCooldown() > 0.0f) text += fmt::format("\nCooldown:\t {:.1f}s", GetCooldown());
     if (!text.empty()) text += "\n";
     if (GetCritChance() > 0.0f) text += "\n" + pct(GetCritChance()) + "% Chance to score critical hit";
     const Stun stun = GetStun();
@@ -407,7 +407,7 @@ std::string UnitTower::GetDespStats() const {
     if (ik.IsValid()) text += "\n" + pct(ik.chance) + "% Chance to kill target instantly";
     return text;
   }
-  if (type == _TowerType::Support) {
+  if (type == TowerType::Support) {
     const vessar::Buff& buff = GetBuff();
     if (buff.damageBuff > 0.0f) text += "Damage Buff: " + pct(buff.damageBuff) + "%";
     if (buff.cooldownBuff > 0.0f) text += "\nCooldown Buff: " + pct(buff.cooldownBuff) + "%";
@@ -423,7 +423,7 @@ std::string UnitTower::GetDespStats() const {
     }
     return text;
   }
-  if (type == _TowerType::Resource) return "Regenerate resource overtime";
+  if (type == TowerType::Resource) return "Regenerate resource overtime";
   return "";
 }
 

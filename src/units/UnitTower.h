@@ -14,16 +14,16 @@
 
 namespace vessar {
 
-enum class _TowerType { Turret = 0, AOE = 1, Support = 2, Resource = 3, Mine = 4, Block = 5 };
-enum class _TargetMode { Hybrid = 0, Air = 1, Ground = 2 };
-enum class _Construction { None = 0, Constructing = 1, Deconstructing = 2 };
+enum class TowerType { Turret = 0, AOE = 1, Support = 2, Resource = 3, Mine = 4, Block = 5 };
+enum class TargetMode { Hybrid = 0, Air = 1, Ground = 2 };
+enum class Construction { None = 0, Constructing = 1, Deconstructing = 2 };
 
 class UnitTower : public Unit {
   VESSAR_COMPONENT(UnitTower)
 
  public:
-  _TowerType type = _TowerType::Turret;
-  _TargetMode targetMode = _TargetMode::Hybrid;
+  TowerType type = TowerType::Turret;
+  TargetMode targetMode = TargetMode::Hybrid;
   bool disableInBuildManager = false;
   bool canBeSold = true;
   int FPSWeaponID = -1;
@@ -37,7 +37,7 @@ class UnitTower : public Unit {
   platform::Ref<platform::SceneObject> builtEffect;
   bool destroyBuiltEffect = true;
   float destroyBuiltDuration = 1.5f;
-  _Construction construction = _Construction::None;
+  Construction construction = Construction::None;
   // The platform and grid node the tower stands on; set by the platform (none without one).
   platform::Ref<platform::SceneObject> occupiedPlatform;
   int occupiedNode = -1;
@@ -56,7 +56,7 @@ class UnitTower : public Unit {
   void IterateTargetPriority(int i = 1) override;
   void ChangeScanAngle(int angle) override;
   void Destroyed(float delay = 0.0f) override;
-  bool IsInConstruction() override { return construction != _Construction::None; }
+  bool IsInConstruction() override { return construction != Construction::None; }
 
   // Enters play with instance serial ID: built, pre-placed, or replacing an upgraded tower.
   void InitTower(int ID);
@@ -65,7 +65,7 @@ class UnitTower : public Unit {
   void UnBuild();
   // Deconstructs the tower for its refund; nothing when it cannot be sold or is already going.
   void Sell();
-  float GetBuildProgress() const { return construction != _Construction::None ? buildProgress : 0.0f; }
+  float GetBuildProgress() const { return construction != Construction::None ? buildProgress : 0.0f; }
   // 0: no upgrade, 1: one, 2: two branches.
   int ReadyToBeUpgrade() const;
   // "" when done, else the refusal to show.
@@ -79,7 +79,7 @@ class UnitTower : public Unit {
   void AddValue(const std::vector<int>& list);
   int GetLevel() const { return level; }
   void SetLevel(int lvl) { level = lvl; }
-  bool DealDamage() const { return type == _TowerType::Turret || type == _TowerType::AOE || type == _TowerType::Mine; }
+  bool DealDamage() const { return type == TowerType::Turret || type == TowerType::AOE || type == TowerType::Mine; }
   bool IsSampleTower() const { return isSampleTower; }
   void SetAsSampleTower(UnitTower* tower);
   static bool InDragNDrop() { return inDragNDropRoutine; }
@@ -117,6 +117,6 @@ class UnitTower : public Unit {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_TowerType, "Turret", "AOE", "Support", "Resource", "Mine", "Block")
-VESSAR_ENUM_NAMES(vessar::_TargetMode, "Hybrid", "Air", "Ground")
-VESSAR_ENUM_NAMES(vessar::_Construction, "None", "Constructing", "Deconstructing")
+VESSAR_ENUM_NAMES(vessar::TowerType, "Turret", "AOE", "Support", "Resource", "Mine", "Block")
+VESSAR_ENUM_NAMES(vessar::TargetMode, "Hybrid", "Air", "Ground")
+VESSAR_ENUM_NAMES(vessar::Construction, "None", "Constructing", "Deconstructing")

@@ -61,7 +61,7 @@ void UnitTower::PlaceSampleUnder(const Vec3& cursor) {
   const platform::Camera* camera = platform::Camera::Main(engine());
   if (!camera) return;  // nowhere to look from: the sample stays where it is
   const platform::Ray ray = camera->ScreenToRay(cursor);
-  platform::RaycastHit hit;
+  platform::RayHit hit;
   if (engine().physics().RayCast(ray, hit)) {
     transform().SetPosition(hit.point);
   } else {
@@ -80,7 +80,7 @@ platform::Routine UnitTower::DragNDropRoutine(int pointerID) {
   platform::Engine& e = engine();
   const platform::Input& input = e.input();
   BuildInfo info;
-  info.status = _TileStatus::NoPlatform;
+  info.status = TileStatus::NoPlatform;
   bool build = false;
   while (inDragNDropRoutine && !input.KeyPressed(platform::Key::Escape)) {
     const platform::Touch* touch = pointerID >= 0 ? input.FindTouch(pointerID) : nullptr;
@@ -88,7 +88,7 @@ platform::Routine UnitTower::DragNDropRoutine(int pointerID) {
     if (pointerID >= 0 && !touch) break;
     const Vec3 cursor = touch ? Vec3(touch->position.x, touch->position.y, 0.0f) : input.pointerPosition();
     info = BuildManager::CheckBuildPoint(cursor, prefabID);
-    if (info.status == _TileStatus::NoPlatform) {
+    if (info.status == TileStatus::NoPlatform) {
       PlaceSampleUnder(cursor);
     } else {
       const PlatformTD* on = info.platform.get();

@@ -16,7 +16,7 @@ platform::Vec3 Utility::GetWorldScale(const platform::Transform& transform) {
 
 void Utility::CollectChildRenderers(const platform::SceneObject& root, std::vector<platform::Renderer*>& out) {
   const platform::Transform& t = root.transform();
-  for (int i = 0; i < t.childCount(); ++i) platform::Renderer::CollectInTree(t.GetChild(i)->object(), out);
+  for (int i = 0; i < t.numChildren(); ++i) platform::Renderer::CollectInTree(t.child(i)->object(), out);
 }
 
 void Utility::DisableAllChildRendererRecursively(const platform::SceneObject& root) {
@@ -34,7 +34,7 @@ void Utility::EnbleAllChildRendererRecursively(const platform::SceneObject& root
 void Utility::DestroyColliderRecursively(const platform::SceneObject& root) {
   const platform::Transform& t = root.transform();
   std::vector<platform::Collider*> colliders;
-  for (int i = 0; i < t.childCount(); ++i) t.GetChild(i)->object().FindAllInChildren<platform::Collider>(colliders, true);
+  for (int i = 0; i < t.numChildren(); ++i) t.child(i)->object().FindAllInChildren<platform::Collider>(colliders, true);
   for (platform::Collider* c : colliders) c->engine().Destroy(c);
 }
 

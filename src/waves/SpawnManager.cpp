@@ -40,19 +40,19 @@ void SpawnManager::OnFirstTick() {
     Log::Info("DefaultPath on SpawnManager not assigned, auto search for one");
     defaultPath = engine().First<PathTD>();
   }
-  if (spawnLimit == _SpawnLimit::Infinite || procedurallyGenerateWave) {
+  if (spawnLimit == SpawnLimit::Infinite || procedurallyGenerateWave) {
     waveGenerator.Init();
     if (defaultPath && waveGenerator.pathList.empty()) waveGenerator.pathList.push_back(defaultPath);
   }
-  if (spawnLimit == _SpawnLimit::Finite && procedurallyGenerateWave) {
+  if (spawnLimit == SpawnLimit::Finite && procedurallyGenerateWave) {
     for (int i = 0; i < WaveCount(); ++i) {
       // No path for the generator: the authored wave stays.
       if (std::optional<Wave> wave = waveGenerator.Generate(i, engine().random())) waveList[static_cast<std::size_t>(i)] = std::move(*wave);
     }
-  } else if (spawnLimit == _SpawnLimit::Infinite) {
+  } else if (spawnLimit == SpawnLimit::Infinite) {
     waveList.clear();
   }
-  if (spawnLimit == _SpawnLimit::Finite)
+  if (spawnLimit == SpawnLimit::Finite)
     for (int i = 0; i < WaveCount(); ++i) waveList[static_cast<std::size_t>(i)].waveID = i;
   if (autoStart) StartRoutine(AutoStartRoutine());
 }
@@ -68,22 +68,22 @@ float SpawnManager::GetAutoStartDelay() { return instance ? instance->autoStartD
 int SpawnManager::GetCurrentWaveID() { return instance ? instance->currentWaveID : 0; }
 
 int SpawnManager::GetTotalWaveCount() {
-  if (!instance || instance->spawnLimit == _SpawnLimit::Infinite) return -1;
+  if (!instance || instance->spawnLimit == SpawnLimit::Infinite) return -1;
   return instance->WaveCount();
 }
 
 float SpawnManager::GetTimeToNextSpawn() {
   if (!instance) return -1.0f;
   const SpawnManager& m = *instance;
-  if (m.spawnMode != _SpawnMode::Continous) return -1.0f;
-  if (m.spawnLimit == _SpawnLimit::Finite && m.currentWaveID >= m.WaveCount() - 1) return -1.0f;
+  if (m.spawnMode != SpawnMode::Continous) return -1.0f;
+  if (m.spawnLimit == SpawnLimit::Finite && m.currentWaveID >= m.WaveCount() - 1) return -1.0f;
   return m.spawnCD;
 }
 
 int SpawnManager::GetActiveUnitCount() { return instance ? instance->activeUnitCount : 0; }
 
 bool SpawnManager::IsAllWaveCleared() {
-  if (!instance || instance->spawnLimit == _SpawnLimit::Infinite) return false;
+  if (!instance || instance->spawnLimit == SpawnLimit::Infinite) return false;
   return instance->waveClearedCount >= instance->WaveCount();
 }
 
@@ -113,7 +113,7 @@ int SpawnManager::AddDestroyedSpawn(UnitCreep* unit) {
 void SpawnManager::SpawnRequest() {
   if (GameControl::IsGameOver()) return;
   if (currentWaveID < 0) {
-    if (spawnMode == _SpawnMode::Continous) {
+    if (spawnMode == SpawnMode::Continous) {
       StartRoutine(ContinousSpawnRoutine());
     } else {
       SpawnWaveFinite();
@@ -121,8 +121,8 @@ void SpawnManager::SpawnRequest() {
     GameControl::StartGame();
     return;
   }
-  if (spawnMode == _SpawnMode::Round) {
-    if (spawnLimit == _SpawnLimit::Finite) {
+  if (spawnMode == SpawnMode::Round) {
+    if (spawnLimit == SpawnLimit::Finite) {
       const Wave* current = currentWaveID < WaveCount() ? &waveList[static_cast<std::size_t>(currentWaveID)] : nullptr;
       if (!current || !current->cleared) return;
     } else if (!waveList.empty()) {
@@ -138,13 +138,13 @@ float SpawnManager::SpawnWaveFinite() {
   if (spawning) return 0.0f;
   spawning = true;
   currentWaveID += 1;
-  if (spawnLimit == _SpawnLimit::Finite && currentWaveID >= WaveCount()) return 0.0f;
+  if (spawnLimit == SpawnLimit::Finite && currentWaveID >= WaveCount()) return 0.0f;
 
   Log::Info(fmt::format("spawning wave{}", currentWaveID + 1));
   Vessar::OnNewWave(currentWaveID + 1);
 
   Wave* wave = nullptr;
-  if (spawnLimit == _SpawnLimit::Infinite) {
+  if (spawnLimit == SpawnLimit::Infinite) {
     std::optional<Wave> generated = waveGenerator.Generate(currentWaveID, engine().random());
     // No path to generate on: nothing more can spawn; `spawning` stays set like an exhausted list.
     if (!generated) return 0.0f;
@@ -155,8 +155,8 @@ float SpawnManager::SpawnWaveFinite() {
     wave = &waveList[static_cast<std::size_t>(currentWaveID)];
   }
 
-  if (spawnMode == _SpawnMode::Continous &&
-      (spawnLimit == _SpawnLimit::Infinite || currentWaveID < WaveCount() - 1))
+  if (spawnMode == SpawnMode::Continous &&
+      (spawnLimit == SpawnLimit::Infinite || currentWaveID < WaveCount() - 1))
     Vessar::OnSpawnTimer(wave->duration);
 
   const int waveID = wave->waveID;
@@ -187,7 +187,7 @@ Routine SpawnManager::ContinousSpawnRoutine() {
   while (true) {
     if (GameControl::IsGameOver()) co_return;
     spawnCD = SpawnWaveFinite();
-    if (spawnLimit == _SpawnLimit::Finite && currentWaveID >= WaveCount()) co_return;
+    if (spawnLimit == SpawnLimit::Finite && currentWaveID >= WaveCount()) co_return;
     co_await platform::NextFrame();
     while (spawnCD > 0.0f) {
       spawnCD -= engine().time().frameDelta;
@@ -244,8 +244,8 @@ Routine SpawnManager::SpawnSubWaveRoutine(int waveID, int subWaveIndex) {
   co_await platform::Seconds(0.5f);
   // A further wave to skip to: always in an endless list (which holds only the waves not yet
   // cleared, so its length says nothing), else while the current wave is not the last.
-  const bool furtherWave = spawnLimit == _SpawnLimit::Infinite || currentWaveID <= WaveCount() - 2;
-  if (furtherWave && (spawnMode == _SpawnMode::Continous || spawnMode == _SpawnMode::WaveCleared) && allowSkip)
+  const bool furtherWave = spawnLimit == SpawnLimit::Infinite || currentWaveID <= WaveCount() - 2;
+  if (furtherWave && (spawnMode == SpawnMode::Continous || spawnMode == SpawnMode::WaveCleared) && allowSkip)
     Vessar::OnEnableSpawn();
 }
 
@@ -289,7 +289,7 @@ Routine SpawnManager::StartNextWaveRoutine() {
 // ---- clearing ----
 
 Wave* SpawnManager::FindWave(int waveID) {
-  if (spawnLimit == _SpawnLimit::Finite) {
+  if (spawnLimit == SpawnLimit::Finite) {
     if (waveID < 0 || waveID >= WaveCount()) return nullptr;
     return &waveList[static_cast<std::size_t>(waveID)];
   }
@@ -322,18 +322,18 @@ void SpawnManager::ClearWave(Wave& wave) {
   GameControl::GainLife(wave.lifeGain + PerkManager::GetLifeWaveClearedModifier());
   AbilityManager::GainEnergy(wave.energyGain + static_cast<int>(PerkManager::GetEnergyWaveClearedModifier()));
 
-  if (spawnLimit == _SpawnLimit::Infinite)
+  if (spawnLimit == SpawnLimit::Infinite)
     std::erase_if(waveList, [waveID](const Wave& w) { return w.waveID == waveID; });
 
   if (IsAllWaveCleared()) {
     GameControl::GameOver(true);
-  } else if (spawnMode == _SpawnMode::Round) {
+  } else if (spawnMode == SpawnMode::Round) {
     Vessar::OnEnableSpawn();
   }
 }
 
 void SpawnManager::StartNextWaveIfIdle() {
-  if (IsAllWaveCleared() || activeUnitCount != 0 || spawning || spawnMode != _SpawnMode::WaveCleared) return;
+  if (IsAllWaveCleared() || activeUnitCount != 0 || spawning || spawnMode != SpawnMode::WaveCleared) return;
   SpawnWaveFinite();
 }
 

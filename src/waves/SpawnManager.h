@@ -16,15 +16,15 @@ namespace vessar {
 class PathTD;
 class UnitCreep;
 
-enum class _SpawnMode { Continous = 0, WaveCleared = 1, Round = 2 };
-enum class _SpawnLimit { Finite = 0, Infinite = 1 };
+enum class SpawnMode { Continous = 0, WaveCleared = 1, Round = 2 };
+enum class SpawnLimit { Finite = 0, Infinite = 1 };
 
 class SpawnManager final : public platform::Component {
   VESSAR_COMPONENT(SpawnManager)
 
  public:
-  _SpawnMode spawnMode = _SpawnMode::Continous;
-  _SpawnLimit spawnLimit = _SpawnLimit::Finite;
+  SpawnMode spawnMode = SpawnMode::Continous;
+  SpawnLimit spawnLimit = SpawnLimit::Finite;
   bool allowSkip = false;
   bool autoStart = false;
   float autoStartDelay = 5.0f;
@@ -91,5 +91,5 @@ class SpawnManager final : public platform::Component {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_SpawnMode, "Continous", "WaveCleared", "Round")
-VESSAR_ENUM_NAMES(vessar::_SpawnLimit, "Finite", "Infinite")
+VESSAR_ENUM_NAMES(vessar::SpawnMode, "Continous", "WaveCleared", "Round")
+VESSAR_ENUM_NAMES(vessar::SpawnLimit, "Finite", "Infinite")

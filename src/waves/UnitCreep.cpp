@@ -92,11 +92,11 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
   }
   distFromDestination = CalculateDistFromDestination();
 
-  if (type == _CreepType::Offense) {
+  if (type == CreepType::Offense) {
     maskTarget = 1u << Vessar::GetLayerTower();
     StartRoutine(ScanForTargetRoutine());
     StartRoutine(TurretRoutine());
-  } else if (type == _CreepType::Support) {
+  } else if (type == CreepType::Support) {
     maskTarget = (1u << Vessar::GetLayerCreep()) | (1u << Vessar::GetLayerCreepF());
     StartRoutine(SupportRoutine());
   }
@@ -167,7 +167,7 @@ bool IsFacing(const platform::Quat& q, const Vec3& look) {
 }  // namespace
 
 bool UnitCreep::MoveToPoint(const Vec3& point) {
-  if (type == _CreepType::Offense && stopToAttack && target) return false;
+  if (type == CreepType::Offense && stopToAttack && target) return false;
 
   Transform& t = transform();
   const Vec3 position = t.position();

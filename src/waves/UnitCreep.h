@@ -17,7 +17,7 @@ class PathTD;
 class SubPath;
 struct NodeTD;
 
-enum class _CreepType : std::uint8_t { Default = 0, Offense = 1, Support = 2 };
+enum class CreepType : std::uint8_t { Default = 0, Offense = 1, Support = 2 };
 
 class UnitCreep : public Unit {
   VESSAR_COMPONENT(UnitCreep)
@@ -39,7 +39,7 @@ class UnitCreep : public Unit {
   int waypointID = 1;
   float distFromDestination = 0.0f;
   int subWaypointID = 0;
-  _CreepType type = _CreepType::Default;
+  CreepType type = CreepType::Default;
   bool stopToAttack = false;
   bool rotateTowardsDestination = true;
   bool rotateTowardsDestinationX = true;
@@ -97,4 +97,4 @@ class UnitCreep : public Unit {
 
 }  // namespace vessar
 
-VESSAR_ENUM_NAMES(vessar::_CreepType, "Default", "Offense", "Support")
+VESSAR_ENUM_NAMES(vessar::CreepType, "Default", "Offense", "Support")

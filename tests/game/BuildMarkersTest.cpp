@@ -68,9 +68,9 @@ class BuildMarkersTest : public LevelFixture {
     indicators->rangeIndicatorCone = &Marker("Cone", false, platform::Primitive::Sector).transform();
 
     MakeLevel();  // brings the level up: paths, platforms, build manager, then the markers
-    turret = TowerTemplate(_TowerType::Turret, 10, {2, 0});
-    harvester = TowerTemplate(_TowerType::Resource, 11, {1, 0});
-    scanner = TowerTemplate(_TowerType::Turret, 12, {1, 9});
+    turret = TowerTemplate(TowerType::Turret, 10, {2, 0});
+    harvester = TowerTemplate(TowerType::Resource, 11, {1, 0});
+    scanner = TowerTemplate(TowerType::Turret, 12, {1, 9});
     scanner->directionalTargeting = true;
     scanner->dirScanAngle = 30.0f;
     scanner->dirScanFOV = 90.0f;
@@ -92,7 +92,7 @@ class BuildMarkersTest : public LevelFixture {
     child->Add<platform::Renderer>()->material.translucent = !tile;
     return *root;
   }
-  UnitTower* TowerTemplate(_TowerType kind, int prefabID, std::vector<int> cost) {
+  UnitTower* TowerTemplate(TowerType kind, int prefabID, std::vector<int> cost) {
     SceneObject* t = engine.CreateTemplate("Tower" + std::to_string(prefabID));
     auto* tower = t->Add<UnitTower>();
     tower->type = kind;
@@ -134,7 +134,7 @@ class BuildMarkersTest : public LevelFixture {
   bool Shown(const platform::Ref<SceneObject>& marker) const { return marker && marker->activeInTree(); }
   // Starts dragging tower index ID and lets the drag take the pointer.
   void StartDrag(int ID) {
-    build->buildMode = _BuildMode::DragNDrop;
+    build->buildMode = BuildMode::DragNDrop;
     ASSERT_EQ(BuildManager::BuildTower(ID, nullptr), "");
     Frame();
     ASSERT_TRUE(BuildManager::InDragNDrop());
@@ -175,7 +175,7 @@ TEST_F(BuildMarkersTest, MarkersStartHiddenUnderTheControlAndTileMarkersTakeTheG
   EXPECT_EQ(indicators->indicatorCursorObj->name, "TileIndicator_Cursor");
   EXPECT_EQ(indicators->indicatorSelectedObj->transform().localScale(), Vec3(1, 1, 1));
   ASSERT_TRUE(indicators->indicatorSelectedRenderer);
-  EXPECT_EQ(&indicators->indicatorSelectedRenderer->object(), &indicators->indicatorSelectedObj->transform().GetChild(0)->object());
+  EXPECT_EQ(&indicators->indicatorSelectedRenderer->object(), &indicators->indicatorSelectedObj->transform().child(0)->object());
 }
 
 TEST_F(BuildMarkersTest, TheBuildTileMarkerIsGreenOnlyWhereATowerMayGo) {
@@ -183,15 +183,15 @@ TEST_F(BuildMarkersTest, TheBuildTileMarkerIsGreenOnlyWhereATowerMayGo) {
     const char* name;
     Vec3 at;
     int towerID;
-    _TileStatus status;
+    TileStatus status;
     bool shown;
     platform::Color colour;
   };
   const Case cases[] = {
-      {"free tile", Cell(3, 2), -1, _TileStatus::Available, true, IndicatorControl::Green()},
-      {"route entry", Cell(0, 0), -1, _TileStatus::Blocked, true, IndicatorControl::Red()},
-      {"type not allowed here", Cell(3, 2), 99, _TileStatus::Unavailable, true, IndicatorControl::Red()},
-      {"off every platform", Vec3(0, 0, 8), -1, _TileStatus::NoPlatform, false, IndicatorControl::Green()},
+      {"free tile", Cell(3, 2), -1, TileStatus::Available, true, IndicatorControl::Green()},
+      {"route entry", Cell(0, 0), -1, TileStatus::Blocked, true, IndicatorControl::Red()},
+      {"type not allowed here", Cell(3, 2), 99, TileStatus::Unavailable, true, IndicatorControl::Red()},
+      {"off every platform", Vec3(0, 0, 8), -1, TileStatus::NoPlatform, false, IndicatorControl::Green()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,7 +242,7 @@ TEST_F(BuildMarkersTest, ASelectedTowerShowsItsRangeAsACircleOrACone) {
   ASSERT_TRUE(Shown(indicators->rangeIndicatorObj));
   EXPECT_FALSE(Shown(indicators->rangeIndicatorConeObj));
   EXPECT_EQ(indicators->rangeIndicatorObj->transform().parent(), &plain->transform());
-  EXPECT_EQ(indicators->rangeIndicatorObj->transform().lossyScale(), Vec3(8, 1, 8));  // range 4
+  EXPECT_EQ(indicators->rangeIndicatorObj->transform().worldScale(), Vec3(8, 1, 8));  // range 4
   EXPECT_TRUE(Shown(indicators->indicatorSelectedObj));
   EXPECT_EQ(SelectedColour(), IndicatorControl::Green());
 
@@ -252,14 +252,14 @@ TEST_F(BuildMarkersTest, ASelectedTowerShowsItsRangeAsACircleOrACone) {
   EXPECT_EQ(indicators->rangeIndicatorObj->transform().parent(), &indicators->transform());
   ASSERT_TRUE(Shown(indicators->rangeIndicatorConeObj));
   platform::Transform& cone = indicators->rangeIndicatorConeObj->transform();
-  EXPECT_NEAR(cone.localEulerAngles().y, 30.0f, 1e-3f);
-  EXPECT_NEAR(cone.EulerDegrees().y, 120.0f, 1e-2f);  // the tower's heading plus its scan angle
+  EXPECT_NEAR(cone.localEulerDegrees().y, 30.0f, 1e-3f);
+  EXPECT_NEAR(cone.eulerDegrees().y, 120.0f, 1e-2f);  // the tower's heading plus its scan angle
   EXPECT_EQ(indicators->rangeIndicatorConeObj->FindInChildren<platform::MeshFilter>()->angle, 90.0f);
   aimed->dirScanAngle = 45.0f;
   IndicatorControl::TowerScanAngleChanged(plain);  // not the tower shown: no change
-  EXPECT_NEAR(cone.localEulerAngles().y, 30.0f, 1e-3f);
+  EXPECT_NEAR(cone.localEulerDegrees().y, 30.0f, 1e-3f);
   IndicatorControl::TowerScanAngleChanged(aimed);
-  EXPECT_NEAR(cone.localEulerAngles().y, 45.0f, 1e-3f);
+  EXPECT_NEAR(cone.localEulerDegrees().y, 45.0f, 1e-3f);
 
   // The shown tower leaves play: the markers hide and come home instead of going with it.
   IndicatorControl::TowerRemoved(aimed);
@@ -268,7 +268,7 @@ TEST_F(BuildMarkersTest, ASelectedTowerShowsItsRangeAsACircleOrACone) {
   EXPECT_EQ(cone.parent(), &indicators->transform());
   EXPECT_EQ(IndicatorControl::GetCurrentTower(), nullptr);
 
-  for (UnitTower* kind : {harvester, TowerTemplate(_TowerType::Block, 13, {0, 0})}) {
+  for (UnitTower* kind : {harvester, TowerTemplate(TowerType::Block, 13, {0, 0})}) {
     SCOPED_TRACE(static_cast<int>(kind->type));
     UnitTower* t = engine.Instantiate(kind->object(), Cell(5, 2), platform::Identity())->Get<UnitTower>();
     GameControl::SelectTower(t);
@@ -280,7 +280,7 @@ TEST_F(BuildMarkersTest, ASelectedTowerShowsItsRangeAsACircleOrACone) {
 // A tower that hides its children while it is sold hides the range marker standing under it too;
 // the marker comes back as authored the next time a range is shown.
 TEST_F(BuildMarkersTest, ARangeMarkerHiddenWithASoldTowerIsShownAgainLater) {
-  UnitTower* hiding = TowerTemplate(_TowerType::Turret, 15, {0, 0});
+  UnitTower* hiding = TowerTemplate(TowerType::Turret, 15, {0, 0});
   hiding->hideWhenBuilding = true;
   hiding->stats[0].unBuildDuration = 0.2f;
   UnitTower* sold = engine.Instantiate(hiding->object(), Cell(3, 2), platform::Identity())->Get<UnitTower>();
@@ -387,7 +387,7 @@ TEST_F(BuildMarkersTest, ADropOnAFreeTileBuildsThereAndOnlyThenSpends) {
 }
 
 TEST_F(BuildMarkersTest, ATouchDragBuildsWhereTheFingerLiftsAndACancelledTouchBuildsNothing) {
-  build->buildMode = _BuildMode::DragNDrop;
+  build->buildMode = BuildMode::DragNDrop;
   struct Case {
     const char* name;
     platform::TouchEvent end;
@@ -471,7 +471,7 @@ TEST_F(BuildMarkersTest, EscapeARightClickOrTheCancelControlEndsADragUnbuilt) {
   }
 }
 TEST_F(BuildMarkersTest, ADragThatCannotBePaidForDoesNotStart) {
-  build->buildMode = _BuildMode::DragNDrop;
+  build->buildMode = BuildMode::DragNDrop;
   EXPECT_EQ(BuildManager::BuildTower(kScanner, nullptr), "Insufficient Resource   1");  // 9 crystal of 7
   EXPECT_EQ(BuildManager::BuildTower(kHarvester, nullptr), "Cant Build Tower before spawn start");
   EXPECT_EQ(BuildManager::BuildTower(7, nullptr), "Invalid tower");
@@ -506,7 +506,7 @@ TEST_F(BuildMarkersTest, ADragStartedAgainReplacesTheFirstAndALevelEndingMidDrag
 
 // The template of a tower with further levels prices its upgrade; a build pays the first level.
 TEST_F(BuildMarkersTest, ABuildPaysTheFirstLevelsPriceNotTheUpgrades) {
-  UnitTower* twoLevels = TowerTemplate(_TowerType::Turret, 14, {1, 0});
+  UnitTower* twoLevels = TowerTemplate(TowerType::Turret, 14, {1, 0});
   UnitStat next = twoLevels->stats[0];
   next.cost = {4, 0};
   twoLevels->stats.push_back(next);
@@ -514,7 +514,7 @@ TEST_F(BuildMarkersTest, ABuildPaysTheFirstLevelsPriceNotTheUpgrades) {
   ASSERT_EQ(build->towerList.size(), 4u);
   ASSERT_EQ(BuildManager::GetSampleTower(3)->srcTower.get(), &twoLevels->object());
   const BuildInfo info = BuildManager::CheckBuildRay(platform::Ray{Cell(3, 2) + Vec3(0, 10, 0), Vec3(0, -1, 0)});
-  ASSERT_EQ(info.status, _TileStatus::Available);
+  ASSERT_EQ(info.status, TileStatus::Available);
   EXPECT_EQ(BuildManager::BuildTower(3, &info), "");
   EXPECT_EQ(Amounts(), (std::vector<int>{4, 7}));
 }
@@ -537,7 +537,7 @@ TEST(IndicatorControlTest, WithoutMarkerTemplatesEveryOperationDoesNothing) {
   IndicatorControl::TowerRemoved(tower);
   IndicatorControl::ClearIndicatorCursor();
   EXPECT_EQ(IndicatorControl::GetCurrentTower(), nullptr);
-  EXPECT_EQ(indicators->transform().childCount(), 0);
+  EXPECT_EQ(indicators->transform().numChildren(), 0);
 }
 
 TEST(PathLineCrossingTest, TheLineAcrossAPlatformFollowsItsRouteAndItsChanges) {

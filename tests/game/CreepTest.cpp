@@ -185,7 +185,7 @@ TEST_F(CreepTest, PooledAnimatedCreepStandsWhereSpawnedAndPlaysItsClipsFromTheFi
       platform::SceneObject* object = ObjectPoolManager::Spawn(prefab, {7, 0, 3}, platform::Identity());
       auto* creep = object->Get<UnitCreep>();
       creep->Init(nullptr, life, 0);
-      auto* animator = c.animatorOnModel ? object->transform().GetChild(0)->object().Get<platform::Animator>()
+      auto* animator = c.animatorOnModel ? object->transform().child(0)->object().Get<platform::Animator>()
                                          : object->Get<platform::Animator>();
       EXPECT_EQ(object->transform().position(), Vec3(7, 0, 3));
       if (c.animatorOnModel) {
@@ -261,7 +261,7 @@ TEST_F(CreepTest, CreepTemplatesReadTheUnitFieldsAndTheCreepFields) {
   ASSERT_NE(creep, nullptr);
   EXPECT_EQ(creep->unitName, "Runner");
   EXPECT_FLOAT_EQ(creep->defaultHP, 40.0f);
-  EXPECT_EQ(creep->type, _CreepType::Offense);
+  EXPECT_EQ(creep->type, CreepType::Offense);
   EXPECT_FLOAT_EQ(creep->moveSpeed, 5.5f);
   EXPECT_EQ(creep->valueRscMin, (std::vector<int>{1, 2}));
 

@@ -163,7 +163,7 @@ TEST_F(GameControlTest, PauseAndResumeChangeNothingOnceTheLevelIsOver) {
     const float scale = engine.time().timeScale;
     GameControl::GameOver(false);
     for (void (*call)() : c.calls) call();
-    EXPECT_EQ(GameControl::GetGameState(), _GameState::Over);
+    EXPECT_EQ(GameControl::GetGameState(), GameState::Over);
     EXPECT_FLOAT_EQ(engine.time().timeScale, scale);
     EXPECT_EQ(GameControl::IsFastForwardOn(), c.fastForwardAtTheEnd);
     GameControl::GameOver(true);

@@ -339,7 +339,7 @@ TEST(PathFinderTest, NewLinksAreSearchedAndAPausedSearchStartsOver) {
   platform::Engine engine;
   PathFinder* finder = PathFinder::Init(engine);
   finder->ScanNodeLimitPerFrame = 5;
-  finder->pathSmoothing = _PathSmoothing::Off;
+  finder->pathSmoothing = PathSmoothing::Off;
   std::mt19937 rng(9);
   std::vector<NodeTD> graph = SeededGrid(rng, 14, 14, 1.0f, 0.0f, false);
   const std::vector<Vec3> fourWay = OracleSearch(graph, 0, 195, -1);

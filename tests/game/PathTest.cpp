@@ -203,7 +203,7 @@ TEST(PathLineTest, MarksEveryWaypointAndJoinsNeighbours) {
   std::vector<platform::LineRenderer*> lines;
   holder->object().FindAllInChildren(lines);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(holder->childCount(), 5);  // three points, two lines
+  EXPECT_EQ(holder->numChildren(), 5);  // three points, two lines
   EXPECT_EQ(lines[0]->GetWorldPosition(0), Vec3(0, 0, 0));
   EXPECT_EQ(lines[0]->GetWorldPosition(1), Vec3(4, 0, 0));
   EXPECT_EQ(lines[1]->GetWorldPosition(0), Vec3(4, 0, 0));
@@ -220,7 +220,7 @@ TEST(PathLineTest, MissingTemplatesLeaveThePathUndrawnWithAWarning) {
   platform::Resources::SetRoot(VESSAR_ASSETS);
   EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "ScenePrefab/PathLine"));
   ASSERT_NE(path->transform().Find("PathLine"), nullptr);
-  EXPECT_EQ(path->transform().Find("PathLine")->childCount(), 0);
+  EXPECT_EQ(path->transform().Find("PathLine")->numChildren(), 0);
 }
 
 }  // namespace

@@ -23,15 +23,15 @@ TEST(PlatformTDTest, FormatRoundsTheWorldSizeToWholeCells) {
     platform::Engine engine;
     platform::SceneObject* p = engine.CreateObject("Platform");
     p->transform().SetLocalScale(c.scale);
-    p->transform().SetEulerAngles(Vec3(10, 30, 5));
+    p->transform().SetEulerDegrees(Vec3(10, 30, 5));
     auto* platformTD = p->Add<PlatformTD>();
     platformTD->Format(c.g, false);
     EXPECT_EQ(platformTD->columns(), c.nx);
     EXPECT_EQ(platformTD->rows(), c.nz);
     EXPECT_FLOAT_EQ(p->transform().localScale().x, static_cast<float>(c.nx) * c.g);
     EXPECT_FLOAT_EQ(p->transform().localScale().z, static_cast<float>(c.nz) * c.g);
-    EXPECT_NEAR(p->transform().EulerDegrees().x, 0.0f, 1e-3f);
-    EXPECT_NEAR(p->transform().EulerDegrees().z, 0.0f, 1e-3f);
+    EXPECT_NEAR(p->transform().eulerDegrees().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p->transform().eulerDegrees().z, 0.0f, 1e-3f);
   }
 }
 
@@ -139,7 +139,7 @@ TEST(PlatformTDTest, MineNeedsNoNode) {
   PlatformLevel level(6, 1);
   level.Start();
   auto* mine = level.engine.CreateObject("Mine")->Add<UnitTower>();
-  mine->type = _TowerType::Mine;
+  mine->type = TowerType::Mine;
   level.platformTD->BuildTower(level.CellCentre(2, 0), *mine);
   EXPECT_TRUE(level.platformTD->nodeGraph[2].walkable);
   EXPECT_EQ(mine->occupiedNode, -1);
@@ -152,7 +152,7 @@ TEST(PlatformTDTest, SlopedGroundGridIsConnected) {
   PathFinder::Init(engine);
   platform::SceneObject* ground = engine.CreateObject("Slope");
   ground->SetLayer(Vessar::GetLayerTerrain());
-  ground->transform().SetEulerAngles(Vec3(0, 0, 12));
+  ground->transform().SetEulerDegrees(Vec3(0, 0, 12));
   ground->transform().SetPosition(Vec3(0, -0.5f, 0));
   ground->Add<platform::BoxCollider>()->SetSize(Vec3(30, 1, 30));
   platform::SceneObject* p = engine.CreateObject("Platform");
@@ -280,7 +280,7 @@ TEST(BuildManagerTest, TileSnappingRoundsHalvesToEvenAndStaysOnThePlatform) {
     EXPECT_GE(platformTD->CellAt(tile), 0);
   }
   // Turned a quarter about the vertical axis, the grid turns with it.
-  p->transform().SetEulerAngles(Vec3(0, 90, 0));
+  p->transform().SetEulerDegrees(Vec3(0, 90, 0));
   const Vec3 turned = BuildManager::GetTilePos(*platformTD, Vec3(0.1f, 0, -0.8f));
   EXPECT_NEAR(turned.x, 0.75f, 1e-4f);
   EXPECT_NEAR(turned.z, -1.5f, 1e-4f);
@@ -291,14 +291,14 @@ struct BuildLevel : PlatformLevel {
   UnitTower* resource = nullptr;
 
   BuildLevel() : PlatformLevel(6, 3) {
-    turret = MakeTemplate(_TowerType::Turret, 1);
-    resource = MakeTemplate(_TowerType::Resource, 2);
+    turret = MakeTemplate(TowerType::Turret, 1);
+    resource = MakeTemplate(TowerType::Resource, 2);
     build->towerList = {&turret->object(), &resource->object()};
     path->Init();
     build->buildPlatforms = {platformTD};
     platformTD->Init(build->gridSize, false, build->towerList);
   }
-  UnitTower* MakeTemplate(_TowerType kind, int prefabID) {
+  UnitTower* MakeTemplate(TowerType kind, int prefabID) {
     platform::SceneObject* t = engine.CreateTemplate("Tower");
     t->SetLayer(Vessar::GetLayerTower());
     auto* tower = t->Add<UnitTower>();
@@ -317,9 +317,9 @@ struct BuildLevel : PlatformLevel {
 TEST(BuildManagerTest, RefusalsComeInOrderAndNothingIsSpentOnARefusal) {
   BuildLevel level;
   BuildInfo blocked = level.Check(0, 0);  // the route's entry
-  EXPECT_EQ(blocked.status, _TileStatus::Blocked);
+  EXPECT_EQ(blocked.status, TileStatus::Blocked);
   BuildInfo free = level.Check(2, 1);
-  ASSERT_EQ(free.status, _TileStatus::Available);
+  ASSERT_EQ(free.status, TileStatus::Available);
   EXPECT_EQ(free.availableTowerIDList, (std::vector<int>{0, 1}));
   struct Case {
     const char* name;
@@ -342,7 +342,7 @@ TEST(BuildManagerTest, RefusalsComeInOrderAndNothingIsSpentOnARefusal) {
 TEST(BuildManagerTest, APlayersBuildIsPlacedAndReroutesAndAStaleRecordIsRefused) {
   BuildLevel level;
   const BuildInfo info = level.Check(2, 0);
-  ASSERT_EQ(info.status, _TileStatus::Available);
+  ASSERT_EQ(info.status, TileStatus::Available);
   ASSERT_TRUE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[2]));
   EXPECT_EQ(BuildManager::BuildTower(0, &info), "");
   EXPECT_EQ(level.build->towerCount, 1);
@@ -351,7 +351,7 @@ TEST(BuildManagerTest, APlayersBuildIsPlacedAndReroutesAndAStaleRecordIsRefused)
   // The same record again: the tile is taken now.
   EXPECT_EQ(BuildManager::BuildTower(0, &info), "Invalid build position");
   EXPECT_EQ(level.build->towerCount, 1);
-  EXPECT_EQ(level.Check(2, 0).status, _TileStatus::NoPlatform);
+  EXPECT_EQ(level.Check(2, 0).status, TileStatus::NoPlatform);
 }
 
 TEST(BuildManagerTest, AHitOnAPlatformLayerColliderThatIsNoPlatformOffersNoTile) {
@@ -361,7 +361,7 @@ TEST(BuildManagerTest, AHitOnAPlatformLayerColliderThatIsNoPlatformOffersNoTile)
   plank->transform().SetPosition(Vec3(30, 0, 0));
   plank->Add<platform::BoxCollider>();
   const BuildInfo info = BuildManager::CheckBuildRay(platform::Ray{Vec3(30, 10, 0), Vec3(0, -1, 0)});
-  EXPECT_EQ(info.status, _TileStatus::NoPlatform);
+  EXPECT_EQ(info.status, TileStatus::NoPlatform);
   EXPECT_FALSE(info.platform);
 }
 

@@ -52,7 +52,7 @@ Story Play(bool floatingTexts, std::uint64_t seed) {
   level->Add<GameControl>();
   level->Add<ResourceManager>();
   auto* spawner = level->Add<SpawnManager>();
-  spawner->spawnMode = _SpawnMode::Continous;
+  spawner->spawnMode = SpawnMode::Continous;
   spawner->defaultPath = path;
   Wave wave;
   wave.subWaveList[0].unit = creepTemplate;

@@ -34,9 +34,9 @@ TEST_F(ShootObjectTest, ProjectileSpeedFollowsTheFixedStepAtAnyTimeScale) {
   for (float scale : {1.0f, 3.0f}) {
     SCOPED_TRACE(scale);
     engine.time().timeScale = scale;
-    UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Block), Vec3(0.0f));
+    UnitTower* tower = Place(MakeTowerTemplate(TowerType::Block), Vec3(0.0f));
     UnitCreep* far = StandingCreep(Vec3(0, 0, 80));
-    platform::SceneObject* straight = MakeShotTemplate(_ShootObjectType::Projectile, 10.0f);
+    platform::SceneObject* straight = MakeShotTemplate(ShootObjectType::Projectile, 10.0f);
     straight->Get<ShootObject>()->maxShootAngle = 0.0f;  // no arc: the way flown is the displacement
     ShootObject* shot = Fire(straight, tower, far, Vec3(0.0f));
     const std::int64_t steps = engine.time().fixedStepCount;
@@ -49,14 +49,14 @@ TEST_F(ShootObjectTest, ProjectileSpeedFollowsTheFixedStepAtAnyTimeScale) {
 }
 
 TEST_F(ShootObjectTest, AShotDoesNotHurtTheNextLifeOfItsVictim) {
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Block, MakeStat(10.0f)), Vec3(0.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Block, MakeStat(10.0f)), Vec3(0.0f));
   platform::SceneObject* creepTemplate = engine.CreateTemplate("Pooled");
   creepTemplate->Add<UnitCreep>()->moveSpeed = 0.0f;
   auto* victim = ObjectPoolManager::Spawn(creepTemplate, Vec3(0, 0, 10), platform::Identity())->Get<UnitCreep>();
   victim->Init(nullptr, 4, 0);
   victim->defaultHP = 100.0f;
   victim->HP = 100.0f;
-  Fire(MakeShotTemplate(_ShootObjectType::Projectile, 5.0f), tower, victim, Vec3(0.0f));
+  Fire(MakeShotTemplate(ShootObjectType::Projectile, 5.0f), tower, victim, Vec3(0.0f));
   RunUntil(0.5);
   // Killed elsewhere, parked, and out again as a new creep at the same place.
   ObjectPoolManager::Unspawn(&victim->object());
@@ -74,18 +74,18 @@ TEST_F(ShootObjectTest, AShotDoesNotHurtTheNextLifeOfItsVictim) {
 TEST_F(ShootObjectTest, AreaImpactRollsAfreshForOthersAndSurvivesTheAttackerLeaving) {
   UnitStat stat = MakeStat(10.0f);
   stat.aoeRadius = 2.0f;
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret, stat), Vec3(0.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret, stat), Vec3(0.0f));
   UnitCreep* victim = StandingCreep(Vec3(0, 0, 6));
   UnitCreep* beside = StandingCreep(Vec3(1, 0, 6));
   UnitCreep* away = StandingCreep(Vec3(5, 0, 6));
-  Fire(MakeShotTemplate(_ShootObjectType::Effect), tower, victim, Vec3(0.0f));
+  Fire(MakeShotTemplate(ShootObjectType::Effect), tower, victim, Vec3(0.0f));
   RunUntil(0.3);
   EXPECT_EQ(victim->HP, 90.0f);
   EXPECT_EQ(beside->HP, 90.0f);
   EXPECT_EQ(away->HP, 100.0f);
 
   // The attacker sold before the impact: the carried attack still lands, and nothing crashes.
-  Fire(MakeShotTemplate(_ShootObjectType::Effect), tower, victim, Vec3(0.0f));
+  Fire(MakeShotTemplate(ShootObjectType::Effect), tower, victim, Vec3(0.0f));
   engine.Destroy(&tower->object());
   RunUntil(0.6);
   EXPECT_EQ(victim->HP, 80.0f);
@@ -99,10 +99,10 @@ TEST_F(ShootObjectTest, FirstPersonPelletsDecideEachVictimOnItsOwn) {
   weapon->shootPoints = {&weaponObject->transform()};
   UnitCreep* first = StandingCreep(Vec3(0, 0, 5), 20.0f);
   UnitCreep* second = StandingCreep(Vec3(3, 0, 5), 100.0f);
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Block), Vec3(0, 0, 9));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Block), Vec3(0, 0, 9));
   SharedAttack pull = MakeSharedAttack();
   pull->srcWeapon = weapon;
-  platform::SceneObject* shotTemplate = MakeShotTemplate(_ShootObjectType::FPSProjectile);
+  platform::SceneObject* shotTemplate = MakeShotTemplate(ShootObjectType::FPSProjectile);
   auto* a = ObjectPoolManager::Spawn(shotTemplate)->Get<ShootObject>();
   auto* b = ObjectPoolManager::Spawn(shotTemplate)->Get<ShootObject>();
   a->attInstance = pull;
@@ -117,9 +117,9 @@ TEST_F(ShootObjectTest, FirstPersonPelletsDecideEachVictimOnItsOwn) {
 }
 
 TEST_F(ShootObjectTest, BeamHitsAfterItsDurationAndStopsShortOfTheAimPoint) {
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Block, MakeStat(10.0f)), Vec3(0.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Block, MakeStat(10.0f)), Vec3(0.0f));
   UnitCreep* creep = StandingCreep(Vec3(0, 0, 6));
-  platform::SceneObject* beam = MakeShotTemplate(_ShootObjectType::Beam);
+  platform::SceneObject* beam = MakeShotTemplate(ShootObjectType::Beam);
   engine.CreateTemplate("Line", &beam->transform())->Add<platform::LineRenderer>();
   beam->Get<ShootObject>()->beamDuration = 0.5f;
   ShootObject* shot = Fire(beam, tower, creep, Vec3(0.0f));
@@ -142,14 +142,14 @@ class SupportTest : public TowerFixture {
     stat.buff.damageBuff = damageBuff;
     UnitStat next = stat;
     next.buff.damageBuff = damageBuff * 2.0f;
-    platform::SceneObject* t = MakeTowerTemplate(_TowerType::Support, stat);
+    platform::SceneObject* t = MakeTowerTemplate(TowerType::Support, stat);
     t->Get<UnitTower>()->stats.push_back(next);
     return Place(t, at, serial);
   }
 };
 
 TEST_F(SupportTest, TwoEqualSupportTowersAreTwoGrantsAndTheStrongerCounts) {
-  UnitTower* gun = Place(MakeTowerTemplate(_TowerType::Block), Vec3(0.0f), 1);
+  UnitTower* gun = Place(MakeTowerTemplate(TowerType::Block), Vec3(0.0f), 1);
   UnitTower* a = Amplifier(Vec3(2, 0, 0), 0.2f, 2);
   UnitTower* b = Amplifier(Vec3(-2, 0, 0), 0.2f, 3);
   RunUntil(0.3);
@@ -164,7 +164,7 @@ TEST_F(SupportTest, TwoEqualSupportTowersAreTwoGrantsAndTheStrongerCounts) {
 
 TEST_F(SupportTest, ALevelUpgradeWithdrawsAtOnceAndGrantsTheNewLevel) {
   ResourceManager::SetResourceValue({100, 100});
-  UnitTower* gun = Place(MakeTowerTemplate(_TowerType::Block), Vec3(0.0f), 1);
+  UnitTower* gun = Place(MakeTowerTemplate(TowerType::Block), Vec3(0.0f), 1);
   UnitTower* amp = Amplifier(Vec3(2, 0, 0), 0.2f, 2);
   RunUntil(0.3);
   ASSERT_FLOAT_EQ(gun->damageBuffMul, 0.2f);
@@ -179,7 +179,7 @@ TEST_F(SupportTest, ALevelUpgradeWithdrawsAtOnceAndGrantsTheNewLevel) {
 TEST_F(SupportTest, ASupportTowerDoesNotWidenItsOwnRange) {
   UnitStat stat = MakeStat(0.0f, 1.0f, 5.0f);
   stat.buff.rangeBuff = 0.5f;
-  UnitTower* amp = Place(MakeTowerTemplate(_TowerType::Support, stat), Vec3(0.0f));
+  UnitTower* amp = Place(MakeTowerTemplate(TowerType::Support, stat), Vec3(0.0f));
   RunUntil(0.3);
   EXPECT_EQ(amp->activeBuffList.size(), 1u) << "it buffs itself";
   EXPECT_FLOAT_EQ(amp->GetRange(), 5.0f);
@@ -198,7 +198,7 @@ TEST_F(SupportTest, ADotWithoutAPositiveIntervalIsNoDotAndWarnsOnce) {
 }
 
 TEST_F(SupportTest, AbilityBonusesAddUpWhileTheyOverlap) {
-  UnitTower* gun = Place(MakeTowerTemplate(_TowerType::Block), Vec3(0.0f));
+  UnitTower* gun = Place(MakeTowerTemplate(TowerType::Block), Vec3(0.0f));
   gun->ABBuffDamage(0.5f, 5.0f);
   RunUntil(2.0);
   gun->ABBuffDamage(0.5f, 5.0f);

@@ -29,7 +29,7 @@ class SpawnManagerTest : public LevelFixture {
   }
 
   // A level whose spawn manager plays `waves` in `mode`; one frame in, so the first tick is done.
-  void MakeSpawnLevel(_SpawnMode mode, std::vector<Wave> waves, bool allowSkip = false) {
+  void MakeSpawnLevel(SpawnMode mode, std::vector<Wave> waves, bool allowSkip = false) {
     MakeLevel(
         [&] {
           spawner->spawnMode = mode;
@@ -46,7 +46,7 @@ class SpawnManagerTest : public LevelFixture {
 };
 
 TEST_F(SpawnManagerTest, ContinuousModeTimesWavesByTheirDurations) {
-  MakeSpawnLevel(_SpawnMode::Continous,
+  MakeSpawnLevel(SpawnMode::Continous,
                  {MakeWave(creep, 1, 1, 10), MakeWave(creep, 1, 1, 20), MakeWave(creep, 1, 1, 30)});
   EXPECT_EQ(SpawnManager::GetTotalWaveCount(), 3);
   EXPECT_FALSE(spawner->IsSpawningStarted());
@@ -67,7 +67,7 @@ TEST_F(SpawnManagerTest, ContinuousModeTimesWavesByTheirDurations) {
 
 TEST_F(SpawnManagerTest, AWaveStillSpawningHoldsBackTheNextOne) {
   // Five creeps a second apart take 4 s to spawn, twice the wave's duration.
-  MakeSpawnLevel(_SpawnMode::Continous, {MakeWave(creep, 5, 1.0f, 2.0f), MakeWave(creep, 1)});
+  MakeSpawnLevel(SpawnMode::Continous, {MakeWave(creep, 5, 1.0f, 2.0f), MakeWave(creep, 1)});
   std::vector<double> starts;
   const auto token = Vessar::onNewWaveE.Subscribe([&](int) { starts.push_back(engine.time().time); });
   const double t0 = engine.time().time;
@@ -96,7 +96,7 @@ TEST_P(SubWaveTest, SpawnsItsCountAfterItsDelayWithTheOverrides) {
   wave.subWaveList[0].delay = c.delay;
   wave.subWaveList[0].overrideHP = c.overrideHP;
   wave.subWaveList[0].overrideMoveSpd = c.overrideMoveSpd;
-  MakeSpawnLevel(_SpawnMode::Round, {wave, MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::Round, {wave, MakeWave(creep)});
   platform::LogCapture log;
   const double t0 = engine.time().time;
   SpawnManager::Spawn();
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SubWaveCase{2, 0.0f, 25.0f, 2.5f, 25.0f, 2.5f}));
 
 TEST_F(SpawnManagerTest, NewWaveCountsFromOneAndWaveClearedFromZero) {
-  MakeSpawnLevel(_SpawnMode::WaveCleared, {MakeWave(creep, 2, 0.5f), MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::WaveCleared, {MakeWave(creep, 2, 0.5f), MakeWave(creep)});
   platform::LogCapture log;
   SpawnManager::Spawn();
   engine.RunFor(1.0);
@@ -138,7 +138,7 @@ TEST_F(SpawnManagerTest, NewWaveCountsFromOneAndWaveClearedFromZero) {
 }
 
 TEST_F(SpawnManagerTest, WaveClearedModeStartsTheNextWaveInTheSameStepAndTheLastClearWins) {
-  MakeSpawnLevel(_SpawnMode::WaveCleared, {MakeWave(creep, 2, 0.5f), MakeWave(creep, 1)});
+  MakeSpawnLevel(SpawnMode::WaveCleared, {MakeWave(creep, 2, 0.5f), MakeWave(creep, 1)});
   SpawnManager::Spawn();
   engine.RunFor(1.0);
   ASSERT_EQ(LiveCreeps().size(), 2u);
@@ -157,7 +157,7 @@ TEST_F(SpawnManagerTest, WaveClearedModeStartsTheNextWaveInTheSameStepAndTheLast
 }
 
 TEST_F(SpawnManagerTest, RoundModeWaitsForTheCurrentWaveToBeCleared) {
-  MakeSpawnLevel(_SpawnMode::Round, {MakeWave(creep), MakeWave(creep), MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::Round, {MakeWave(creep), MakeWave(creep), MakeWave(creep)});
   SpawnManager::Spawn();
   engine.RunFor(0.5);
   SpawnManager::Spawn();  // the first wave still has its creep
@@ -174,7 +174,7 @@ class SkipTest : public SpawnManagerTest, public testing::WithParamInterface<boo
 
 TEST_P(SkipTest, SkippingNeedsAllowSkipAndTheSpawnButtonComesBackAfterSpawning) {
   const bool allowSkip = GetParam();
-  MakeSpawnLevel(_SpawnMode::Continous, {MakeWave(creep, 1, 1, 30), MakeWave(creep, 1, 1, 30), MakeWave(creep)},
+  MakeSpawnLevel(SpawnMode::Continous, {MakeWave(creep, 1, 1, 30), MakeWave(creep, 1, 1, 30), MakeWave(creep)},
                  allowSkip);
   SpawnManager::Spawn();
   engine.RunFor(1.0);
@@ -209,7 +209,7 @@ TEST_F(SpawnManagerTest, AClearedWavePaysItsRewards) {
   Wave wave = MakeWave(creep);
   wave.rscGainList = {10, 2};
   wave.lifeGain = 3;
-  MakeSpawnLevel(_SpawnMode::Round, {wave, MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::Round, {wave, MakeWave(creep)});
   SpawnManager::Spawn();
   engine.RunFor(0.5);
   KillAll();
@@ -224,7 +224,7 @@ TEST_F(SpawnManagerTest, ACreepThatSplitsKeepsItsWaveOpenUntilItsChildrenAreClea
   auto* parent = creep->Get<UnitCreep>();
   parent->spawnUponDestroyed = child;
   parent->spawnUponDestroyedCount = 2;
-  MakeSpawnLevel(_SpawnMode::Round, {MakeWave(creep), MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::Round, {MakeWave(creep), MakeWave(creep)});
   SpawnManager::Spawn();
   engine.RunFor(0.5);
   ASSERT_EQ(LiveCreeps().size(), 1u);
@@ -257,7 +257,7 @@ TEST_F(SpawnManagerTest, ASplitCreepFromThePoolWalksAtItsTemplatesSpeed) {
   parent->spawnUponDestroyedCount = 2;
   Wave fastChildren = MakeWave(child, 2, 0.1f);
   fastChildren.subWaveList[0].overrideMoveSpd = 9.0f;
-  MakeSpawnLevel(_SpawnMode::Round, {fastChildren, MakeWave(creep), MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::Round, {fastChildren, MakeWave(creep), MakeWave(creep)});
   SpawnManager::Spawn();
   engine.RunFor(0.5);
   ASSERT_EQ(LiveCreeps().size(), 2u);
@@ -275,13 +275,13 @@ TEST_F(SpawnManagerTest, ASplitCreepFromThePoolWalksAtItsTemplatesSpeed) {
 
 // In an endless list there is always a further wave to skip to: the spawn button comes back
 // after every wave has finished spawning, not only after the first.
-class EndlessSkipTest : public SpawnManagerTest, public testing::WithParamInterface<_SpawnMode> {};
+class EndlessSkipTest : public SpawnManagerTest, public testing::WithParamInterface<SpawnMode> {};
 
 TEST_P(EndlessSkipTest, TheSpawnButtonComesBackAfterEveryWave) {
   MakeLevel(
       [&] {
         spawner->spawnMode = GetParam();
-        spawner->spawnLimit = _SpawnLimit::Infinite;
+        spawner->spawnLimit = SpawnLimit::Infinite;
         spawner->allowSkip = true;
         spawner->defaultPath = path;
         spawner->waveGenerator.unitCount = ProceduralVariable(1.0f, 1.0f);
@@ -303,11 +303,11 @@ TEST_P(EndlessSkipTest, TheSpawnButtonComesBackAfterEveryWave) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EndlessSkipTest, testing::Values(_SpawnMode::Continous, _SpawnMode::WaveCleared));
+INSTANTIATE_TEST_SUITE_P(Modes, EndlessSkipTest, testing::Values(SpawnMode::Continous, SpawnMode::WaveCleared));
 
 TEST_F(SpawnManagerTest, ACreepAtTheDestinationIsClearedAndCostsLife) {
   path->wpList.back()->SetPosition({1.0f, 0.0f, 0.0f});
-  MakeSpawnLevel(_SpawnMode::WaveCleared, {MakeWave(creep), MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::WaveCleared, {MakeWave(creep), MakeWave(creep)});
   SpawnManager::Spawn();
   engine.RunFor(1.5);
   EXPECT_EQ(hub.waveCleared, std::vector<int>{0});
@@ -316,7 +316,7 @@ TEST_F(SpawnManagerTest, ACreepAtTheDestinationIsClearedAndCostsLife) {
 }
 
 TEST_F(SpawnManagerTest, NothingSpawnsOrCountsAfterTheLevelIsOver) {
-  MakeSpawnLevel(_SpawnMode::Round, {MakeWave(creep), MakeWave(creep)});
+  MakeSpawnLevel(SpawnMode::Round, {MakeWave(creep), MakeWave(creep)});
   SpawnManager::Spawn();
   engine.RunFor(0.5);
   GameControl::GameOver(false);
@@ -327,7 +327,7 @@ TEST_F(SpawnManagerTest, NothingSpawnsOrCountsAfterTheLevelIsOver) {
   EXPECT_EQ(hub.newWave, std::vector<int>{1});
 }
 
-class MissingCreepTest : public SpawnManagerTest, public testing::WithParamInterface<_SpawnMode> {};
+class MissingCreepTest : public SpawnManagerTest, public testing::WithParamInterface<SpawnMode> {};
 
 TEST_P(MissingCreepTest, ASubWaveWithoutACreepWarnsAndDoesNotBlockLaterWaves) {
   Wave empty = MakeWave(nullptr, 3, 1.0f, 1.0f);
@@ -348,8 +348,8 @@ TEST_P(MissingCreepTest, ASubWaveWithoutACreepWarnsAndDoesNotBlockLaterWaves) {
 TEST_F(SpawnManagerTest, AnEndlessListWithoutCreepKindsRunsOnWithoutNesting) {
   MakeLevel(
       [&] {
-        spawner->spawnMode = _SpawnMode::WaveCleared;
-        spawner->spawnLimit = _SpawnLimit::Infinite;
+        spawner->spawnMode = SpawnMode::WaveCleared;
+        spawner->spawnLimit = SpawnLimit::Infinite;
         spawner->defaultPath = path;
       },
       true);
@@ -362,13 +362,13 @@ TEST_F(SpawnManagerTest, AnEndlessListWithoutCreepKindsRunsOnWithoutNesting) {
   EXPECT_EQ(hub.newWave.size(), hub.waveCleared.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MissingCreepTest, testing::Values(_SpawnMode::Continous, _SpawnMode::WaveCleared));
+INSTANTIATE_TEST_SUITE_P(Modes, MissingCreepTest, testing::Values(SpawnMode::Continous, SpawnMode::WaveCleared));
 
 TEST_F(SpawnManagerTest, AnEndlessListGeneratesEachWaveAndDropsItOnceCleared) {
   MakeLevel(
       [&] {
-        spawner->spawnMode = _SpawnMode::WaveCleared;
-        spawner->spawnLimit = _SpawnLimit::Infinite;
+        spawner->spawnMode = SpawnMode::WaveCleared;
+        spawner->spawnLimit = SpawnLimit::Infinite;
         spawner->defaultPath = path;
         spawner->waveGenerator.unitCount = ProceduralVariable(3.0f, 3.0f);
         spawner->waveGenerator.unitCount.devMultiplier = 0.0f;
@@ -400,14 +400,14 @@ TEST_F(SpawnManagerTest, AnEndlessListGeneratesEachWaveAndDropsItOnceCleared) {
 
 // A level without any path: the generator has nowhere to put a wave. An endless list stops
 // spawning; a generated finite list keeps the waves as authored.
-class NoPathTest : public LevelFixture, public testing::WithParamInterface<_SpawnLimit> {};
+class NoPathTest : public LevelFixture, public testing::WithParamInterface<SpawnLimit> {};
 
 TEST_P(NoPathTest, TheGeneratorWithoutAPathLeavesTheLevelRunning) {
   platform::SceneObject* creep = MakeCreepTemplate();
   platform::LogCapture log;
   MakeLevel(
       [&] {
-        spawner->spawnMode = _SpawnMode::WaveCleared;
+        spawner->spawnMode = SpawnMode::WaveCleared;
         spawner->spawnLimit = GetParam();
         spawner->procedurallyGenerateWave = true;
         ProceduralUnitSetting kind;
@@ -425,7 +425,7 @@ TEST_P(NoPathTest, TheGeneratorWithoutAPathLeavesTheLevelRunning) {
 
   EXPECT_TRUE(log.Contains("no path at all"));
   EXPECT_EQ(hub.newWave, std::vector<int>{1});
-  if (GetParam() == _SpawnLimit::Infinite) {
+  if (GetParam() == SpawnLimit::Infinite) {
     EXPECT_TRUE(spawner->waveList.empty());
     EXPECT_TRUE(LiveCreeps().empty());
   } else {
@@ -436,7 +436,7 @@ TEST_P(NoPathTest, TheGeneratorWithoutAPathLeavesTheLevelRunning) {
   EXPECT_FALSE(GameControl::IsGameOver());
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, NoPathTest, testing::Values(_SpawnLimit::Infinite, _SpawnLimit::Finite));
+INSTANTIATE_TEST_SUITE_P(Limits, NoPathTest, testing::Values(SpawnLimit::Infinite, SpawnLimit::Finite));
 
 }  // namespace
 }  // namespace vessar::test

@@ -23,18 +23,18 @@ class TargetingTest : public TowerFixture {
   }
   UnitTower* Turret(platform::SceneObject* shot = nullptr, UnitStat stat = MakeStat()) {
     stat.shootObject = shot;
-    return Place(MakeTowerTemplate(_TowerType::Turret, stat), Vec3(0.0f));
+    return Place(MakeTowerTemplate(TowerType::Turret, stat), Vec3(0.0f));
   }
 };
 
 TEST_F(TargetingTest, PrioritiesPickByTheirMeasureAndTiesGoToTheEarliest) {
   struct Case {
-    _TargetPriority priority;
+    TargetPriority priority;
     int expected;  // index into the creeps below
   };
   const std::vector<Case> cases = {
-      {_TargetPriority::Nearest, 1}, {_TargetPriority::Weakest, 2}, {_TargetPriority::Toughest, 0},
-      {_TargetPriority::First, 3}};
+      {TargetPriority::Nearest, 1}, {TargetPriority::Weakest, 2}, {TargetPriority::Toughest, 0},
+      {TargetPriority::First, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.priority));
     platform::Engine& e = engine;
@@ -57,16 +57,16 @@ TEST_F(TargetingTest, PrioritiesPickByTheirMeasureAndTiesGoToTheEarliest) {
 TEST_F(TargetingTest, ToughestAmongUnitsWithoutHitPointsChoosesNone) {
   StandingCreep(Vec3(2, 0, 0))->HP = 0.0f;
   UnitTower* tower = Turret();
-  tower->targetPriority = _TargetPriority::Toughest;
+  tower->targetPriority = TargetPriority::Toughest;
   EXPECT_EQ(tower->ChooseTarget(), nullptr);
   EXPECT_EQ(tower->ChooseTargetFromList(), nullptr);
 }
 
 TEST_F(TargetingTest, TheHashWalkChoosesAsTheListQueryOnRandomFields) {
   platform::Random field(11);
-  const std::vector<_TargetPriority> priorities = {_TargetPriority::Nearest, _TargetPriority::Weakest,
-                                                   _TargetPriority::Toughest, _TargetPriority::First,
-                                                   _TargetPriority::Random};
+  const std::vector<TargetPriority> priorities = {TargetPriority::Nearest, TargetPriority::Weakest,
+                                                   TargetPriority::Toughest, TargetPriority::First,
+                                                   TargetPriority::Random};
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     for (int i = 0; i < 60; ++i) {
@@ -77,11 +77,11 @@ TEST_F(TargetingTest, TheHashWalkChoosesAsTheListQueryOnRandomFields) {
     }
     UnitStat stat = MakeStat(5.0f, 1.0f, field.Range(3.0f, 12.0f));
     stat.minRange = field.RangeInt(0, 3) == 0 ? 2.0f : 0.0f;
-    UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret, stat),
+    UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret, stat),
                              Vec3(field.Range(-5.0f, 5.0f), 0.0f, field.Range(-5.0f, 5.0f)));
     tower->directionalTargeting = round % 3 == 0;
     tower->dirScanRot = platform::Euler(0.0f, field.Range(0.0f, 360.0f), 0.0f);
-    for (_TargetPriority p : priorities) {
+    for (TargetPriority p : priorities) {
       tower->targetPriority = p;
       const std::uint64_t seed = static_cast<std::uint64_t>(round * 10 + static_cast<int>(p));
       engine.Seed(seed);
@@ -152,8 +152,8 @@ TEST_F(TargetingTest, VolleyTimingWithWindUpAndMuzzleDelay) {
   // Cooldown 1, two muzzles 0.1 apart: shots at 0 and 0.1 after the volley starts. The cooldown
   // after the first volley is stretched by the tower's share of it (serial 1: 0.618), the next
   // ones are one second each.
-  platform::SceneObject* shot = MakeShotTemplate(_ShootObjectType::Effect);
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret, [&] {
+  platform::SceneObject* shot = MakeShotTemplate(ShootObjectType::Effect);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Turret, [&] {
     UnitStat s = MakeStat(1.0f, 1.0f);
     s.shootObject = shot;
     return s;
@@ -185,8 +185,8 @@ TEST_F(TargetingTest, VolleyTimingWithWindUpAndMuzzleDelay) {
 TEST_F(TargetingTest, TurretsPlacedTogetherAndKeptBusyFireOnDifferentFrames) {
   // Twelve turrets placed in one frame, each with a creep of its own that never dies: the first
   // volleys come within the scan period, every later one is spread over the cooldown.
-  platform::SceneObject* shot = MakeShotTemplate(_ShootObjectType::Effect);
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret, [&] {
+  platform::SceneObject* shot = MakeShotTemplate(ShootObjectType::Effect);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Turret, [&] {
     UnitStat s = MakeStat(5.0f, 1.0f);
     s.shootObject = shot;
     return s;
@@ -216,7 +216,7 @@ TEST_F(TargetingTest, TurretsPlacedTogetherAndKeptBusyFireOnDifferentFrames) {
 }
 
 TEST_F(TargetingTest, AStunnedTurretNeitherScansNorTurns) {
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Turret);
   platform::SceneObject* turret = engine.CreateTemplate("Turret", &t->transform());
   t->Get<UnitTower>()->turretObject = &turret->transform();
   UnitTower* tower = Place(t, Vec3(0.0f));
@@ -233,7 +233,7 @@ TEST_F(TargetingTest, AStunnedTurretNeitherScansNorTurns) {
 TEST_F(TargetingTest, AnIdleTurretStartsItsVolleyInTheFirstFrameWithAStepAfterItsScanPicks) {
   // The turret sleeps between scans while it has nothing to shoot; it must still open fire as
   // soon as aiming (in the fixed step) has put the new target in line.
-  platform::SceneObject* shot = MakeShotTemplate(_ShootObjectType::Effect);
+  platform::SceneObject* shot = MakeShotTemplate(ShootObjectType::Effect);
   for (double arrival : {0.5, 0.73, 1.01, 1.337}) {
     SCOPED_TRACE(arrival);
     UnitTower* tower = Turret(shot);
@@ -284,7 +284,7 @@ TEST_F(TargetingTest, AimingTurnsTurretAndBarrelAsTheWorldRotationsWould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "yaw " << c.towerYaw << " pitch " << c.towerPitch << " scale " << c.turretScale
                                     << " barrel " << c.barrel);
-    platform::SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+    platform::SceneObject* t = MakeTowerTemplate(TowerType::Turret);
     platform::SceneObject* turret = engine.CreateTemplate("Turret", &t->transform());
     turret->transform().SetLocalPosition(Vec3(0.0f, 1.2f, 0.0f));
     turret->transform().SetLocalScale(Vec3(c.turretScale));

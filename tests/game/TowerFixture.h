@@ -39,7 +39,7 @@ class TowerFixture : public LevelFixture {
   }
 
   // A tower template with one stat level (hit 1) and a centred collider.
-  platform::SceneObject* MakeTowerTemplate(_TowerType kind, UnitStat stat = MakeStat()) {
+  platform::SceneObject* MakeTowerTemplate(TowerType kind, UnitStat stat = MakeStat()) {
     platform::SceneObject* t = engine.CreateTemplate("Tower");
     auto* tower = t->Add<UnitTower>();
     tower->type = kind;
@@ -53,7 +53,7 @@ class TowerFixture : public LevelFixture {
     tower->InitTower(serial);
     return tower;
   }
-  platform::SceneObject* MakeShotTemplate(_ShootObjectType kind, float speed = 10.0f) {
+  platform::SceneObject* MakeShotTemplate(ShootObjectType kind, float speed = 10.0f) {
     platform::SceneObject* t = engine.CreateTemplate("Shot");
     auto* shot = t->Add<ShootObject>();
     shot->type = kind;

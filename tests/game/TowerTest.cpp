@@ -40,7 +40,7 @@ TEST_F(TowerTest, PricesRoundHalvesToTheEvenNeighbour) {
     SCOPED_TRACE(::testing::PrintToString(c.cost));
     UnitStat stat = MakeStat();
     stat.cost = c.cost;
-    UnitTower* sample = engine.Instantiate(*MakeTowerTemplate(_TowerType::Block, stat))->Get<UnitTower>();
+    UnitTower* sample = engine.Instantiate(*MakeTowerTemplate(TowerType::Block, stat))->Get<UnitTower>();
     sample->SetAsSampleTower(nullptr);
     // No perk manager in these tests: the discount is applied by hand to the multiplier.
     const float m = 1.0f - c.discount;
@@ -56,7 +56,7 @@ TEST_F(TowerTest, ValueGrowsByListPricesAndRefundTruncates) {
   first.cost = {20, 8};
   UnitStat second = MakeStat();
   second.cost = {30, 0};
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Block, first);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Block, first);
   t->Get<UnitTower>()->stats.push_back(second);
   UnitTower* tower = Place(t, Vec3(0.0f));
   tower->Build();
@@ -75,20 +75,20 @@ TEST_F(TowerTest, ValueGrowsByListPricesAndRefundTruncates) {
 TEST_F(TowerTest, InitTowerSizesTheCostListsBeforeTakingTheValue) {
   UnitStat stat = MakeStat();
   stat.cost = {15};  // one entry short of the two resource kinds
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Block, stat), Vec3(0.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Block, stat), Vec3(0.0f));
   EXPECT_EQ(tower->value, (std::vector<int>{15, 0}));
   EXPECT_EQ(tower->GetValue().size(), 2u);
 }
 
 TEST_F(TowerTest, ReadyToBeUpgradeCountsNextTowers) {
-  platform::SceneObject* next = MakeTowerTemplate(_TowerType::Block);
+  platform::SceneObject* next = MakeTowerTemplate(TowerType::Block);
   struct Case {
     int nextCount;
     int expected;
   };
   for (const Case& c : std::vector<Case>{{0, 0}, {1, 1}, {2, 2}}) {
     SCOPED_TRACE(c.nextCount);
-    platform::SceneObject* t = MakeTowerTemplate(_TowerType::Block);
+    platform::SceneObject* t = MakeTowerTemplate(TowerType::Block);
     for (int i = 0; i < c.nextCount; ++i) t->Get<UnitTower>()->nextLevelTowerList.emplace_back(next);
     EXPECT_EQ(Place(t, Vec3(0.0f))->ReadyToBeUpgrade(), c.expected);
   }
@@ -97,8 +97,8 @@ TEST_F(TowerTest, ReadyToBeUpgradeCountsNextTowers) {
 TEST_F(TowerTest, GetCostClampsANegativeIndexAndLogsWithoutANextLevel) {
   UnitStat nextStat = MakeStat();
   nextStat.cost = {40, 2};
-  platform::SceneObject* next = MakeTowerTemplate(_TowerType::Block, nextStat);
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Block);
+  platform::SceneObject* next = MakeTowerTemplate(TowerType::Block, nextStat);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Block);
   t->Get<UnitTower>()->nextLevelTowerList.emplace_back(next);
   UnitTower* tower = Place(t, Vec3(0.0f));
   EXPECT_EQ(tower->GetCost(-3), (std::vector<int>{40, 2}));
@@ -109,10 +109,10 @@ TEST_F(TowerTest, GetCostClampsANegativeIndexAndLogsWithoutANextLevel) {
 TEST_F(TowerTest, UpgradeIntoTheNextTowerKeepsSerialValueAndLevel) {
   UnitStat nextStat = MakeStat();
   nextStat.cost = {40, 0};
-  platform::SceneObject* next = MakeTowerTemplate(_TowerType::Block, nextStat);
+  platform::SceneObject* next = MakeTowerTemplate(TowerType::Block, nextStat);
   UnitStat stat = MakeStat();
   stat.cost = {10, 0};
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Block, stat);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Block, stat);
   t->Get<UnitTower>()->nextLevelTowerList.emplace_back(next);
   UnitTower* tower = Place(t, Vec3(3.0f, 0.0f, 0.0f), 7);
   int destroyedEvents = 0;
@@ -133,7 +133,7 @@ TEST_F(TowerTest, UpgradeIntoTheNextTowerKeepsSerialValueAndLevel) {
 TEST_F(TowerTest, SellingPaysOnceWhenDeconstructionEnds) {
   UnitStat stat = MakeStat();
   stat.cost = {100, 10};
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Block, stat);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Block, stat);
   t->Get<UnitTower>()->stats.push_back(MakeStat());
   UnitTower* tower = Place(t, Vec3(0.0f));
   gameControl->sellTowerRefundRatio = 0.5f;
@@ -155,7 +155,7 @@ TEST_F(TowerTest, SellingPaysOnceWhenDeconstructionEnds) {
 }
 
 TEST_F(TowerTest, ConstructionShowsAgainOnlyTheRenderersItHid) {
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Block);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Block);
   t->Get<UnitTower>()->hideWhenBuilding = true;
   auto* rootRenderer = t->Add<platform::Renderer>();
   (void)rootRenderer;
@@ -180,7 +180,7 @@ TEST_F(TowerTest, ConstructionShowsAgainOnlyTheRenderersItHid) {
 }
 
 TEST_F(TowerTest, AreaTowerStrikesEveryCreepInRangeAtEachCooldown) {
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::AOE, MakeStat(5.0f, 1.0f, 3.0f)), Vec3(0.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::AOE, MakeStat(5.0f, 1.0f, 3.0f)), Vec3(0.0f));
   UnitCreep* near = StandingCreep(Vec3(2.0f, 0.0f, 0.0f));
   UnitCreep* far = StandingCreep(Vec3(6.0f, 0.0f, 0.0f));
   RunUntil(0.9);
@@ -196,7 +196,7 @@ TEST_F(TowerTest, AreaTowerStrikesEveryCreepInRangeAtEachCooldown) {
 TEST_F(TowerTest, MineIgnoresFlyingCreepsAndBurstsOnceOnGroundCreeps) {
   UnitStat stat = MakeStat(30.0f, 1.0f, 1.0f);
   stat.aoeRadius = 3.0f;
-  Place(MakeTowerTemplate(_TowerType::Mine, stat), Vec3(0.0f));
+  Place(MakeTowerTemplate(TowerType::Mine, stat), Vec3(0.0f));
   platform::SceneObject* flyer = engine.CreateTemplate("Flyer");
   auto* f = flyer->Add<UnitCreep>();
   f->flying = true;
@@ -218,7 +218,7 @@ TEST_F(TowerTest, MineIgnoresFlyingCreepsAndBurstsOnceOnGroundCreeps) {
 TEST_F(TowerTest, ResourceTowerPaysItsGainAtEachCooldown) {
   UnitStat stat = MakeStat(0.0f, 2.0f, 0.0f);
   stat.rscGain = {3, 1};
-  Place(MakeTowerTemplate(_TowerType::Resource, stat), Vec3(0.0f));
+  Place(MakeTowerTemplate(TowerType::Resource, stat), Vec3(0.0f));
   RunUntil(4.1);
   EXPECT_EQ(ResourceManager::GetResourceList()[0].value, 1006);
   EXPECT_EQ(ResourceManager::GetResourceList()[1].value, 1002);
@@ -227,7 +227,7 @@ TEST_F(TowerTest, ResourceTowerPaysItsGainAtEachCooldown) {
 TEST_F(TowerTest, PrePlacedTowersTakeSerialsInSceneOrder) {
   platform::SceneObject* build = engine.CreateObject("Build");
   build->Add<BuildManager>()->Init();
-  platform::SceneObject* t = MakeTowerTemplate(_TowerType::Block);
+  platform::SceneObject* t = MakeTowerTemplate(TowerType::Block);
   auto* a = engine.Instantiate(*t)->Get<UnitTower>();
   auto* b = engine.Instantiate(*t)->Get<UnitTower>();
   BuildManager::PreBuildTower(a);
@@ -243,12 +243,12 @@ TEST_F(TowerTest, StatsTextOfATurretAndASupportTower) {
   stat.damageMax = 8.0f;
   stat.aoeRadius = 1.0f;
   stat.slow = Slow(0.5f, 2.0f);
-  EXPECT_EQ(Place(MakeTowerTemplate(_TowerType::Turret, stat), Vec3(0.0f))->GetDespStats(),
+  EXPECT_EQ(Place(MakeTowerTemplate(TowerType::Turret, stat), Vec3(0.0f))->GetDespStats(),
             "Damage:\t\t 5-8 (AOE)\nCooldown:\t 1.5s\n\nSlows target for 2.0 seconds");
   UnitStat support = MakeStat();
   support.buff.damageBuff = 0.2f;
   support.buff.regenHP = 0.5f;
-  EXPECT_EQ(Place(MakeTowerTemplate(_TowerType::Support, support), Vec3(0.0f))->GetDespStats(),
+  EXPECT_EQ(Place(MakeTowerTemplate(TowerType::Support, support), Vec3(0.0f))->GetDespStats(),
             "Damage Buff: 20%\n\nRegen 1HP every 2s");
 }
 

@@ -135,7 +135,7 @@ class UIPanelsTest : public TowerFixture {
 
   // A buildable type with a one-entry price (the level has two resource kinds).
   UnitTower* AddBuildable(const char* name, int cost = 30) {
-    SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+    SceneObject* t = MakeTowerTemplate(TowerType::Turret);
     auto* tower = t->Get<UnitTower>();
     tower->unitName = name;
     tower->iconSprite = platform::AssetPath{std::string("Icons/") + name};
@@ -255,7 +255,7 @@ TEST_F(UIPanelsTest, PieOfThreeAroundTheBuildPoint) {
 TEST_F(UIPanelsTest, PanelsShownAgainWithinTheirHideStay) {
   MakeInterface();
   AddBuildable("Alpha");
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret), Vec3(0.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret), Vec3(0.0f));
   UIBuildButton::Show(Offer({0}));
   UITowerView::Show(tower);
   engine.RunFor(0.5, kFrame);
@@ -275,7 +275,7 @@ TEST_F(UIPanelsTest, PanelsShownAgainWithinTheirHideStay) {
 
 TEST_F(UIPanelsTest, TowerViewShowsLevelUpgradesAndCosts) {
   MakeInterface();
-  SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+  SceneObject* t = MakeTowerTemplate(TowerType::Turret);
   auto* tmpl = t->Get<UnitTower>();
   tmpl->unitName = "Cannon";
   tmpl->stats = {MakeStat(), MakeStat()};
@@ -307,7 +307,7 @@ TEST_F(UIPanelsTest, TowerViewShowsLevelUpgradesAndCosts) {
 
 TEST_F(UIPanelsTest, SubPanelSitsAwayFromTheTowerAndEscapeClosesTheViewWithoutPausing) {
   MakeInterface();
-  SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+  SceneObject* t = MakeTowerTemplate(TowerType::Turret);
   UnitTower* left = Place(t, Vec3(-3.0f, 0.0f, 0.0f), 1);
   UnitTower* right = Place(t, Vec3(3.0f, 0.0f, 0.0f), 2);
   UITowerView::Show(right);
@@ -329,7 +329,7 @@ TEST_F(UIPanelsTest, SubPanelSitsAwayFromTheTowerAndEscapeClosesTheViewWithoutPa
 
 TEST_F(UIPanelsTest, SellingTheShownTowerHidesTheViewAnotherTowerSoldDoesNot) {
   MakeInterface();
-  SceneObject* t = MakeTowerTemplate(_TowerType::Turret);
+  SceneObject* t = MakeTowerTemplate(TowerType::Turret);
   UnitTower* shown = Place(t, Vec3(0.0f), 1);
   UnitTower* other = Place(t, Vec3(2.0f, 0.0f, 0.0f), 2);
   UITowerView::Show(shown);
@@ -342,7 +342,7 @@ TEST_F(UIPanelsTest, SellingTheShownTowerHidesTheViewAnotherTowerSoldDoesNot) {
 // A tower that leaves without an event (here: destroyed outright) does not leave the view open.
 TEST_F(UIPanelsTest, TowerViewClosesWhenItsTowerIsGone) {
   MakeInterface();
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret), Vec3(0.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret), Vec3(0.0f));
   UITowerView::Show(tower);
   engine.RunFor(0.5, kFrame);
   engine.Destroy(&tower->object());
@@ -383,7 +383,7 @@ TEST_F(UIPanelsTest, UnitBarsOnePerDamagedUnitGrowingPastTwentyAndHiddenBehindTh
 
 TEST_F(UIPanelsTest, ConstructionBarFollowsTheBuildAndGoesWhenDone) {
   MakeInterface();
-  UnitTower* tower = Place(MakeTowerTemplate(_TowerType::Turret), Vec3(0.0f, 0.0f, 5.0f));
+  UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret), Vec3(0.0f, 0.0f, 5.0f));
   tower->Build();
   engine.Frame(kFrame);
   SceneObject* bar = UIBuildingOverlay::instance->buildingBarList[0].get();

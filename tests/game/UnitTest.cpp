@@ -192,7 +192,7 @@ TEST_F(UnitTest, DestroyedUnitReturnsToThePoolAfterItsAnimation) {
   auto* live = creep->Get<Unit>();
   live->Init();
   engine.RunFor(0.05);  // first tick: the clips are substituted
-  auto* animator = creep->transform().GetChild(0)->object().Get<platform::Animator>();
+  auto* animator = creep->transform().child(0)->object().Get<platform::Animator>();
   ASSERT_EQ(live->uAnimation.get(), creep->Get<UnitAnimation>());
   animator->transform().SetLocalPosition({1, 1, 1});  // moved by the death animation
 
@@ -245,13 +245,13 @@ TEST_F(UnitTest, AttackAnimationDelayWithAndWithoutClip) {
 
 TEST_F(UnitTest, TargetPriorityWrapsBothWays) {
   struct Case {
-    _TargetPriority from;
+    TargetPriority from;
     int step;
-    _TargetPriority to;
+    TargetPriority to;
   } cases[] = {
-      {_TargetPriority::Random, 1, _TargetPriority::Nearest},
-      {_TargetPriority::Nearest, -1, _TargetPriority::Random},
-      {_TargetPriority::Weakest, 2, _TargetPriority::First},
+      {TargetPriority::Random, 1, TargetPriority::Nearest},
+      {TargetPriority::Nearest, -1, TargetPriority::Random},
+      {TargetPriority::Weakest, 2, TargetPriority::First},
   };
   Unit* unit = MakeUnit();
   for (const Case& c : cases) {

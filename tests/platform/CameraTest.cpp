@@ -79,7 +79,7 @@ TEST_F(CameraTest, RayThroughTheScreenFindsWhatIsShown) {
   tower->SetLayer(29);
   tower->Add<BoxCollider>();
   const Vec3 screen = cam->WorldToScreen({0, 0, 0});
-  RaycastHit hit;
+  RayHit hit;
   ASSERT_TRUE(engine.physics().RayCast(cam->ScreenToRay(screen), hit, Physics::kInfinity, Physics::LayerBit(29)));
   EXPECT_EQ(&hit.collider->object(), tower);
 }

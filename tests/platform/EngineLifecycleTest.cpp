@@ -112,7 +112,7 @@ TEST_F(LifecycleTest, DestroyingAChildDetachesItAndKeepsTheParent) {
   SceneObject* child = engine.CreateObject("child", &parent->transform());
   engine.Destroy(child);
   engine.Frame(0.016f);
-  EXPECT_EQ(parent->transform().childCount(), 0);
+  EXPECT_EQ(parent->transform().numChildren(), 0);
   EXPECT_EQ(engine.objects().size(), 1u);
 }
 

@@ -130,7 +130,7 @@ TEST_F(PhysicsTest, RayCastsHitAndMissAsExpected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RaycastHit hit;
+    RayHit hit;
     const bool found = physics().RayCast(c.origin, c.direction, hit, c.maxDistance, c.mask);
     ASSERT_EQ(found, c.hit != nullptr);
     if (!found) continue;
@@ -169,7 +169,7 @@ TEST_F(PhysicsTest, SphereCastsMeetTheRoundedShape) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RaycastHit hit;
+    RayHit hit;
     const bool found = physics().SphereCast(c.origin, c.radius, c.direction, hit);
     ASSERT_EQ(found, c.hit != nullptr);
     if (!found) continue;
@@ -183,7 +183,7 @@ TEST_F(PhysicsTest, SphereCastsMeetTheRoundedShape) {
 
 TEST_F(PhysicsTest, LinecastStopsAtTheSegmentEnd) {
   Box("Wall", {5, 0, 0}, {1, 4, 4});
-  RaycastHit hit;
+  RayHit hit;
   EXPECT_TRUE(physics().SegmentBlocked({0, 0, 0}, {10, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
   EXPECT_FALSE(physics().SegmentBlocked({0, 0, 0}, {4.4f, 0, 0}));
@@ -191,11 +191,11 @@ TEST_F(PhysicsTest, LinecastStopsAtTheSegmentEnd) {
   EXPECT_FALSE(physics().SegmentBlocked({0, 0, 0}, {10, 0, 0}, Physics::LayerBit(3)));
 }
 
-TEST_F(PhysicsTest, RaycastAllListsEveryHitNearestFirst) {
+TEST_F(PhysicsTest, RayHitsListsEveryHitNearestFirst) {
   Sphere("Far", {0, 0, 20}, 1.0f);
   Sphere("Near", {0, 0, 5}, 1.0f);
   Box("Middle", {0, 0, 12}, {2, 2, 2});
-  std::vector<RaycastHit> hits;
+  std::vector<RayHit> hits;
   ASSERT_EQ(physics().RayHits({0, 0, 0}, {0, 0, 1}, hits), 3);
   EXPECT_EQ(hits[0].collider->object().name, "Near");
   EXPECT_EQ(hits[1].collider->object().name, "Middle");
@@ -206,7 +206,7 @@ TEST_F(PhysicsTest, RaycastAllListsEveryHitNearestFirst) {
 TEST_F(PhysicsTest, TriggersAreHitUnlessIgnored) {
   Sphere("Shot", {0, 0, 5}, 1.0f, 28, true);
   Sphere("Creep", {0, 0, 10}, 1.0f, 31);
-  RaycastHit hit;
+  RayHit hit;
   ASSERT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider->object().name, "Shot");
   ASSERT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit, kInf, Physics::kAllLayers, TriggerQuery::Ignore));
@@ -219,8 +219,8 @@ TEST_F(PhysicsTest, EveryQueryDefaultsToEveryLayer) {
   for (int layer : {0, 2, 5, 26, 31}) {
     SCOPED_TRACE(testing::Message() << "layer " << layer);
     SphereCollider* ball = Sphere("Ball", {0, 0, 5}, 1.0f, layer);
-    RaycastHit hit;
-    std::vector<RaycastHit> hits;
+    RayHit hit;
+    std::vector<RayHit> hits;
     EXPECT_TRUE(physics().RayCast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(physics().RayHits({0, 0, 0}, {0, 0, 1}, hits), 1);
     EXPECT_TRUE(physics().SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
@@ -257,7 +257,7 @@ TEST_F(PhysicsTest, FarHitsLandOnTheSurface) {
                                     << c.castRadius);
     ball->transform().SetPosition(c.center);
     physics().SyncTransforms();
-    RaycastHit hit;
+    RayHit hit;
     const bool found = c.castRadius > 0.0f ? physics().SphereCast(c.origin, c.castRadius, c.direction, hit)
                                            : physics().RayCast(c.origin, c.direction, hit);
     ASSERT_TRUE(found);
@@ -353,7 +353,7 @@ TEST_F(PhysicsTest, MovedObjectIsFoundAtItsNewPlace) {
   engine.Frame(Engine::kDefaultFrameDelta);
   EXPECT_TRUE(physics().SphereOverlap({0, 0, 0}, 1.0f).empty());
   EXPECT_EQ(physics().SphereOverlap({40, 0, 0}, 1.0f).size(), 1u);
-  RaycastHit hit;
+  RayHit hit;
   EXPECT_TRUE(physics().RayCast({40, 10, 0}, {0, -1, 0}, hit));
 
   // Within one frame the move shows after an explicit sync.
@@ -438,7 +438,7 @@ TEST_F(PhysicsTest, ShiftedSphereKeepsItsPlaceWhenItLeavesTheHash) {
       s->transform().SetPosition({0.7f * static_cast<float>(step), step % 2 ? 6.0f : -6.0f, 0.3f});
       physics().SyncTransforms();
       ASSERT_EQ(Names(physics().SphereOverlap(s->transform().position(), 0.1f)), std::vector<std::string>{"Walker"});
-      RaycastHit hit;
+      RayHit hit;
       ASSERT_TRUE(physics().RayCast(s->transform().position() + Vec3(0, 10, 0), {0, -1, 0}, hit));
       ASSERT_EQ(hit.collider, s);
       ASSERT_FLOAT_EQ(hit.distance, 9.5f);
@@ -524,8 +524,8 @@ TEST_F(PhysicsTest, ShiftedSpheresMatchTheirShapeWorkedOutAfresh) {
     physics().SyncTransforms();
     for (SphereCollider* s : spheres) {
       const Transform& t = s->transform();
-      const Vec3 centre = s->center() == Vec3(0.0f) ? t.position() : t.TransformPoint(s->center());
-      const Vec3 scale = glm::abs(t.lossyScale());
+      const Vec3 centre = s->center() == Vec3(0.0f) ? t.position() : t.ToWorldPoint(s->center());
+      const Vec3 scale = glm::abs(t.worldScale());
       const float radius = s->radius() * std::max({scale.x, scale.y, scale.z});
       ASSERT_EQ(s->worldCenter(), centre) << s->object().name;
       ASSERT_EQ(s->worldRadius(), radius) << s->object().name;
@@ -591,15 +591,15 @@ TEST_F(PhysicsTest, QueriesAgreeWithBruteForce) {
       for (Collider* c : all) {
         if (!(Physics::LayerBit(c->layer()) & mask)) continue;
         if (c->OverlapsSphere(o, radius)) expected.push_back(c);
-        RaycastHit h;
-        if (c->RaycastShape(o, d, kInf, h)) nearest = std::min(nearest, h.distance);
+        RayHit h;
+        if (c->RayCastShape(o, d, kInf, h)) nearest = std::min(nearest, h.distance);
         if (c->SphereCastShape(o, 0.4f, d, kInf, h)) nearestSweep = std::min(nearestSweep, h.distance);
       }
       std::vector<Collider*> got = physics().SphereOverlap(o, radius, mask);
       std::sort(got.begin(), got.end());
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(got, expected) << "overlap query " << q << " round " << round;
-      RaycastHit hit;
+      RayHit hit;
       const bool found = physics().RayCast(o, d, hit, kInf, mask);
       EXPECT_EQ(found, nearest < kInf) << "ray query " << q;
       if (found) {
@@ -623,7 +623,7 @@ TEST_F(PhysicsTest, FarAwayAndBrokenPositionsDoNotBreakQueries) {
   EXPECT_EQ(physics().SphereOverlap({9999, 9999, 9999}, 1.0f).size(), 1u);
   EXPECT_EQ(physics().SphereOverlap({-5000, 0, -5000}, 1.0f).size(), 1u);
   EXPECT_EQ(physics().SphereOverlap({0, 0, 0}, kInf).size(), 2u);
-  RaycastHit hit;
+  RayHit hit;
   EXPECT_TRUE(physics().RayCast({-5000, 0, -6000}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 999.5f, 1e-2f);
   EXPECT_FALSE(physics().RayCast({std::nanf(""), 0, 0}, {0, 0, 1}, hit));
@@ -638,7 +638,7 @@ TEST_F(PhysicsTest, MalformedTerrainIsReportedAndNeverHit) {
   physics().SyncTransforms();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "TerrainCollider on 'Ground': heights holds 4 values"));
   EXPECT_FALSE(t->valid());
-  RaycastHit hit;
+  RayHit hit;
   EXPECT_FALSE(physics().RayCast({1, 10, 1}, {0, -1, 0}, hit));
   EXPECT_TRUE(physics().SphereOverlap({1, 0, 1}, 5.0f).empty());
   t->SetHeights(3, 3, std::vector<float>(9, 2.0f));
@@ -660,7 +660,7 @@ TEST_F(PhysicsTest, TerrainHeightLookupFollowsTheTriangles) {
   EXPECT_FLOAT_EQ(t->SampleHeight({10, 0, 22}), 9.0f);
   EXPECT_FLOAT_EQ(t->SampleHeight({11.5f, 0, 20.5f}), 3.0f);  // lower-right half at (0.75, 0.25): 0.75 * 4 - 0.25 * 4
   EXPECT_FLOAT_EQ(t->SampleHeight({50, 0, 20}), 5.0f);                    // clamped to the edge
-  RaycastHit hit;
+  RayHit hit;
   ASSERT_TRUE(physics().RayCast({11.5f, 10, 20.5f}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 3.0f, 1e-4f);
 }
@@ -890,7 +890,7 @@ TEST_F(PhysicsTest, RootSpheresStayWhereTheirObjectIsThroughEveryChange) {
     physics().SyncTransforms();
     for (SphereCollider* s : {walker, second}) {
       const Vec3 centre = t.position();
-      const Vec3 scale = glm::abs(t.lossyScale());
+      const Vec3 scale = glm::abs(t.worldScale());
       EXPECT_EQ(s->worldCenter(), centre);
       EXPECT_EQ(s->worldRadius(), s->radius() * std::max({scale.x, scale.y, scale.z}));
       std::vector<Collider*> found;

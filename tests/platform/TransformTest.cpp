@@ -37,7 +37,7 @@ TEST(MathTest, EulerConventions) {
   ExpectNear(Euler(0, 0, 90) * Right(), {0, 1, 0});
 }
 
-TEST(MathTest, EulerAnglesInvertEulerAndLookRotationFaces) {
+TEST(MathTest, EulerDegreesOfInvertEulerAndLookRotationFaces) {
   const Vec3 angles[] = {{10, 20, 30}, {350, 90, 0}, {0, 270, 45}};
   for (const Vec3& e : angles) {
     const Vec3 back = EulerDegreesOf(Euler(e));
@@ -56,7 +56,7 @@ float AxisGap(const Quat& a, const Quat& b) {
   return gap;
 }
 
-TEST(MathTest, EulerAnglesRebuildTheRotationEvenNearStraightUpOrDown) {
+TEST(MathTest, EulerDegreesOfRebuildTheRotationEvenNearStraightUpOrDown) {
   const float pitches[] = {0.0f, 45.0f, 89.0f, 89.2f, 89.9f, 89.99f, 90.0f, -89.5f, -89.99f, -90.0f, 270.3f};
   const Vec2 turns[] = {{0, 0}, {30, 0}, {0, 30}, {120, -50}, {-170, 75}};  // yaw, roll
   for (float pitch : pitches) {
@@ -142,32 +142,32 @@ TEST(TransformTest, WorldPlacesFollowTheMatrixChain) {
     Mat4 chain(1.0f);
     for (int i = 0; i < 3; ++i) {
       transforms[i]->SetLocalPosition(levels[i]->position);
-      transforms[i]->SetLocalEulerAngles(levels[i]->euler);
+      transforms[i]->SetLocalEulerDegrees(levels[i]->euler);
       transforms[i]->SetLocalScale(levels[i]->scale);
       chain = chain * Local(levels[i]->position, levels[i]->euler, levels[i]->scale);
     }
     ExpectNear(t.position(), Vec3(chain[3]));
     const Vec3 world = Vec3(chain * Vec4(c.point, 1.0f));
-    ExpectNear(t.TransformPoint(c.point), world);
-    ExpectNear(t.InverseTransformPoint(world), c.point);
+    ExpectNear(t.ToWorldPoint(c.point), world);
+    ExpectNear(t.ToLocalPoint(world), c.point);
     // Placing the child at a world point puts it there.
     t.SetPosition({5, 6, 7});
     ExpectNear(t.position(), {5, 6, 7});
-    ExpectNear(p.TransformPoint(t.localPosition()), {5, 6, 7});
+    ExpectNear(p.ToWorldPoint(t.localPosition()), {5, 6, 7});
   }
   Engine engine;
   Transform& g = engine.CreateObject("grandparent")->transform();
   Transform& p = engine.CreateObject("parent", &g)->transform();
   Transform& t = engine.CreateObject("child", &p)->transform();
   g.SetLocalScale({2, 1, 1});
-  p.SetLocalEulerAngles({0, 90, 0});
+  p.SetLocalEulerDegrees({0, 90, 0});
   t.SetLocalPosition({1, 0, 0});
   ExpectNear(t.position(), {0, 0, -1});
   // The parent's own x axis lies along the world z, which is not stretched; its z axis along x is.
-  ExpectNear(p.lossyScale(), {1, 1, 2});
+  ExpectNear(p.worldScale(), {1, 1, 2});
   // A flattened axis maps back to 0, not to infinities.
   g.SetLocalScale({0, 1, 1});
-  ExpectNear(p.InverseTransformPoint({3, 0, -1}), {1, 0, 0});
+  ExpectNear(p.ToLocalPoint({3, 0, -1}), {1, 0, 0});
 }
 
 TEST(TransformTest, WorldScaleFollowsEveryTurnAfterItWasRead) {
@@ -177,17 +177,17 @@ TEST(TransformTest, WorldScaleFollowsEveryTurnAfterItWasRead) {
   Transform& g = engine.CreateObject("grandparent")->transform();
   Transform& p = engine.CreateObject("parent", &g)->transform();
   g.SetLocalScale({2, 1, 1});
-  ExpectNear(p.lossyScale(), {2, 1, 1});
-  p.SetLocalEulerAngles({0, 90, 0});
+  ExpectNear(p.worldScale(), {2, 1, 1});
+  p.SetLocalEulerDegrees({0, 90, 0});
   ExpectNear(p.rotation() * Vec3(0, 0, 1), {1, 0, 0});  // the turn is read before the scale
-  ExpectNear(p.lossyScale(), {1, 1, 2});
+  ExpectNear(p.worldScale(), {1, 1, 2});
   g.SetLocalPosition({4, 0, 0});
-  ExpectNear(p.lossyScale(), {1, 1, 2});
-  p.SetLocalEulerAngles({0, 0, 0});
-  ExpectNear(p.lossyScale(), {2, 1, 1});
+  ExpectNear(p.worldScale(), {1, 1, 2});
+  p.SetLocalEulerDegrees({0, 0, 0});
+  ExpectNear(p.worldScale(), {2, 1, 1});
   g.SetLocalScale({3, 1, 1});
   ExpectNear(p.position(), {4, 0, 0});
-  ExpectNear(p.lossyScale(), {3, 1, 1});
+  ExpectNear(p.worldScale(), {3, 1, 1});
 }
 
 TEST(TransformTest, WorldValuesFollowTheParentAndCacheRefreshes) {
@@ -203,7 +203,7 @@ TEST(TransformTest, WorldValuesFollowTheParentAndCacheRefreshes) {
   ExpectNear(child->transform().position(), {2, 5, 0});
   child->transform().SetPosition({0, 5, 4});
   ExpectNear(child->transform().localPosition(), {-2, 0, 0});
-  ExpectNear(child->transform().InverseTransformPoint(child->transform().TransformPoint({1, 2, 3})), {1, 2, 3});
+  ExpectNear(child->transform().ToLocalPoint(child->transform().ToWorldPoint({1, 2, 3})), {1, 2, 3});
 }
 
 // A move alone keeps the turn version; a turn or scale of the transform or of any ancestor
@@ -334,15 +334,15 @@ TEST(TransformTest, ReparentingKeepsWorldPlaceAndFindWalksPaths) {
   a->transform().SetParent(&c->transform());  // a cycle is refused
   EXPECT_EQ(a->transform().parent(), nullptr);
   SceneObject* d = engine.CreateObject("D", &b->transform());
-  d->transform().SetSiblingIndex(0);
-  EXPECT_EQ(b->transform().GetChild(0), &d->transform());
-  EXPECT_EQ(c->transform().GetSiblingIndex(), 1);
+  d->transform().SetIndexInParent(0);
+  EXPECT_EQ(b->transform().child(0), &d->transform());
+  EXPECT_EQ(c->transform().indexInParent(), 1);
 }
 
 // Children leave from the front, the middle and the back; a holder that keeps its order closes
 // the gap in order, one that does not moves its last child into the gap. Either way every
 // child's sibling index is its place in the list.
-TEST(TransformTest, ChildrenLeavingKeepSiblingIndices) {
+TEST(TransformTest, ChildrenLeavingKeepTheirIndicesInParent) {
   for (const bool kept : {true, false}) {
     SCOPED_TRACE(kept ? "order kept" : "order free");
     Engine engine;
@@ -356,9 +356,9 @@ TEST(TransformTest, ChildrenLeavingKeepSiblingIndices) {
     kids[0]->transform().SetParent(&holder->transform());
     const Transform& h = holder->transform();
     std::vector<std::string> names;
-    for (int i = 0; i < h.childCount(); ++i) {
-      EXPECT_EQ(h.GetChild(i)->GetSiblingIndex(), i);
-      names.push_back(h.GetChild(i)->object().name);
+    for (int i = 0; i < h.numChildren(); ++i) {
+      EXPECT_EQ(h.child(i)->indexInParent(), i);
+      names.push_back(h.child(i)->object().name);
     }
     EXPECT_EQ(names, kept ? std::vector<std::string>({"K1", "K2", "K4", "K0"})
                           : std::vector<std::string>({"K4", "K1", "K2", "K0"}));

@@ -58,7 +58,7 @@ TEST_F(UiEventTest, TheTopmostTargetWinsBySortOrderThenDrawOrderThroughOpacityGr
       {"a later sibling is drawn over an earlier one",
        [](Scene& s) {
          s.high->SetActive(false);
-         s.over->transform().SetSiblingIndex(0);
+         s.over->transform().SetIndexInParent(0);
        },
        "Back"},
       {"not interactable still blocks", [](Scene& s) { s.front->Get<OpacityGroup>()->SetInteractable(false); }, "Front"},

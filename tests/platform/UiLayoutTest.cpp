@@ -164,7 +164,7 @@ TEST_F(UiLayoutTest, LaysOutOnlyWhenSomethingChanged) {
       {"deactivation", [&] { panel->SetActive(false); }},
       {"activation", [&] { panel->SetActive(true); }},
       {"new child", [&] { MakePanel(panel, "Child"); }},
-      {"sibling order", [&] { panel->transform().GetChild(0)->SetSiblingIndex(0); }},
+      {"sibling order", [&] { panel->transform().child(0)->SetIndexInParent(0); }},
       {"screen size", [&] { engine.screen().width = 1024; }},
       {"sort order", [&] { canvas->Get<Canvas>()->sortOrder = 3; }},
   };
