@@ -86,13 +86,17 @@ SimSession::~SimSession() {
   engine_.reset();
 }
 
-bool SimSession::Start(std::ostream& err) {
+bool SimSession::Start(std::ostream& out, std::ostream& err) {
+  err_ = &err;
   if (!options_.replay.empty()) {
     std::string error;
     if (!replayLog_.Load(options_.replay, error)) {
       err << options_.program << ": " << error << "\n";
       return false;
     }
+    if (replayLog_.cut)
+      err << options_.program << ": " << options_.replay << ": the log has no end line (its recording was cut short); "
+          << "playing the " << replayLog_.endFrame << " frames it reached\n";
     options_.scene = replayLog_.scene;
     options_.seed = replayLog_.seed;
     replay_.emplace(replayLog_);
@@ -105,8 +109,13 @@ bool SimSession::Start(std::ostream& err) {
       return false;
     }
   }
-  recording_.scene = options_.scene;
-  recording_.seed = options_.seed;
+  if (!options_.record.empty()) {
+    if (!recording_.Open(options_.record, options_.scene, options_.seed)) {
+      err << options_.program << ": " << recording_.error() << "\n";
+      return false;
+    }
+    SayRecordingFault(true);
+  }
 
   platform::Resources::SetRoot(options_.assets);
   platform::RegisterEngineComponents();
@@ -140,8 +149,11 @@ bool SimSession::Start(std::ostream& err) {
   }
   census_ = std::make_unique<ObjectCensus>();
   census_->Count(*engine_);
+  report_.Begin(out, options_.report);
   return true;
 }
+
+
 
 void SimSession::Queue(const platform::InputEvent& event) {
   if (!replay_) pending_.push_back(event);
@@ -170,7 +182,7 @@ bool SimSession::Step() {
   if (replay_) replay_->ApplyFrame(frames_, engine_->input(), engine_->screen());
   for (const platform::InputEvent& event : pending_) {
     ApplyInputEvent(event, engine_->input(), engine_->screen());
-    if (!options_.record.empty()) recording_.Add(frames_, event);
+    recording_.Add(frames_, event);
   }
   pending_.clear();
   if (buildScript_) buildScript_->Play(*engine_, engine_->time().time, report_);
@@ -178,18 +190,32 @@ bool SimSession::Step() {
   engine_->Frame(Engine::kDefaultFrameDelta);
   ++frames_;
   census_->Count(*engine_);
+  const bool wasWriting = recording_.writing();
+  recording_.Played(frames_);
+  SayRecordingFault(wasWriting);
   stillFrames_ = engine_->time().frameDelta > 0.0f ? 0 : stillFrames_ + 1;
-  if (options_.endWhenTimeStands && stillFrames_ >= kStillFramesToEnd) End("game time stopped (time scale 0)");
+  // A log goes on through any pause: it was played, and it says when it ends.
+  if (options_.endWhenTimeStands && !replay_ && stillFrames_ >= kStillFramesToEnd)
+    End("game time stopped (time scale 0)");
   return true;
 }
 
-int SimSession::Finish(std::ostream& out, std::ostream& err) {
+// A recording that fails is said at once, so that a player hears of it while playing; the run
+// plays on, and its exit code says that the log is incomplete.
+void SimSession::SayRecordingFault(bool wasWriting) {
+  if (wasWriting && recording_.failed())
+    *err_ << options_.program << ": " << recording_.error() << "; the recording stops here\n";
+}
+
+int SimSession::Finish() {
   // A stop asked for in the last frame played still names the reason.
   if (!over()) End(platform::SimControl::StopRequested() ? platform::SimControl::StopReason() : "time limit");
+  int exitCode = kExitOk;
   if (!options_.record.empty()) {
-    recording_.endFrame = frames_;
-    std::string error;
-    if (!recording_.Save(options_.record, error)) err << options_.program << ": " << error << "\n";
+    const bool wasWriting = recording_.writing();
+    recording_.Close(frames_);
+    SayRecordingFault(wasWriting);
+    if (recording_.failed()) exitCode = kExitRecordFault;
   }
 
   report_.SetSummary("scene", scenes_->loadedSceneName());
@@ -213,12 +239,8 @@ int SimSession::Finish(std::ostream& out, std::ostream& err) {
   platform::Log::SetSink(std::move(previousSink_));
   sinkSet_ = false;
 
-  if (options_.report == "json") {
-    out << report_.ToJson().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-  } else if (options_.report == "text") {
-    out << report_.Text();
-  }
-  return kExitOk;
+  report_.End();
+  return exitCode;
 }
 
 int SimSession::StepDisplayed() {
@@ -234,10 +256,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << options.program << ": --speed " << options.speed << " is not one of 1, 2, 5, 10, 20\n";
     return kExitStartupFault;
   }
-  if (!session.Start(err)) return kExitStartupFault;
+  if (!session.Start(out, err)) return kExitStartupFault;
   while (session.StepDisplayed() > 0) {
   }
-  return session.Finish(out, err);
+  return session.Finish();
 }
 
 }  // namespace vessar::sim

@@ -2,7 +2,8 @@
 // One run of a level: loads a scene, plays it in logic frames of 1/60 s for a number of game
 // seconds or until the game asks to stop (platform/SimControl), and fills a report. The headless
 // runner plays it at full speed; the desktop game steps it as real time passes. Input given by a
-// player is recorded to an input log on request, and a log can be replayed instead.
+// player is recorded to an input log on request, written as play goes, and a log can be replayed
+// instead. The report is written as the run goes too; the session keeps only counts.
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
@@ -34,9 +35,10 @@ struct SimOptions {
   std::uint64_t seed = 1;
   double seconds = 600.0;
   std::string report = "text";  // or "json"
-  std::string record;           // input log to write at the end; "" records nothing
+  std::string record;           // input log to write as play goes; "" records nothing
   std::string replay;           // input log to play (its scene and seed replace the options')
-  // Headless, a game whose time stands still will never go on; a window waits for its player.
+  // Headless, a game whose time stands still will never go on; a window waits for its player,
+  // and a replayed log plays through its pauses to its end.
   bool endWhenTimeStands = true;
   // Headless, the level's result ends the run; a window plays on, so that the player sees the
   // game-over screen and picks the next level, a restart or the menu. A replayed log always
@@ -53,6 +55,9 @@ struct SimOptions {
 // Exit codes of the runner.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitStartupFault = 2;
+// The input log of --record could not be written (a full disk): the run was played, its log is
+// incomplete.
+inline constexpr int kExitRecordFault = 4;
 
 class SimSession {
  public:
@@ -61,8 +66,10 @@ class SimSession {
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;
 
-  // Loads the scene; false on a start-up fault (bad log, scene that cannot load), written to err.
-  bool Start(std::ostream& err);
+  // Loads the scene; false on a start-up fault (bad log, a recording that cannot be created, a
+  // scene that cannot load), written to err. From then on the report goes to `out` as the run
+  // goes, and a fault of the recording to `err` when it happens.
+  bool Start(std::ostream& out, std::ostream& err);
   // Queues a player's input for the next logic frame; ignored while replaying a log.
   void Queue(const platform::InputEvent& event);
   // Plays one logic frame; false (and nothing played) once the run is over.
@@ -73,8 +80,9 @@ class SimSession {
   bool over() const { return !endReason_.empty(); }
   // Ends the run for a reason of the front end ("window closed") unless it has ended already.
   void End(const std::string& reason);
-  // Ends the run if need be, writes the recorded log, prints the report; returns the exit code.
-  int Finish(std::ostream& out, std::ostream& err);
+  // Ends the run if need be, closes the recorded log, prints the report's summary; returns the
+  // exit code.
+  int Finish();
 
   platform::Engine& engine() { return *engine_; }
   const SimOptions& options() const { return options_; }
@@ -97,7 +105,10 @@ class SimSession {
   long long floatingTexts_ = 0;
   std::uint64_t floatingTextPanel_ = 0;  // subscription token while --floating-texts counts
 
-  platform::InputLog recording_;
+  void SayRecordingFault(bool wasWriting);
+
+  std::ostream* err_ = nullptr;
+  platform::InputLogWriter recording_;
   platform::InputLog replayLog_;
   std::optional<platform::InputReplay> replay_;
   std::vector<platform::InputEvent> pending_;

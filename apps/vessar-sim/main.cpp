@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "Arguments.h"
+#include "AssetFolder.h"
 #include "ComponentListing.h"
 #include "ContentValidator.h"
 #include "SimRun.h"
@@ -20,49 +23,17 @@
 #include "platform/EngineComponents.h"
 #include "platform/FieldRegistry.h"
 
-#ifndef VESSAR_DEFAULT_ASSETS
-#define VESSAR_DEFAULT_ASSETS "assets"
-#endif
-
 namespace {
 
-std::string DefaultAssets() {
-  const char* env = std::getenv("VESSAR_ASSETS");
-  return env && *env ? env : VESSAR_DEFAULT_ASSETS;
-}
-
-// A million game seconds is 60 million frames: more would never end for a level that does not.
-constexpr double kMostSeconds = 1e6;
-
-// The whole text must be the number: "nan", "inf", "-1" or "12x" would otherwise slip through
-// (a seed of -1 wraps round to 18446744073709551615, and NaN seconds play nothing).
-const CLI::Validator kSeconds(
-    [](std::string& text) -> std::string {
-      double value = 0.0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
-        return "game seconds must be a number above 0, not '" + text + "'";
-      if (value > kMostSeconds) return "game seconds must be at most 1000000, not '" + text + "'";
-      return "";
-    },
-    "0<SECONDS<=1000000");
-
-const CLI::Validator kSeed(
-    [](std::string& text) -> std::string {
-      std::uint64_t value = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error != std::errc() || end != text.data() + text.size())
-        return "a seed is a whole number from 0 to 18446744073709551615, not '" + text + "'";
-      return "";
-    },
-    "UINT64");
+const CLI::Validator kSeconds(vessar::sim::CheckSeconds, "0<SECONDS<=1000000");
+const CLI::Validator kSeed(vessar::sim::CheckSeed, "UINT64");
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace vessar::sim;
   SimOptions options;
-  options.assets = DefaultAssets();
+  options.assets = DefaultAssetFolder();
   bool validate = false;
   std::vector<std::string> validateScenes;
   std::string listType;
@@ -73,12 +44,12 @@ int main(int argc, char** argv) {
   CLI::App app{"vessar-sim: plays a scene headless, as fast as it can, and prints a report; or checks content."};
   auto* scene = app.add_option("--scene", options.scene, "Scene to play: NAME is the file <assets>/Scenes/NAME.json");
   app.add_option("--assets", options.assets,
-                 "Resource folder (a modder's own); default: $VESSAR_ASSETS, else " VESSAR_DEFAULT_ASSETS)
+                 "Resource folder (a modder's own); default: $VESSAR_ASSETS, else the assets beside the program")
       ->capture_default_str();
   auto* seed = app.add_option("--seed", options.seed, "Seed of the game's random numbers; a seed replays a run exactly")
       ->check(kSeed)
       ->capture_default_str();
-  app.add_option("--seconds", options.seconds, "Game seconds to play at most")
+  auto* seconds = app.add_option("--seconds", options.seconds, "Game seconds to play at most (a replay: its log's length)")
       ->check(kSeconds)
       ->capture_default_str();
   app.add_option("--speed", options.speed, "Logic frames per displayed frame: 1, 2, 5, 10 or 20 (the play is the same)")
@@ -92,7 +63,8 @@ int main(int argc, char** argv) {
   app.add_option("--build", options.build,
                  "Play the build script FILE: lines '<seconds> build <tower> <x> <z>', '<seconds> sell <x> <z>', "
                  "'<seconds> upgrade <x> <z>', '<seconds> next-wave'");
-  app.add_option("--record", options.record, "Write the input given to FILE (an input log), for --replay");
+  app.add_option("--record", options.record,
+                 "Write the input given to FILE (an input log) as play goes, for --replay");
   auto* replay = app.add_option("--replay", options.replay,
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");
   scene->excludes(replay);
@@ -119,11 +91,13 @@ int main(int argc, char** argv) {
   schemaOption->excludes(wavesFlag);
   app.footer(
       "The run advances 1/60 s per frame and ends after --seconds of game time, when the game asks to stop\n"
-      "(its game over), or when game time stands still for 600 frames (time scale 0). The report lists every\n"
-      "log line and scene load with its game time, then a summary: frames, game seconds, objects created and\n"
-      "destroyed, log lines by level, and why the run ended.\n"
+      "(its game over), or when game time stands still for 600 frames (time scale 0); a replayed log plays\n"
+      "through its pauses to its end. The report lists every log line and scene load with its game time as\n"
+      "they happen, then a summary: frames, game seconds, objects created and destroyed, log lines by level,\n"
+      "and why the run ended.\n"
       "Exit status: 0 when the run was played or the content is sound; 2 when the scene cannot be loaded or\n"
-      "content has faults (printed as file: /json/pointer: message), or the arguments are wrong.");
+      "content has faults (printed as file: /json/pointer: message), or the arguments are wrong; 4 when the\n"
+      "input log of --record could not be written (a full disk): the log holds only what was written.");
 
   try {
     app.parse(argc, argv);
@@ -157,5 +131,7 @@ int main(int argc, char** argv) {
     return kExitStartupFault;
   }
   if (waves) return WavePreview::Run(options, waveCount, std::cout, std::cerr);
+  // A log plays for as many frames as it lasted, unless a limit is asked for.
+  if (!options.replay.empty() && seconds->count() == 0) options.seconds = std::numeric_limits<double>::infinity();
   return RunSim(options, std::cout, std::cerr);
 }

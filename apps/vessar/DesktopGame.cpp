@@ -190,7 +190,7 @@ void DesktopGame::FollowCursorRequest() {
 
 int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   if (!audio_.open()) err << "vessar: no sound (" << audio_.fault() << "); playing silent\n";
-  if (!session_.Start(err)) return sim::kExitStartupFault;
+  if (!session_.Start(out, err)) return sim::kExitStartupFault;
   AttachRenderHook();
   audio_.Prepare(session_.engine());
   overlay_.Show(options_.debugOverlay);
@@ -246,7 +246,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
       session_.End("picture limit");
       break;
     }
-    if (session_.over() && !options_.run.replay.empty()) break;  // a replay ends with its log
+    if (session_.over()) break;  // the input log or --seconds has run out
   }
   if (closed_) session_.End("window closed");
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -257,7 +257,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
       pictures, seconds, seconds > 0.0 ? static_cast<double>(pictures) / seconds : 0.0, session_.frames(),
       perPicture * 1e3, perPicture > 0.0 ? 1.0 / perPicture : 0.0);
   audio_.Silence();
-  const int finished = session_.Finish(out, err);
+  const int finished = session_.Finish();
   return exitCode != sim::kExitOk ? exitCode : finished;
 }
 

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +55,20 @@ bool ReadFloat(std::istringstream& in, float& out) {
   if (!(in >> word)) return false;
   const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
   return result.ec == std::errc() && result.ptr == word.data() + word.size() && std::isfinite(out);
+}
+
+// The whole next word must be the number ("12abc", "-1", "0x10" and "1e3" are not).
+template <typename Integer>
+bool ReadWhole(std::istringstream& in, Integer& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
+  return result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+bool AtLineEnd(std::istringstream& in) {
+  std::string word;
+  return !(in >> word);
 }
 
 std::string EventText(const InputEvent& e) {
@@ -141,6 +158,7 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
   std::string line;
   int number = 0;
   bool ended = false;
+  std::int64_t played = 0;  // the last "played" count
   auto fault = [&](const std::string& what) {
     error = fmt::format("{}:{}: {}", label, number, what);
     return false;
@@ -156,18 +174,28 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
     if (!(words >> head)) continue;  // blank line
     if (ended) return fault("nothing may follow the end line");
     if (head == "scene") {
-      if (!(words >> scene)) return fault("the scene line needs a scene name");
+      if (!(words >> scene) || !AtLineEnd(words)) return fault("the scene line needs one scene name");
     } else if (head == "seed") {
-      if (!(words >> seed)) return fault("the seed line needs a whole number");
+      if (!ReadWhole(words, seed) || !AtLineEnd(words))
+        return fault("the seed line needs a whole number from 0 to 18446744073709551615");
     } else if (head == "frame") {
       LoggedInput logged;
-      if (!(words >> logged.frame) || logged.frame < 0) return fault("an event line starts with 'frame F', F >= 0");
+      if (!ReadWhole(words, logged.frame) || logged.frame < 0)
+        return fault("an event line starts with 'frame F', F a whole number >= 0");
       if (!events.empty() && logged.frame < events.back().frame) return fault("events must be in frame order");
+      if (logged.frame < played) return fault("an event lies before the frames already played");
       const std::string what = ParseEvent(words, logged.event);
       if (!what.empty()) return fault(what);
       events.push_back(logged);
+    } else if (head == "played") {
+      std::int64_t count = 0;
+      if (!ReadWhole(words, count) || count < played || !AtLineEnd(words))
+        return fault("the played line needs a frame count, never less than the one before");
+      if (!events.empty() && events.back().frame >= count) return fault("an event lies at or after the frames played");
+      played = count;
     } else if (head == "end") {
-      if (!(words >> endFrame) || endFrame < 0) return fault("the end line needs a frame count");
+      if (!ReadWhole(words, endFrame) || endFrame < played || !AtLineEnd(words))
+        return fault("the end line needs a frame count, no less than the frames played");
       if (!events.empty() && events.back().frame >= endFrame) return fault("an event lies at or after the end");
       ended = true;
     } else {
@@ -175,7 +203,10 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
     }
   }
   if (number == 0) return fault("the file is empty");
-  if (!ended) return fault("the log has no end line (was the recording cut short?)");
+  if (!ended) {
+    cut = true;
+    endFrame = std::max(played, events.empty() ? 0 : events.back().frame + 1);
+  }
   return true;
 }
 
@@ -196,6 +227,68 @@ bool InputLog::Load(const std::string& path, std::string& error) {
     return false;
   }
   return Read(in, path, error);
+}
+
+InputLogWriter::~InputLogWriter() {
+  if (file_) std::fclose(file_);
+}
+
+bool InputLogWriter::Open(const std::string& path, const std::string& scene, std::uint64_t seed) {
+  path_ = path;
+  error_.clear();
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    error_ = fmt::format("{}: cannot write the input log ({})", path, std::strerror(errno));
+    return false;
+  }
+  pending_ = fmt::format("{}\nscene {}\nseed {}\n", kMagic, scene, seed);
+  lastWritten_ = 0;
+  Flush();
+  return true;
+}
+
+void InputLogWriter::Add(std::int64_t frame, const InputEvent& event) {
+  if (file_) pending_ += fmt::format("frame {} {}\n", frame, EventText(event));
+}
+
+bool InputLogWriter::Played(std::int64_t framesPlayed) {
+  if (!file_) return !failed();
+  if (framesPlayed - lastWritten_ < kFramesPerWrite) return true;
+  pending_ += fmt::format("played {}\n", framesPlayed);
+  lastWritten_ = framesPlayed;
+  return Flush();
+}
+
+bool InputLogWriter::Close(std::int64_t endFrame) {
+  if (!file_) return !failed();
+  pending_ += fmt::format("end {}\n", endFrame);
+  if (!Flush()) return false;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) {
+    error_ = fmt::format("{}: cannot write the input log ({})", path_, std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// Whole lines only, in one write, and out of the program's hands at once: a kill after this
+// leaves every line so far in the file.
+bool InputLogWriter::Flush() {
+  const bool written = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size();
+  if (!written || std::fflush(file_) != 0) {
+    Fail(errno);
+    return false;
+  }
+  pending_.clear();
+  return true;
+}
+
+void InputLogWriter::Fail(int number) {
+  error_ = fmt::format("{}: cannot write the input log ({})", path_, std::strerror(number));
+  std::fclose(file_);
+  file_ = nullptr;
+  pending_.clear();
 }
 
 void InputReplay::ApplyFrame(std::int64_t frame, Input& input, Screen& screen) {

@@ -7,7 +7,12 @@
 // "frame F touch ID down|move|up|cancel X Y", "frame F screen W H"), then "end F": the number of
 // logic frames the run played. An event of frame F is queued before logic frame F (counted from
 // 0) runs. Positions are engine pixels (origin bottom-left).
+//
+// A recording is written as play goes (InputLogWriter): once a second of play it adds "played F"
+// (F logic frames are behind it) and hands the file to the system, so a program that is killed
+// or crashes leaves a log cut short that still replays, up to its last "played" line.
 #include <cstdint>
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -54,6 +59,9 @@ class InputLog {
   std::uint64_t seed = 1;
   std::vector<LoggedInput> events;  // in frame order
   std::int64_t endFrame = 0;        // logic frames the recorded run played
+  // No end line: the recording was cut short, and endFrame is as far as it is known to have got
+  // (its last "played" line, or just past its last event).
+  bool cut = false;
 
   void Add(std::int64_t frame, const InputEvent& event) { events.push_back({frame, event}); }
 
@@ -62,6 +70,45 @@ class InputLog {
   bool Read(std::istream& in, const std::string& label, std::string& error);
   bool Save(const std::string& path, std::string& error) const;
   bool Load(const std::string& path, std::string& error);
+};
+
+// Writes a log while the run plays: the header at once, each event as it is given, and the
+// played frames once a second of play, so that little is lost if the program never gets to Close.
+// A write that fails (a full disk) is kept in `error()` and ends the writing.
+class InputLogWriter {
+ public:
+  // Once a second of play the log is handed to the system.
+  static constexpr std::int64_t kFramesPerWrite = 60;
+
+  InputLogWriter() = default;
+  ~InputLogWriter();
+  InputLogWriter(const InputLogWriter&) = delete;
+  InputLogWriter& operator=(const InputLogWriter&) = delete;
+
+  // Creates (or empties) the file, false with error() when it cannot; then writes the header,
+  // which may fail as any later write (failed()).
+  bool Open(const std::string& path, const std::string& scene, std::uint64_t seed);
+  // An event queued before logic frame `frame`; frames never go back.
+  void Add(std::int64_t frame, const InputEvent& event);
+  // `framesPlayed` logic frames are behind the run; every kFramesPerWrite of them are written.
+  // False once writing has failed.
+  bool Played(std::int64_t framesPlayed);
+  // Writes the end line and closes the file; false once writing has failed.
+  bool Close(std::int64_t endFrame);
+
+  bool writing() const { return file_ != nullptr; }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool Flush();
+  void Fail(int number);
+
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string pending_;  // whole lines not yet handed to the system
+  std::int64_t lastWritten_ = 0;
+  std::string error_;
 };
 
 // Hands out a log's events frame by frame.

@@ -55,8 +55,8 @@ TEST(WindowTest, FixedPathShowsSkyGroundPathCreepsAndTheStatusText) {
   options.assets = VESSAR_ASSETS;
   options.seed = 1;
   sim::SimSession session(options);
-  std::ostringstream err;
-  ASSERT_TRUE(session.Start(err)) << err.str();
+  std::ostringstream report, err;
+  ASSERT_TRUE(session.Start(report, err)) << err.str();
   for (int i = 0; i < 720; ++i) ASSERT_TRUE(session.Step());
   const platform::Engine& engine = session.engine();
   const platform::Camera* camera = platform::Camera::Main(engine);

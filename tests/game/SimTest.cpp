@@ -133,6 +133,80 @@ TEST(SimTest, AReplayPlaysPastTheResultToTheEndOfItsLog) {
   EXPECT_EQ(second["frames"], 12800);
 }
 
+// A pause longer than the headless runner waits for (600 frames of still game time) is part of
+// the log: the replay goes through it to the log's end line, as the window does.
+TEST(SimTest, AReplayPlaysThroughALongPauseToItsEnd) {
+  const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                    ("vessar-sim-" + std::to_string(::getpid()) + "-long-pause.log");
+  // Escape pauses the level at frame 60; the log goes on for 1400 frames of pause.
+  std::ofstream(log) << "vessar-input 1\nscene Vessar_Demo_FixedPath\nseed 1\nframe 60 key Escape down\n"
+                        "frame 61 key Escape up\nend 1500\n";
+  const SimRun replayed = RunSim("--replay '" + log.string() + "' --report json " + kAssets);
+  std::filesystem::remove(log);
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  const auto summary = nlohmann::json::parse(replayed.out)["summary"];
+  EXPECT_EQ(summary["end"], "input log ended");
+  EXPECT_EQ(summary["frames"], 1500);
+  EXPECT_LT(summary["gameSeconds"].get<double>(), 1.5);  // the game stood still after its first second
+}
+
+// --record writes as play goes: a runner killed mid-run leaves a log that replays up to the last
+// second it handed over.
+TEST(SimTest, ARecordingKilledMidRunReplaysUpToWhereItWasCut) {
+  const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                    ("vessar-sim-" + std::to_string(::getpid()) + "-killed.log");
+  // The menu never ends by itself: the run goes on until it is killed.
+  const std::string command = std::string("'") + VESSAR_SIM + "' --scene Vessar_Menu --seconds 1000000 --seed 5 " +
+                              kAssets + " --record '" + log.string() +
+                              "' >/dev/null 2>&1 & sleep 1; kill -KILL $!; wait $! 2>/dev/null; true";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const SimRun replayed = RunSim("--replay '" + log.string() + "' --report json " + kAssets);
+  std::ifstream written(log);
+  std::string line, lastPlayed;
+  while (std::getline(written, line))
+    if (line.rfind("played ", 0) == 0) lastPlayed = line.substr(7);
+  std::filesystem::remove(log);
+  ASSERT_FALSE(lastPlayed.empty()) << "no second of play was written";
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_NE(replayed.err.find("the log has no end line (its recording was cut short)"), std::string::npos)
+      << replayed.err;
+  const auto summary = nlohmann::json::parse(replayed.out)["summary"];
+  EXPECT_EQ(summary["scene"], "Vessar_Menu");
+  EXPECT_EQ(summary["seed"], 5);
+  EXPECT_EQ(summary["end"], "input log ended");
+  EXPECT_EQ(summary["frames"], std::stoll(lastPlayed));
+}
+
+// A log that cannot be written is said at once and in the exit code (4), never left silently
+// empty; one that cannot even be created is refused at start (2).
+TEST(SimTest, ARecordingThatCannotBeWrittenFailsLoudly) {
+  const SimRun full = RunSim("--scene Sim_Demo --seconds 2 --record /dev/full " + kAssets);
+  EXPECT_EQ(full.status, 4);
+  EXPECT_NE(full.err.find("vessar-sim: /dev/full: cannot write the input log (No space left on device)"),
+            std::string::npos)
+      << full.err;
+  EXPECT_NE(full.out.find("frames: 120"), std::string::npos) << full.out;  // the run itself was played
+
+  const SimRun nowhere = RunSim("--scene Sim_Demo --seconds 2 --record /nonexistent-folder/play.log " + kAssets);
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_TRUE(nowhere.out.empty()) << nowhere.out;
+  EXPECT_NE(nowhere.err.find("/nonexistent-folder/play.log: cannot write the input log"), std::string::npos)
+      << nowhere.err;
+}
+
+// The JSON report is written event by event as the run goes, and is byte for byte the document
+// that the whole report dumps to.
+TEST(SimTest, TheStreamedJsonReportIsTheWholeDocument) {
+  for (const char* arguments : {"--scene Vessar_Demo_FixedPath --seed 3", "--scene Sim_Demo --seconds 0.1"}) {
+    SCOPED_TRACE(arguments);
+    const SimRun run = RunSim(std::string(arguments) + " --report json " + kAssets);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(run.out, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    EXPECT_FALSE(report["events"].empty());
+  }
+}
+
 TEST(SimTest, ASceneThatCannotLoadExitsWithTwoAndListsEveryFault) {
   const SimRun broken = RunSim("--scene Broken " + kBad);
   EXPECT_EQ(broken.status, 2);

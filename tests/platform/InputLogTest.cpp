@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/Input.h"
@@ -49,7 +55,16 @@ TEST(InputLogTest, AFaultNamesTheLineAndWhatIsWrong) {
       {"vessar-input 1\nframe 5 scroll 1\nframe 4 scroll 1\nend 9\n", "log:3: events must be in frame order"},
       {"vessar-input 1\nframe 5 scroll 1\nend 5\n", "log:3: an event lies at or after the end"},
       {"vessar-input 1\nframe 1 scroll 1 2\nend 5\n", "log:2: unexpected '2'"},
-      {"vessar-input 1\nframe 1 scroll 1\n", "log:2: the log has no end line"},
+      {"vessar-input 1\nseed 12abc\nend 1\n", "log:2: the seed line needs a whole number"},
+      {"vessar-input 1\nseed -1\nend 1\n", "log:2: the seed line needs a whole number"},
+      {"vessar-input 1\nseed 0x10\nend 1\n", "log:2: the seed line needs a whole number"},
+      {"vessar-input 1\nseed 18446744073709551616\nend 1\n", "log:2: the seed line needs a whole number"},
+      {"vessar-input 1\nseed 1 2\nend 1\n", "log:2: the seed line needs a whole number"},
+      {"vessar-input 1\nframe 1x scroll 1\nend 5\n", "log:2: an event line starts with 'frame F'"},
+      {"vessar-input 1\nend 5x\n", "log:2: the end line needs a frame count"},
+      {"vessar-input 1\nplayed 60\nframe 59 scroll 1\n", "log:3: an event lies before the frames already played"},
+      {"vessar-input 1\nplayed 60\nplayed 30\n", "log:3: the played line needs a frame count, never less"},
+      {"vessar-input 1\nplayed 60\nend 59\n", "log:3: the end line needs a frame count, no less than the frames played"},
       {"vessar-input 1\nend 5\nframe 6 scroll 1\n", "log:3: nothing may follow the end line"},
   };
   for (const Case& c : cases) {
@@ -89,6 +104,100 @@ TEST(InputLogTest, ReplayQueuesEachFramesEventsBeforeThatFrame) {
   EXPECT_TRUE(input.KeyReleased(Key::A));
   EXPECT_FALSE(replay.Finished(4));
   EXPECT_TRUE(replay.Finished(5));
+}
+
+// A recording cut short (no end line) still reads: it reaches its last "played" line, or just past
+// its last event, whichever is later.
+TEST(InputLogTest, ALogWithoutItsEndLineReadsAsFarAsItGot) {
+  const struct {
+    const char* text;
+    std::int64_t endFrame;
+  } cases[] = {
+      {"vessar-input 1\nscene S\nseed 3\n", 0},
+      {"vessar-input 1\nscene S\nseed 3\nplayed 60\nplayed 120\n", 120},
+      {"vessar-input 1\nscene S\nseed 3\nplayed 60\nframe 70 scroll 1\n", 71},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::istringstream in(c.text);
+    InputLog log;
+    std::string error;
+    ASSERT_TRUE(log.Read(in, "log", error)) << error;
+    EXPECT_TRUE(log.cut);
+    EXPECT_EQ(log.endFrame, c.endFrame);
+    EXPECT_EQ(log.scene, "S");
+    EXPECT_EQ(log.seed, 3u);
+  }
+  std::istringstream whole("vessar-input 1\nplayed 60\nend 61\n");
+  InputLog log;
+  std::string error;
+  ASSERT_TRUE(log.Read(whole, "log", error)) << error;
+  EXPECT_FALSE(log.cut);
+  EXPECT_EQ(log.endFrame, 61);
+}
+
+std::filesystem::path TempLog(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("vessar-" + std::to_string(::getpid()) + "-" + name + ".log");
+}
+
+// The writer's log reads back as the whole log would, and a program killed while it records
+// leaves everything up to the last second of play it handed over.
+TEST(InputLogTest, TheWriterKeepsWhatWasPlayedWhenTheProgramIsKilled) {
+  const std::filesystem::path path = TempLog("killed");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    InputLogWriter writer;
+    if (!writer.Open(path.string(), "Vessar_Demo_FixedPath", 9)) std::_Exit(1);
+    for (std::int64_t frame = 0; frame < 150; ++frame) {
+      if (frame % 10 == 5) writer.Add(frame, InputEvent::KeyChange(Key::Space, frame % 20 == 5));
+      writer.Played(frame + 1);
+    }
+    std::raise(SIGKILL);  // never closed: no end line, and the last 30 frames not yet handed over
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  InputLog log;
+  std::string error;
+  ASSERT_TRUE(log.Load(path.string(), error)) << error;
+  std::filesystem::remove(path);
+  EXPECT_TRUE(log.cut);
+  EXPECT_EQ(log.endFrame, 120);
+  EXPECT_EQ(log.scene, "Vessar_Demo_FixedPath");
+  EXPECT_EQ(log.seed, 9u);
+  ASSERT_EQ(log.events.size(), 12u);  // frames 5, 15, ... 115
+  EXPECT_EQ(log.events.back(), (LoggedInput{115, InputEvent::KeyChange(Key::Space, false)}));
+
+  InputLogWriter writer;
+  ASSERT_TRUE(writer.Open(path.string(), "S", 1));
+  writer.Add(0, InputEvent::Scroll(2.0f));
+  EXPECT_TRUE(writer.Played(60));
+  EXPECT_TRUE(writer.Close(61));
+  ASSERT_TRUE(log.Load(path.string(), error)) << error;
+  std::filesystem::remove(path);
+  EXPECT_FALSE(log.cut);
+  EXPECT_EQ(log.endFrame, 61);
+  EXPECT_EQ(log.events, (std::vector<LoggedInput>{{0, InputEvent::Scroll(2.0f)}}));
+}
+
+// A full disk is never a silent empty log: the first write that fails says so, and so does
+// every call after it.
+TEST(InputLogTest, AWriteThatFailsIsKeptAndEndsTheWriting) {
+  InputLogWriter full;
+  ASSERT_TRUE(full.Open("/dev/full", "S", 1));  // the file opens; the header cannot be written
+  EXPECT_TRUE(full.failed());
+  EXPECT_FALSE(full.writing());
+  EXPECT_NE(full.error().find("/dev/full: cannot write the input log (No space left on device)"), std::string::npos)
+      << full.error();
+  EXPECT_FALSE(full.Played(60));
+  EXPECT_FALSE(full.Close(61));
+
+  InputLogWriter nowhere;
+  EXPECT_FALSE(nowhere.Open("/nonexistent-folder/play.log", "S", 1));
+  EXPECT_NE(nowhere.error().find("/nonexistent-folder/play.log: cannot write the input log (No such file or directory)"),
+            std::string::npos)
+      << nowhere.error();
 }
 
 }  // namespace
