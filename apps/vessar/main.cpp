@@ -1,17 +1,17 @@
 // vessar: the desktop game. Plays a scene in a window, with the same run and report as vessar-sim.
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <charconv>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
+#include "Arguments.h"
+#include "AssetFolder.h"
 #include "DesktopGame.h"
-
-#ifndef VESSAR_DEFAULT_ASSETS
-#define VESSAR_DEFAULT_ASSETS "assets"
-#endif
 
 namespace {
 
@@ -26,9 +26,13 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
          height >= 16 && width <= 16384 && height <= 16384;
 }
 
-std::string DefaultAssets() {
-  const char* env = std::getenv("VESSAR_ASSETS");
-  return env && *env ? env : VESSAR_DEFAULT_ASSETS;
+// "--frames 0" says what it wants in words, not as a range of doubles.
+std::string CheckPictures(const std::string& text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1)
+    return "the number of pictures is a whole number from 1 up, not '" + text + "'";
+  return "";
 }
 
 }  // namespace
@@ -37,7 +41,7 @@ int main(int argc, char** argv) {
   using namespace vessar;
   app::DesktopOptions options;
   options.run.program = "vessar";
-  options.run.assets = DefaultAssets();
+  options.run.assets = sim::DefaultAssetFolder();
   options.run.scene = "Vessar_Menu";
   options.run.seconds = std::numeric_limits<double>::infinity();
   options.run.report = "none";
@@ -49,9 +53,11 @@ int main(int argc, char** argv) {
   auto* scene = cli.add_option("--scene", options.run.scene, "Scene to play: NAME is the file <assets>/Scenes/NAME.json")
                     ->capture_default_str();
   cli.add_option("--assets", options.run.assets,
-                 "Resource folder (a modder's own); default: $VESSAR_ASSETS, else " VESSAR_DEFAULT_ASSETS)
+                 "Resource folder (a modder's own); default: $VESSAR_ASSETS, else the assets beside the program")
       ->capture_default_str();
-  auto* seed = cli.add_option("--seed", options.run.seed, "Seed of the game's random numbers")->capture_default_str();
+  auto* seed = cli.add_option("--seed", options.run.seed, "Seed of the game's random numbers")
+                   ->check(CLI::Validator(sim::CheckSeed, "UINT64"))
+                   ->capture_default_str();
   cli.add_option("--window", windowSize, "Window size WxH in pixels")
       ->check(CLI::Validator(
           [](std::string& value) {
@@ -62,13 +68,16 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_flag("--fullscreen", options.window.fullscreen, "Fill the screen");
   cli.add_flag("--debug-overlay", options.debugOverlay, "Start with the debug overlay shown (F1 toggles it)");
-  auto* shot = cli.add_option("--screenshot", options.screenshot, "Write a PNG of the picture at --after, then end");
+  auto* shot = cli.add_option("--screenshot", options.screenshot, "Write a PNG of the picture at --after, then end")
+                   ->check(CLI::Validator(sim::CheckFolderOf, "FILE"));
   cli.add_option("--after", options.after, "Game seconds before the screenshot")
       ->check(CLI::NonNegativeNumber)
       ->needs(shot)
       ->capture_default_str();
-  cli.add_option("--frames", options.pictures, "End after N pictures (frames drawn)")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", options.run.seconds, "Game seconds to play at most")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", options.pictures, "End after N pictures (frames drawn)")
+      ->check(CLI::Validator(CheckPictures, "N>=1"));
+  cli.add_option("--seconds", options.run.seconds, "End after this many game seconds")
+      ->check(CLI::Validator(sim::CheckSeconds, "0<SECONDS<=1000000"));
   cli.add_option("--record", options.run.record, "Write the input given to FILE (an input log), for --replay");
   auto* replay = cli.add_option("--replay", options.run.replay,
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");
@@ -81,7 +90,8 @@ int main(int argc, char** argv) {
   cli.footer(
       "The game advances in logic frames of 1/60 s, as many per picture as real time owes (at most 5), so a\n"
       "seed and an input log (--record, --replay) play the same game here and in vessar-sim.\n"
-      "Exit status: 0 played; 2 the arguments, the scene or the input log are wrong; 3 no display or no OpenGL 3.3.");
+      "Exit status: 0 played; 2 the arguments, the scene or the input log are wrong; 3 no display or no OpenGL 3.3;\n"
+      "4 the input log of --record could not be written (a full disk): the log holds only what was written.");
 
   try {
     cli.parse(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,25 @@
 
 namespace vessar::frontend {
 
+namespace {
+
+void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library that SDL loads for ALSA prints every step of a failed open to stderr (eight
+// lines on a machine without a sound card); the device's fault is said once, by the game. Its
+// messages go nowhere before SDL opens it; the library stays loaded so that this holds.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;  // no ALSA here: nothing will print
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&Quiet);
+}
+
+}  // namespace
+
 AudioOut::AudioOut() {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     fault_ = SDL_GetError();
     return;
