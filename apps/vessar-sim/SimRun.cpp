@@ -114,7 +114,7 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
       err << options_.program << ": " << recording_.error() << "\n";
       return false;
     }
-    SayRecordingFault(true);
+    SayRecordingFault();
   }
 
   platform::Resources::SetRoot(options_.assets);
@@ -153,8 +153,6 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
   return true;
 }
 
-
-
 void SimSession::Queue(const platform::InputEvent& event) {
   if (!replay_) pending_.push_back(event);
 }
@@ -190,9 +188,8 @@ bool SimSession::Step() {
   engine_->Frame(Engine::kDefaultFrameDelta);
   ++frames_;
   census_->Count(*engine_);
-  const bool wasWriting = recording_.writing();
   recording_.Played(frames_);
-  SayRecordingFault(wasWriting);
+  SayRecordingFault();
   stillFrames_ = engine_->time().frameDelta > 0.0f ? 0 : stillFrames_ + 1;
   // A log goes on through any pause: it was played, and it says when it ends.
   if (options_.endWhenTimeStands && !replay_ && stillFrames_ >= kStillFramesToEnd)
@@ -202,9 +199,10 @@ bool SimSession::Step() {
 
 // A recording that fails is said at once, so that a player hears of it while playing; the run
 // plays on, and its exit code says that the log is incomplete.
-void SimSession::SayRecordingFault(bool wasWriting) {
-  if (wasWriting && recording_.failed())
-    *err_ << options_.program << ": " << recording_.error() << "; the recording stops here\n";
+void SimSession::SayRecordingFault() {
+  if (!recording_.failed() || recordingFaultSaid_) return;
+  recordingFaultSaid_ = true;
+  *err_ << options_.program << ": " << recording_.error() << "; the recording stops here\n";
 }
 
 int SimSession::Finish() {
@@ -212,9 +210,8 @@ int SimSession::Finish() {
   if (!over()) End(platform::SimControl::StopRequested() ? platform::SimControl::StopReason() : "time limit");
   int exitCode = kExitOk;
   if (!options_.record.empty()) {
-    const bool wasWriting = recording_.writing();
     recording_.Close(frames_);
-    SayRecordingFault(wasWriting);
+    SayRecordingFault();
     if (recording_.failed()) exitCode = kExitRecordFault;
   }
 

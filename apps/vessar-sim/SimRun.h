@@ -105,10 +105,11 @@ class SimSession {
   long long floatingTexts_ = 0;
   std::uint64_t floatingTextPanel_ = 0;  // subscription token while --floating-texts counts
 
-  void SayRecordingFault(bool wasWriting);
+  void SayRecordingFault();
 
   std::ostream* err_ = nullptr;
   platform::InputLogWriter recording_;
+  bool recordingFaultSaid_ = false;
   platform::InputLog replayLog_;
   std::optional<platform::InputReplay> replay_;
   std::vector<platform::InputEvent> pending_;

@@ -210,16 +210,6 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
   return true;
 }
 
-bool InputLog::Save(const std::string& path, std::string& error) const {
-  std::ofstream out(path);
-  if (out) Write(out);
-  if (!out) {
-    error = fmt::format("{}: cannot write the input log", path);
-    return false;
-  }
-  return true;
-}
-
 bool InputLog::Load(const std::string& path, std::string& error) {
   std::ifstream in(path);
   if (!in) {

@@ -68,7 +68,6 @@ class InputLog {
   void Write(std::ostream& out) const;
   // Reads a log; on a fault returns false and sets `error` to "LABEL:LINE: what is wrong".
   bool Read(std::istream& in, const std::string& label, std::string& error);
-  bool Save(const std::string& path, std::string& error) const;
   bool Load(const std::string& path, std::string& error);
 };
 
