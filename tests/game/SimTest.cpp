@@ -157,8 +157,10 @@ TEST(SimTest, ARecordingKilledMidRunReplaysUpToWhereItWasCut) {
                                     ("vessar-sim-" + std::to_string(::getpid()) + "-killed.log");
   // The menu never ends by itself: the run goes on until it is killed.
   const std::string command = std::string("'") + VESSAR_SIM + "' --scene Vessar_Menu --seconds 1000000 --seed 5 " +
-                              kAssets + " --record '" + log.string() +
-                              "' >/dev/null 2>&1 & sleep 1; kill -KILL $!; wait $! 2>/dev/null; true";
+                              kAssets + " --record '" + log.string() + "' >/dev/null 2>&1 & " +
+                              // Killed once a second of play has been handed over (or after 30 s).
+                              "for i in $(seq 300); do grep -q '^played' '" + log.string() +
+                              "' 2>/dev/null && break; sleep 0.1; done; sleep 0.2; kill -KILL $!; wait $! 2>/dev/null; true";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const SimRun replayed = RunSim("--replay '" + log.string() + "' --report json " + kAssets);
   std::ifstream written(log);
