@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "WindowRun.h"
-
 #ifdef VESSAR_APP
+
+#include "WindowRun.h"
 
 namespace vessar::window {
 namespace {
