@@ -231,6 +231,7 @@ bool InputLogWriter::Open(const std::string& path, const std::string& scene, std
     error_ = fmt::format("{}: cannot write the input log ({})", path, std::strerror(errno));
     return false;
   }
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer gathers its lines itself (Flush)
   pending_ = fmt::format("{}\nscene {}\nseed {}\n", kMagic, scene, seed);
   lastWritten_ = 0;
   Flush();
