@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

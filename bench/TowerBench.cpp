@@ -14,7 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/SphereCollider.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
 #include "units/ShootObject.h"
 #include "units/UnitTower.h"

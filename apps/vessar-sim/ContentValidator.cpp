@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "SimRun.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/ResourceDB.h"
 #include "platform/AudioClip.h"
 #include "platform/ContentReader.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/ResourceManager.h"
 #include "paths/PathTD.h"
 #include "platform/Engine.h"

@@ -1,6 +1,8 @@
 #include "units/CombatComponents.h"
 
+#include "core/LevelBringUp.h"
 #include "platform/FieldRegistry.h"
+#include "units/ObjectPoolManager.h"
 #include "units/ShootObject.h"
 #include "units/Unit.h"
 #include "units/UnitTower.h"
@@ -14,6 +16,9 @@ void RegisterCombatComponents() {
   registry.RegisterComponent<UnitAnimation>();
   registry.RegisterComponent<ShootObject>();
   registry.RegisterComponent<UnitTower>();
+  registry.RegisterComponent<ObjectPoolManager>();
+  registry.RegisterRecord<Pool>("Pool");
+  LevelBringUp::Add(LevelBringUp::kObjectPool, "object pool", [](platform::Engine&) { ObjectPoolManager::Init(); });
 }
 
 }  // namespace vessar

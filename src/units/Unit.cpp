@@ -9,7 +9,7 @@
 #include "core/Vessar.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
 #include "units/UnitAnimation.h"
 

@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
 #include "units/Utility.h"
 

@@ -9,7 +9,7 @@
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "waves/UnitCreep.h"
 
 namespace vessar {

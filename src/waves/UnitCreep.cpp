@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SphereCollider.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "waves/SpawnManager.h"
 
 namespace vessar {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/Vessar.h"
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"

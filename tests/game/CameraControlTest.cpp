@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "LevelFixture.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameSpeed.h"
 #include "core/Vessar.h"
 #include "platform/BoxCollider.h"

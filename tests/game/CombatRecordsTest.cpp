@@ -2,7 +2,7 @@
 
 #include "core/DamageTable.h"
 #include "core/Dot.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/InstantKill.h"
 #include "core/Slow.h"
 #include "core/Stun.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"

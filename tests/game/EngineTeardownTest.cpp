@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/DamageTable.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "waves/SpawnManager.h"
 
 namespace vessar::test {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/LevelBringUp.h"
 #include "paths/PathTD.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "TestPath.h"
 
 namespace vessar::test {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 
 namespace vessar::test {
 namespace {

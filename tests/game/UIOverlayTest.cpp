@@ -2,7 +2,7 @@
 // messages on real time, floating texts on game time, points behind the camera.
 #include <gtest/gtest.h>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "platform/Camera.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/DamageTable.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

@@ -1,4 +1,4 @@
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "abilities/AbilityComponents.h"
 #include "core/CoreComponents.h"

@@ -1,4 +1,4 @@
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 
 #include <string>
 
