@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/Buff.h"
-#include "core/CreepDB.h"
 #include "core/Critical.h"
 #include "core/DamageTable.h"
 #include "core/DamageTableDB.h"
@@ -33,7 +32,6 @@ void RegisterCoreComponents() {
   registry.RegisterComponent<GameControl>();
   registry.RegisterComponent<ResourceManager>();
   registry.RegisterComponent<ResourceDB>();
-  registry.RegisterComponent<CreepDB>();
   registry.RegisterComponent<DamageTable>();
   registry.RegisterComponent<DamageTableDB>();
   registry.RegisterComponent<TowerDB>();

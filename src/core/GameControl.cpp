@@ -9,7 +9,6 @@
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
-#include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
@@ -18,9 +17,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
-#include "platform/Camera.h"
 #include "units/UnitTower.h"
-#include "waves/UnitCreep.h"
 
 namespace vessar {
 namespace {
@@ -76,8 +73,7 @@ void GameControl::OnCreate() {
 }
 
 void GameControl::OnFirstTick() {
-  for (UnitTower* tower : engine().All<UnitTower>())
-    if (!tower->IsSampleTower()) BuildManager::PreBuildTower(tower);
+  LevelBringUp::Run(engine(), LevelBringUp::When::FirstTick);
   const int shootLayer = Vessar::GetLayerShootObject();
   engine().physics().SetLayersCollide(shootLayer, shootLayer, false);
   if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
@@ -138,10 +134,10 @@ void GameControl::GainLife(int value) {
   Vessar::OnLife(value);
 }
 
-void GameControl::OnCreepReachDestination(UnitCreep* unit) {
-  if (!instance || !unit) return;
-  instance->playerLife = std::max(0, instance->playerLife - unit->lifeCost);
-  Vessar::OnLife(-unit->lifeCost);
+void GameControl::OnCreepReachDestination(int lifeCost) {
+  if (!instance) return;
+  instance->playerLife = std::max(0, instance->playerLife - lifeCost);
+  Vessar::OnLife(-lifeCost);
   if (instance->playerLife <= 0) GameOver(false);
 }
 
@@ -151,17 +147,6 @@ void GameControl::GameOver(bool won) {
   ResourceManager::OnGameOver(won);
   instance->gameState = GameState::Over;
   Vessar::OnGameOver(won);
-}
-
-UnitTower* GameControl::Select(const platform::Vec3& pointer) {
-  if (!instance) return nullptr;
-  platform::Engine* e = &instance->engine();
-  platform::Camera* camera = platform::Camera::Main(*e);
-  if (!camera) return nullptr;
-  platform::RayHit hit;
-  const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
-  if (!e->physics().RayCast(camera->ScreenToRay(pointer), hit, platform::Physics::kInfinity, towers)) return nullptr;
-  return hit.collider ? hit.collider->attachedObject().Get<UnitTower>() : nullptr;
 }
 
 void GameControl::SelectTower(UnitTower* tower) {

@@ -10,7 +10,6 @@
 
 namespace vessar {
 
-class UnitCreep;
 class UnitTower;
 
 enum class GameState { Play = 0, Pause = 1, Over = 2 };
@@ -71,11 +70,10 @@ class GameControl final : public platform::Component {
   static void PauseGame();
   static void ResumeGame();
   static void GainLife(int value);
-  static void OnCreepReachDestination(UnitCreep* unit);
+  // A creep that reached its destination costs its life cost.
+  static void OnCreepReachDestination(int lifeCost);
   static void GameOver(bool won);
 
-  // The tower under a screen point, or none.
-  static UnitTower* Select(const platform::Vec3& pointer);
   static void SelectTower(UnitTower* tower);
   static void ClearSelectedTower();
   static void TowerScanAngleChanged(UnitTower* tower);

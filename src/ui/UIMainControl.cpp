@@ -95,7 +95,7 @@ void UIMainControl::OnFrame() {
 }
 
 void UIMainControl::OnCursorDown(const Vec3& cursorPos) {
-  UnitTower* tower = GameControl::Select(cursorPos);
+  UnitTower* tower = UnitTower::Select(cursorPos);
   GameControl::SelectTower(tower);
   if (tower) {
     if (!BuildManager::UseDragNDrop()) UIBuildButton::Hide();

@@ -11,6 +11,8 @@
 #include "paths/IndicatorControl.h"
 #include "paths/PlatformTD.h"
 #include "perks/PerkManager.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -56,6 +58,18 @@ void UnitTower::OnCreate() {
 }
 
 void UnitTower::IterateTargetPriority(int i) { Unit::IterateTargetPriority(i); }
+
+UnitTower* UnitTower::Select(const platform::Vec3& pointer) {
+  // Outside a level (no game control) nothing is selected.
+  if (!GameControl::instance) return nullptr;
+  platform::Engine* e = &GameControl::instance->engine();
+  platform::Camera* camera = platform::Camera::Main(*e);
+  if (!camera) return nullptr;
+  platform::RayHit hit;
+  const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
+  if (!e->physics().RayCast(camera->ScreenToRay(pointer), hit, platform::Physics::kInfinity, towers)) return nullptr;
+  return hit.collider ? hit.collider->attachedObject().Get<UnitTower>() : nullptr;
+}
 
 void UnitTower::ChangeScanAngle(int angle) {
   Unit::ChangeScanAngle(angle);

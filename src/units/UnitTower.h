@@ -83,6 +83,8 @@ class UnitTower : public Unit {
   bool IsSampleTower() const { return isSampleTower; }
   void SetAsSampleTower(UnitTower* tower);
   static bool InDragNDrop() { return inDragNDropRoutine; }
+  // The tower under a screen point (a ray from the main camera onto the tower layer), or none.
+  static UnitTower* Select(const platform::Vec3& pointer);
   static void ExitDragNDrop() { inDragNDropRoutine = false; }
   // Drag-and-drop placement of a sample tower (UnitTowerDrag.cpp): follows the pointer over the
   // tiles and builds the sample's type where it is dropped. pointerID < 0 is the mouse.

@@ -277,7 +277,7 @@ void UnitCreep::Reroute(SubPath& platformSubPath) {
 void UnitCreep::ReachDestination() {
   platform::Log::Info("ReachDestination");
   PathTD* p = path.get();
-  GameControl::OnCreepReachDestination(this);
+  GameControl::OnCreepReachDestination(lifeCost);
   // A looping creep stays in play: it is counted once, when it is killed.
   const bool loops = p && p->loop;
   if (!loops) SpawnManager::OnCreepReachDestination(this);

@@ -335,7 +335,7 @@ TEST_F(BuildMarkersTest, SamplesArePreviewsThatNeverEnterPlay) {
   EXPECT_EQ(sample->transform().position(), first.position);
   // It draws no fire: nothing that looks for towers finds it.
   EXPECT_TRUE(Vessar::GetUnitInRange(first.position, 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
-  EXPECT_EQ(GameControl::Select(camera->WorldToScreen(first.position)), nullptr);
+  EXPECT_EQ(UnitTower::Select(camera->WorldToScreen(first.position)), nullptr);
   RunUntil(engine.time().time + 2.0);
   EXPECT_EQ(sample->instanceID, -1);
   EXPECT_TRUE(TowersInPlay().empty());

@@ -75,7 +75,7 @@ TEST_P(LifeCostTest, CreepAtTheDestinationCostsItsLifeAndMayEndTheLevel) {
   ASSERT_EQ(GameControl::GetPlayerLife(), 10);
   auto* creep = engine.CreateObject("Creep")->Add<UnitCreep>();
   creep->lifeCost = c.lifeCost;
-  GameControl::OnCreepReachDestination(creep);
+  GameControl::OnCreepReachDestination(creep->lifeCost);
   EXPECT_EQ(GameControl::GetPlayerLife(), c.lifeAfter);
   EXPECT_EQ(hub.life, std::vector<int>{-c.lifeCost});  // the cost, not the change that was left
   EXPECT_EQ(GameControl::IsGameOver(), c.over);
