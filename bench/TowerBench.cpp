@@ -136,7 +136,7 @@ void TargetScan(benchmark::State& state) {
   tower->targetPriority = static_cast<TargetPriority>(state.range(0));
   field.engine.Frame(kStep);
   std::vector<Unit*> inRange;
-  Vessar::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->maskTarget, inRange);
+  Unit::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->maskTarget, inRange);
   Unit* chosen = kList ? tower->ChooseTargetFromList() : tower->ChooseTarget();  // warm the scratch lists
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {

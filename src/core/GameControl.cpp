@@ -17,7 +17,6 @@
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
-#include "units/UnitTower.h"
 
 namespace vessar {
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/FieldRegistry.h"
 #include "units/ObjectPoolManager.h"
 #include "units/ShootObject.h"
+#include "units/TowerDB.h"
 #include "units/Unit.h"
 #include "units/UnitTower.h"
 #include "units/UnitAnimation.h"
@@ -16,6 +17,7 @@ void RegisterCombatComponents() {
   registry.RegisterComponent<UnitAnimation>();
   registry.RegisterComponent<ShootObject>();
   registry.RegisterComponent<UnitTower>();
+  registry.RegisterComponent<TowerDB>();
   registry.RegisterComponent<ObjectPoolManager>();
   registry.RegisterRecord<Pool>("Pool");
   LevelBringUp::Add(LevelBringUp::kObjectPool, "object pool", [](platform::Engine&) { ObjectPoolManager::Init(); });

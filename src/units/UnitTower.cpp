@@ -320,7 +320,7 @@ Routine UnitTower::AOERoutine() {
       co_await platform::NextFrame();
       continue;
     }
-    Vessar::GetUnitInRange(transform().position(), GetRange(), 0.0f, maskTarget, inRange);
+    Unit::GetUnitInRange(transform().position(), GetRange(), 0.0f, maskTarget, inRange);
     for (Unit* unit : inRange) {
       AttackInstance attack(this, unit);
       attack.Process();
@@ -350,7 +350,7 @@ Routine UnitTower::MineRoutine() {
     co_await platform::Seconds(0.1f);
     if (destroyed || IsInConstruction()) continue;
     if (!engine().physics().AnyInSphere(transform().position(), GetRange(), maskTarget)) continue;
-    Vessar::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, maskTarget, inBlast);
+    Unit::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, maskTarget, inBlast);
     for (Unit* unit : inBlast) {
       AttackInstance attack(this, unit);
       attack.Process();

@@ -334,7 +334,7 @@ TEST_F(BuildMarkersTest, SamplesArePreviewsThatNeverEnterPlay) {
   BuildManager::ShowSampleTower(kTurret, &second);
   EXPECT_EQ(sample->transform().position(), first.position);
   // It draws no fire: nothing that looks for towers finds it.
-  EXPECT_TRUE(Vessar::GetUnitInRange(first.position, 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
+  EXPECT_TRUE(Unit::GetUnitInRange(first.position, 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
   EXPECT_EQ(UnitTower::Select(camera->WorldToScreen(first.position)), nullptr);
   RunUntil(engine.time().time + 2.0);
   EXPECT_EQ(sample->instanceID, -1);
@@ -371,7 +371,7 @@ TEST_F(BuildMarkersTest, ADropOnAFreeTileBuildsThereAndOnlyThenSpends) {
   PointAt(Cell(0, 0));  // the route's entry
   Frame();
   EXPECT_EQ(SelectedColour(), IndicatorControl::Red());
-  EXPECT_TRUE(Vessar::GetUnitInRange(Cell(0, 0), 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
+  EXPECT_TRUE(Unit::GetUnitInRange(Cell(0, 0), 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
 
   PointAt(Cell(3, 1));
   Frame();
