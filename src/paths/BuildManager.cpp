@@ -333,13 +333,13 @@ std::string BuildManager::StartDragNDrop(int ID, int pointerID) {
   if (r != -1) return "Insufficient Resource   " + std::to_string(r);
   // One drag at a time: a drag still running ends, unbuilt, before this one starts.
   for (const platform::Ref<UnitTower>& other : sampleTowerList) {
-    if (other && other->IsDragging()) other->EndDragNDrop();
+    if (other && other->IsDragging()) EndDragNDrop(*other);
   }
   ClearSampleTower();
   IndicatorControl::SetDragNDropPhase(true);
   sample->transform().SetPosition(platform::Vec3(9999.0f, 9999.0f, 9999.0f));
   sample->object().SetActive(true);
-  sample->StartDragNDropRoutine(pointerID);
+  StartDragNDropRoutine(*sample, pointerID);
   return "";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Math.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
 namespace vessar {
@@ -108,6 +109,15 @@ class BuildManager final : public platform::Component {
   // Samples are made on the first tick; an earlier need makes them at once.
   void EnsureSamples();
   UnitTower* CreateSampleTower(const platform::SceneObject& tmpl);
+
+  // Drag-and-drop of a sample (BuildManagerDrag.cpp): the routine runs on the sample, follows
+  // the pointer over the tiles and builds the sample's type where it is dropped; pointerID < 0
+  // is the mouse. Starting ends a drag of the same sample that still runs; ending builds nothing.
+  static void StartDragNDropRoutine(UnitTower& sample, int pointerID);
+  static void EndDragNDrop(UnitTower& sample);
+  static platform::Routine DragNDropRoutine(UnitTower& sample, int pointerID);
+  static void FinishDragNDrop(UnitTower& sample);
+  static void PlaceSampleUnder(UnitTower& sample, const platform::Vec3& cursor);
   // The check itself; CheckBuildRay adds the marker.
   BuildInfo Check(const platform::Ray& ray, int towerID);
 };
