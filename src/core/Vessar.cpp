@@ -20,7 +20,7 @@ using platform::Vec3;
 
 void Vessar::InitDB() {
   if (init) return;
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Bound();
   if (!engine) return;
   init = true;
   engine->AtTeardown(
@@ -112,7 +112,7 @@ std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, float mi
 void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask,
                             std::vector<Unit*>& out) {
   out.clear();
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Bound();
   if (!engine) return;
   static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
   engine->physics().SphereOverlap(pos, range, colliders, mask);
@@ -132,21 +132,21 @@ void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::u
 }
 
 Vec3 Vessar::GetTouchPosition(int pointerID) {
-  if (Engine* engine = Engine::Current())
+  if (Engine* engine = Engine::Bound())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return {touch->position.x, touch->position.y, 0.0f};
   return {0.0f, -50.0f, 0.0f};
 }
 
 bool Vessar::IsTouchStarting(int pointerID) {
-  if (Engine* engine = Engine::Current())
+  if (Engine* engine = Engine::Bound())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return touch->phase == platform::TouchPhase::Began;
   return false;
 }
 
 bool Vessar::IsTouchEnding(int pointerID) {
-  if (Engine* engine = Engine::Current())
+  if (Engine* engine = Engine::Bound())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return touch->phase == platform::TouchPhase::Ended;
   return false;
