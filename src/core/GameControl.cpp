@@ -165,7 +165,7 @@ void GameControl::Load(const std::string& levelName) {
     platform::Log::Warning("Trying to load unspecificed scene");
     return;
   }
-  platform::Engine* e = platform::Engine::Current();
+  platform::Engine* e = platform::Engine::Bound();
   if (!e) return;
   e->time().timeScale = 1.0f;
   platform::SceneManager::Load(levelName);
@@ -181,7 +181,7 @@ void GameControl::LoadMainMenu() {
 
 void GameControl::RestartScene() {
   ResourceManager::OnRestartLevel();
-  platform::Engine* e = platform::Engine::Current();
+  platform::Engine* e = platform::Engine::Bound();
   if (!e) return;
   e->time().timeScale = 1.0f;
   platform::SceneManager::Load(platform::SceneManager::LoadedSceneName());

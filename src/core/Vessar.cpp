@@ -14,7 +14,7 @@ using platform::Vec3;
 
 void Vessar::InitDB(DBListLoader loadTowers, DBListLoader loadFpsWeapons) {
   if (init) return;
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Bound();
   if (!engine) return;
   init = true;
   engine->AtTeardown(
@@ -76,21 +76,21 @@ void Vessar::ResetEvents() {
 }
 
 Vec3 Vessar::GetTouchPosition(int pointerID) {
-  if (Engine* engine = Engine::Current())
+  if (Engine* engine = Engine::Bound())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return {touch->position.x, touch->position.y, 0.0f};
   return {0.0f, -50.0f, 0.0f};
 }
 
 bool Vessar::IsTouchStarting(int pointerID) {
-  if (Engine* engine = Engine::Current())
+  if (Engine* engine = Engine::Bound())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return touch->phase == platform::TouchPhase::Began;
   return false;
 }
 
 bool Vessar::IsTouchEnding(int pointerID) {
-  if (Engine* engine = Engine::Current())
+  if (Engine* engine = Engine::Bound())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return touch->phase == platform::TouchPhase::Ended;
   return false;

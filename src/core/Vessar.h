@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -22,40 +23,6 @@ class UnitCreep;
 class UnitTower;
 class Ability;
 class Perk;
-
-using GameMessageHandler = void(const std::string& message);
-using LifeHandler = void(int change);
-using FastForwardHandler = void(bool on);
-using GameOverHandler = void(bool playerWon);
-using NewWaveHandler = void(int waveNumber);  // counted from 1
-using WaveClearedHandler = void(int waveIndex);  // counted from 0
-using EnableSpawnHandler = void();
-using SpawnTimerHandler = void(float secondsToNextWave);
-using ResourceHandler = void(const std::vector<int>& changes);
-using DragNDropHandler = void(bool dragging);
-using NewBuildableTowerHandler = void(UnitTower* tower);
-using NewUnitHandler = void(Unit* unit);
-using UnitDamagedHandler = void(Unit* unit);
-using CreepDestroyedHandler = void(UnitCreep* creep);
-using CreepDestinationHandler = void(UnitCreep* creep);
-using TowerConstructingHandler = void(UnitTower* tower);
-using TowerConstructedHandler = void(UnitTower* tower);
-using TowerUpgradingHandler = void(UnitTower* tower);
-using TowerUpgradedHandler = void(UnitTower* tower);
-using TowerSoldHandler = void(UnitTower* tower);
-using TowerDestroyedHandler = void(UnitTower* tower);
-using NewAbilityHandler = void(Ability* ability);
-using AbilityActivatedHandler = void(Ability* ability);
-using AbilityTargetSelectModeHandler = void(bool selecting);
-using AbilityReadyHandler = void(Ability* ability);
-using EnergyFullHandler = void();
-using FPSModeHandler = void(bool inFPSMode);
-using FPSShootHandler = void();
-using FPSReloadHandler = void(bool reloading);
-using FPSSwitchWeaponHandler = void();
-using OnFPSSwitchCamHandler = void();
-using PerkPurchasedHandler = void(Perk* perk);
-using PerkPointHandler = void();
 
 class Vessar {
  public:

@@ -91,7 +91,7 @@ void ObjectPoolManager::FillWrittenPools() {
 void ObjectPoolManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
 
 void ObjectPoolManager::Init() {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Bound();
   if (!engine || (instance && &instance->engine() == engine)) return;
   // A manager written in the scene whose object is not running yet (the game control, which
   // calls this, may come first in the file) is the level's manager.

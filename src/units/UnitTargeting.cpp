@@ -201,7 +201,7 @@ std::vector<Unit*> Unit::GetUnitInRange(const Vec3& pos, float range, float minR
 void Unit::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask,
                             std::vector<Unit*>& out) {
   out.clear();
-  platform::Engine* engine = platform::Engine::Current();
+  platform::Engine* engine = platform::Engine::Bound();
   if (!engine) return;
   static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
   engine->physics().SphereOverlap(pos, range, colliders, mask);
