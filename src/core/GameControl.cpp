@@ -5,12 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "core/GameContext.h"
 #include "core/LevelBringUp.h"
 #include "core/ManagerInstance.h"
+#include "core/PerkBonuses.h"
 #include "core/ResourceManager.h"
+#include "core/TowerSelectionView.h"
 #include "core/Vessar.h"
-#include "paths/IndicatorControl.h"
-#include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -95,7 +96,8 @@ float GameControl::GetSellTowerRefundRatio() { return instance ? instance->sellT
 
 int GameControl::GetPlayerLifeCap() {
   if (!instance || !instance->capLife) return -1;
-  return instance->playerLifeCap + PerkManager::GetLifeCapModifier();
+  const PerkBonuses* perks = PerkBonuses::Of(instance->engine());
+  return instance->playerLifeCap + (perks ? perks->LifeCapBonus() : 0);
 }
 
 void GameControl::StartGame() {
@@ -149,16 +151,18 @@ void GameControl::GameOver(bool won) {
 }
 
 void GameControl::SelectTower(UnitTower* tower) {
-  if (tower) {
-    IndicatorControl::ShowTowerRangeIndicator(tower);
-  } else {
-    IndicatorControl::ClearRangeIndicator();
-  }
+  // Outside a level too: the marker control may be there without a game control.
+  GameContext* context = GameContext::Bound();
+  if (TowerSelectionView* view = context ? context->Instance<TowerSelectionView>() : nullptr) view->ShowSelectedTower(tower);
 }
 
 void GameControl::ClearSelectedTower() { SelectTower(nullptr); }
 
-void GameControl::TowerScanAngleChanged(UnitTower* tower) { IndicatorControl::TowerScanAngleChanged(tower); }
+void GameControl::TowerScanAngleChanged(UnitTower* tower) {
+  GameContext* context = GameContext::Bound();
+  if (TowerSelectionView* view = context ? context->Instance<TowerSelectionView>() : nullptr)
+    view->SelectedScanAngleChanged(tower);
+}
 
 void GameControl::Load(const std::string& levelName) {
   if (levelName.empty()) {
@@ -193,7 +197,8 @@ platform::Routine GameControl::LifeRegenRoutine() {
   double accumulator = 0.0;
   while (true) {
     co_await platform::Seconds(1.0f);
-    accumulator += static_cast<double>(lifeRegenRate) + static_cast<double>(PerkManager::GetLifeRegenModifier());
+    const PerkBonuses* perks = PerkBonuses::Of(engine());
+    accumulator += static_cast<double>(lifeRegenRate) + static_cast<double>(perks ? perks->LifeRegenBonus() : 0.0f);
     int count = 0;
     while (accumulator >= 1.0 - kWholeTolerance) {
       accumulator -= 1.0;

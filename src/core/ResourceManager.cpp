@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/ManagerInstance.h"
+#include "core/PerkBonuses.h"
 #include "core/ResourceDB.h"
 #include "core/Vessar.h"
-#include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -145,7 +145,8 @@ void ResourceManager::ChangeResource(const std::vector<int>& rscL, const std::ve
   std::vector<int>& delta = changing_ == 0 ? delta_ : nested;
   delta.assign(rscL.begin(), rscL.end());
   if (sign > 0 && useMul) {
-    const std::vector<float> perkBonus = PerkManager::GetRscGain();
+    const PerkBonuses* perks = PerkBonuses::Of(engine());
+    const std::vector<float> perkBonus = perks ? perks->ResourceGainBonus() : std::vector<float>{};
     for (std::size_t i = 0; i < delta.size(); ++i) {
       double bonus = i < perkBonus.size() ? AsWritten(perkBonus[i]) : 0.0;
       if (i < mulL.size()) bonus += AsWritten(mulL[i]);
@@ -166,7 +167,8 @@ platform::Routine ResourceManager::ResourceGenRoutine() {
   std::vector<double> accumulator(rscList.size(), 0.0);
   while (true) {
     co_await platform::Seconds(1.0f);
-    const std::vector<float> bonus = PerkManager::GetRscRegen();
+    const PerkBonuses* perks = PerkBonuses::Of(engine());
+    const std::vector<float> bonus = perks ? perks->ResourceRegenBonus() : std::vector<float>{};
     accumulator.resize(rscList.size(), 0.0);
     std::vector<int> units(rscList.size(), 0);
     bool any = false;

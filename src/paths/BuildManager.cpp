@@ -6,8 +6,8 @@
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
+#include "paths/CreepsInPlay.h"
 #include "platform/Camera.h"
-#include "waves/SpawnManager.h"
 #include "paths/IndicatorControl.h"
 #include "paths/PlatformTD.h"
 #include "platform/Engine.h"
@@ -241,7 +241,8 @@ BuildInfo BuildManager::CheckBuildRay(const platform::Ray& ray, int towerID) {
     return info;
   }
   BuildManager& bm = *instance;
-  if (bm.disableBuildWhenInPlay && SpawnManager::GetActiveUnitCount() >= 1) {
+  const CreepsInPlay* creeps = CreepsInPlay::Of(bm.engine());
+  if (bm.disableBuildWhenInPlay && creeps && creeps->ActiveCreepCount() >= 1) {
     // The markers keep their state.
     BuildInfo info;
     info.status = TileStatus::NotInBuildPhase;

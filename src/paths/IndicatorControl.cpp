@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "abilities/AbilityManager.h"
+#include "core/GameContext.h"
 #include "core/ManagerInstance.h"
 #include "paths/BuildManager.h"
 #include "paths/PlatformTD.h"
@@ -29,11 +30,15 @@ void IndicatorControl::DescribeFields(platform::FieldList<IndicatorControl>& f) 
 }
 
 void IndicatorControl::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  if (ManagerInstance::Register(instance, *this)) GameContext::Of(engine()).SetInstance<TowerSelectionView>(this);
   thisT = &transform();
 }
 
-void IndicatorControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void IndicatorControl::OnDestroy() {
+  ManagerInstance::Unregister(instance, *this);
+  GameContext& context = GameContext::Of(engine());
+  if (context.Instance<TowerSelectionView>() == this) context.SetInstance<TowerSelectionView>(nullptr);
+}
 
 SceneObject* IndicatorControl::MakeMarker(platform::Ref<platform::Transform>& source, const char* name, bool tileSized,
                                           float g) {
@@ -50,6 +55,7 @@ SceneObject* IndicatorControl::MakeMarker(platform::Ref<platform::Transform>& so
 
 void IndicatorControl::Init() {
   if (!ManagerInstance::Register(instance, *this)) return;
+  GameContext::Of(engine()).SetInstance<TowerSelectionView>(this);
   IndicatorControl& ic = *this;
   ic.thisT = &ic.transform();
   const float g = BuildManager::GetGridSize();
@@ -182,6 +188,14 @@ void IndicatorControl::TowerScanAngleChanged(UnitTower* tower) {
   if (!instance || !tower || instance->currentTower.get() != tower) return;
   if (SceneObject* cone = instance->rangeIndicatorConeObj.get())
     cone->transform().SetLocalRotation(platform::Euler(0.0f, tower->dirScanAngle, 0.0f));
+}
+
+void IndicatorControl::ShowSelectedTower(UnitTower* tower) {
+  if (tower) {
+    ShowTowerRangeIndicator(tower);
+  } else {
+    ClearRangeIndicator();
+  }
 }
 
 void IndicatorControl::TowerRemoved(UnitTower* tower) {

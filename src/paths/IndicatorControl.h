@@ -6,6 +6,7 @@
 // without an instance or without the marker they would move.
 #include <vector>
 
+#include "core/TowerSelectionView.h"
 #include "paths/BuildInfo.h"
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
@@ -19,7 +20,7 @@ namespace vessar {
 
 class UnitTower;
 
-class IndicatorControl final : public platform::Component {
+class IndicatorControl final : public platform::Component, public TowerSelectionView {
   VESSAR_COMPONENT(IndicatorControl)
 
  public:
@@ -71,6 +72,12 @@ class IndicatorControl final : public platform::Component {
   // A tower leaves play: the range display goes with it when it is the tower shown.
   static void TowerRemoved(UnitTower* tower);
   static UnitTower* GetCurrentTower();
+
+  // The selected tower's range marker, as the game control and the towers ask for it through
+  // the game context (core/TowerSelectionView.h).
+  void ShowSelectedTower(UnitTower* tower) override;
+  void SelectedScanAngleChanged(UnitTower* tower) override { TowerScanAngleChanged(tower); }
+  void TowerLeftPlay(UnitTower* tower) override { TowerRemoved(tower); }
 
  private:
   platform::SceneObject* MakeMarker(platform::Ref<platform::Transform>& source, const char* name, bool tileSized,

@@ -1,5 +1,6 @@
 #include "perks/PerkManager.h"
 
+#include "core/GameContext.h"
 #include "core/ManagerInstance.h"
 
 namespace vessar {
@@ -7,9 +8,14 @@ namespace vessar {
 PerkManager* PerkManager::instance = nullptr;
 
 void PerkManager::OnCreate() {
-  ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst);
+  if (ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst))
+    GameContext::Of(engine()).SetInstance<PerkBonuses>(this);
 }
 
-void PerkManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void PerkManager::OnDestroy() {
+  ManagerInstance::Unregister(instance, *this);
+  GameContext& context = GameContext::Of(engine());
+  if (context.Instance<PerkBonuses>() == this) context.SetInstance<PerkBonuses>(nullptr);
+}
 
 }  // namespace vessar

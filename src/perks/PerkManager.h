@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Dot.h"
+#include "core/PerkBonuses.h"
 #include "core/InstantKill.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
@@ -14,7 +15,7 @@
 
 namespace vessar {
 
-class PerkManager final : public platform::Component {
+class PerkManager final : public platform::Component, public PerkBonuses {
   VESSAR_COMPONENT(PerkManager)
 
  public:
@@ -22,6 +23,12 @@ class PerkManager final : public platform::Component {
 
   void OnCreate() override;
   void OnDestroy() override;
+
+  // The bonuses the level's rules read through the game context (core/PerkBonuses.h).
+  int LifeCapBonus() const override { return GetLifeCapModifier(); }
+  float LifeRegenBonus() const override { return GetLifeRegenModifier(); }
+  std::vector<float> ResourceGainBonus() const override { return GetRscGain(); }
+  std::vector<float> ResourceRegenBonus() const override { return GetRscRegen(); }
 
   static bool IsOn() { return instance != nullptr; }
   static int GetPerkPoint() { return 0; }

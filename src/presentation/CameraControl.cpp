@@ -5,10 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "core/GameControl.h"
 #include "core/GameSpeed.h"
 #include "core/ManagerInstance.h"
 #include "core/Vessar.h"
 #include "paths/BuildManager.h"
+#include "presentation/CameraFlingListener.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -16,7 +18,6 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Ui.h"
-#include "ui/UIMainControl.h"
 
 namespace vessar {
 
@@ -156,7 +157,10 @@ void CameraControl::TouchGestures(const Quat& yawTurn) {
           moveDir = length > 0.0f ? -v / length : Vec3(0.0f);
         }
         lastTouchPos = p;
-        if (moveMagnitude > 10.0f) UIMainControl::ClearSelectedTower();  // a fling, not a tap
+        if (moveMagnitude > 10.0f) {  // a fling, not a tap
+          GameControl::ClearSelectedTower();
+          if (CameraFlingListener* listener = CameraFlingListener::Of(engine())) listener->OnCameraFling();
+        }
       }
     } else {
       lastTouchPos = Vec3(kNoTouch);

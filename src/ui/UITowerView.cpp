@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/GameControl.h"
+#include "core/GameContext.h"
 #include "core/ManagerInstance.h"
 #include "core/Vessar.h"
 #include "platform/Camera.h"
@@ -68,7 +69,7 @@ void UITowerView::DescribeFields(platform::FieldList<UITowerView>& f) {
 }
 
 void UITowerView::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  if (ManagerInstance::Register(instance, *this)) GameContext::Of(engine()).SetInstance<CameraFlingListener>(this);
   canvasGroup = object().Get<OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
@@ -82,7 +83,11 @@ void UITowerView::OnCreate() {
   butUpgrade2Canvas = groupOf(butUpgradeObj2.get());
 }
 
-void UITowerView::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UITowerView::OnDestroy() {
+  ManagerInstance::Unregister(instance, *this);
+  GameContext& context = GameContext::Of(engine());
+  if (context.Instance<CameraFlingListener>() == this) context.SetInstance<CameraFlingListener>(nullptr);
+}
 
 void UITowerView::OnActivate() {
   Listen(Vessar::onTowerUpgradingE, &UITowerView::OnTowerUpgrading);

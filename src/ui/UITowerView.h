@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "presentation/CameraFlingListener.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -20,7 +21,7 @@ namespace vessar {
 
 class UnitTower;
 
-class UITowerView final : public platform::Component {
+class UITowerView final : public platform::Component, public CameraFlingListener {
   VESSAR_COMPONENT(UITowerView)
 
  public:
@@ -61,6 +62,8 @@ class UITowerView final : public platform::Component {
   static bool IsOn();
   static void Show(UnitTower* tower);
   static void Hide();
+  // The camera was flung (presentation/CameraFlingListener.h): the view closes.
+  void OnCameraFling() override { Hide(); }
 
   void OnSellButton();
   void OnUpgradeButton(int index);

@@ -144,6 +144,10 @@ class Unit : public platform::Component {
   virtual void ChangeScanAngle(int angle);
   virtual void Destroyed(float delay = 0.0f);
   virtual float GetDistFromDestination() { return 0.0f; }
+  // The path this unit walks (its component) and the index of its waypoint section there; none
+  // for a unit that walks no path. A creep answers; a build platform asks who crosses it.
+  virtual const platform::Component* GetWalkedPath() const { return nullptr; }
+  virtual int GetWalkedSection() const { return -1; }
   // The speed the move animation plays at, set after every frame; below 0: the unit does not walk.
   virtual float GetAnimationMoveSpeed() const { return -1.0f; }
   virtual bool IsInConstruction() { return false; }

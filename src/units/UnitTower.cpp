@@ -7,9 +7,8 @@
 
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
+#include "core/TowerSelectionView.h"
 #include "core/Vessar.h"
-#include "paths/IndicatorControl.h"
-#include "paths/PlatformTD.h"
 #include "perks/PerkManager.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
@@ -19,6 +18,7 @@
 #include "platform/Renderer.h"
 #include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/TowerSite.h"
 #include "units/Utility.h"
 
 namespace vessar {
@@ -372,11 +372,11 @@ void UnitTower::Destroyed(float /*delay*/) {
 }
 
 void UnitTower::RemoveFromGame() {
-  IndicatorControl::TowerRemoved(this);
+  if (TowerSelectionView* view = TowerSelectionView::Of(engine())) view->TowerLeftPlay(this);
   destroyed = true;
   // The platform frees the node and re-routes its creeps.
   if (platform::SceneObject* on = occupiedPlatform.get()) {
-    if (auto* platformTD = on->Get<PlatformTD>()) platformTD->UnbuildTower(occupiedNode);
+    if (auto* site = on->Get<TowerSite>()) site->UnbuildTower(occupiedNode);
   }
   Unit::Destroyed(PlayAnimDestroyed());
 }

@@ -1,6 +1,7 @@
 #include "waves/SpawnManager.h"
 
 #include "abilities/AbilityManager.h"
+#include "core/GameContext.h"
 #include "core/GameControl.h"
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
@@ -31,9 +32,15 @@ void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
   f.Add("waveList", &SpawnManager::waveList, "the waves, in order");
 }
 
-void SpawnManager::OnCreate() { ManagerInstance::Register(instance, *this); }
+void SpawnManager::OnCreate() {
+  if (ManagerInstance::Register(instance, *this)) GameContext::Of(engine()).SetInstance<CreepsInPlay>(this);
+}
 
-void SpawnManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void SpawnManager::OnDestroy() {
+  ManagerInstance::Unregister(instance, *this);
+  GameContext& context = GameContext::Of(engine());
+  if (context.Instance<CreepsInPlay>() == this) context.SetInstance<CreepsInPlay>(nullptr);
+}
 
 void SpawnManager::OnFirstTick() {
   if (!defaultPath) {

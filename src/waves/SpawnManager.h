@@ -7,6 +7,7 @@
 #include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "paths/CreepsInPlay.h"
 #include "platform/Routine.h"
 #include "waves/Wave.h"
 #include "waves/WaveGenerator.h"
@@ -19,7 +20,7 @@ class UnitCreep;
 enum class SpawnMode { Continous = 0, WaveCleared = 1, Round = 2 };
 enum class SpawnLimit { Finite = 0, Infinite = 1 };
 
-class SpawnManager final : public platform::Component {
+class SpawnManager final : public platform::Component, public CreepsInPlay {
   VESSAR_COMPONENT(SpawnManager)
 
  public:
@@ -57,6 +58,8 @@ class SpawnManager final : public platform::Component {
   static int GetTotalWaveCount();
   static float GetTimeToNextSpawn();
   static int GetActiveUnitCount();
+  // Building asks through the game context (paths/CreepsInPlay.h).
+  int ActiveCreepCount() const override { return activeUnitCount; }
   static bool IsAllWaveCleared();
   static void OnUnitDestroyed(UnitCreep* unit);
   static void OnCreepReachDestination(UnitCreep* creep);

@@ -274,6 +274,8 @@ void UnitCreep::Reroute(SubPath& platformSubPath) {
   });
 }
 
+const platform::Component* UnitCreep::GetWalkedPath() const { return path.get(); }
+
 void UnitCreep::ReachDestination() {
   platform::Log::Info("ReachDestination");
   PathTD* p = path.get();
