@@ -24,6 +24,7 @@
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
 #include "units/UnitTower.h"
+#include "waves/SpawnManager.h"
 #include "LevelFixture.h"
 #include "PlatformFixture.h"
 
@@ -209,6 +210,20 @@ TEST_F(BuildMarkersTest, TheBuildTileMarkerIsGreenOnlyWhereATowerMayGo) {
   EXPECT_TRUE(Shown(indicators->indicatorSelectedObj));
   BuildManager::CheckBuildPoint(camera->WorldToScreen(Cell(0, 0)));
   EXPECT_FALSE(Shown(indicators->indicatorSelectedObj));
+}
+
+// A level that allows building only between waves asks the spawn manager, through the game
+// context, whether creeps are in play.
+TEST_F(BuildMarkersTest, BuildingBetweenWavesOnlyIsRefusedWhileTheSpawnManagerCountsCreeps) {
+  build->disableBuildWhenInPlay = true;
+  const platform::Ray down{Cell(3, 2) + Vec3(0, 10, 0), Vec3(0, -1, 0)};
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::Available) << "no spawn manager: no creeps";
+  auto* spawn = engine.CreateObject("SpawnManager")->Add<SpawnManager>();
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::Available);
+  spawn->activeUnitCount = 1;
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::NotInBuildPhase);
+  build->disableBuildWhenInPlay = false;
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::Available);
 }
 
 TEST_F(BuildMarkersTest, TheCursorMarkerFollowsThePointerOverFreeTilesOnly) {

@@ -38,6 +38,7 @@ case_ "the tree as it is" pass "" true
 case_ "a folder includes one below it" pass "" plant src/ui/UIHUD.cpp units/Unit.h
 case_ "core includes the interface" fail 'src/core/Buff.h:' plant src/core/Buff.h ui/UIHUD.h
 case_ "units include waves" fail '"waves/SpawnManager.h" from src/waves' plant src/units/Unit.cpp waves/SpawnManager.h
+case_ "units include paths, which include units" fail 'src/units includes "paths/PathTD.h" from src/paths' plant src/units/Unit.cpp paths/PathTD.h
 case_ "presentation includes the composition root" fail 'src/presentation/AudioManager.cpp:' plant src/presentation/AudioManager.cpp game/GameComponents.h
 case_ "the engine includes the game" fail 'src/platform/Engine.cpp:' plant src/platform/Engine.cpp core/Vessar.h
 case_ "the game includes a front end" fail 'src/ui/UIHUD.cpp:' plant src/ui/UIHUD.cpp frontend/Renderer.h
