@@ -4,12 +4,10 @@
 
 namespace vessar {
 
-PerkManager* PerkManager::instance = nullptr;
-
 void PerkManager::OnCreate() {
-  ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst);
+  ManagerInstance::Register(*this, ManagerInstance::SameEngine::KeepFirst);
 }
 
-void PerkManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void PerkManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 }  // namespace vessar

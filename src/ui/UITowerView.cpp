@@ -22,8 +22,6 @@ using platform::OpacityGroup;
 using platform::SceneObject;
 using platform::Vec3;
 
-UITowerView* UITowerView::instance = nullptr;
-
 namespace {
 
 // The stats text lines its values up with tabs; a label has no tab stops, so a run of tabs and
@@ -68,7 +66,7 @@ void UITowerView::DescribeFields(platform::FieldList<UITowerView>& f) {
 }
 
 void UITowerView::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   canvasGroup = object().Get<OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
@@ -82,7 +80,7 @@ void UITowerView::OnCreate() {
   butUpgrade2Canvas = groupOf(butUpgradeObj2.get());
 }
 
-void UITowerView::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UITowerView::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UITowerView::OnActivate() {
   Listen(Vessar::onTowerUpgradingE, &UITowerView::OnTowerUpgrading);
@@ -124,11 +122,11 @@ void UITowerView::OnFirstTick() {
   if (sliderDrection) sliderDrection->changeHandler = [this](float) { OnDirectionSlider(); };
 }
 
-bool UITowerView::IsOn() { return instance && instance->currentTower; }
+bool UITowerView::IsOn() { return Instance() && Instance()->currentTower; }
 
 void UITowerView::Show(UnitTower* tower) {
-  if (!instance || !tower) return;
-  UITowerView& self = *instance;
+  if (!Instance() || !tower) return;
+  UITowerView& self = *Instance();
   const bool wasHidden = !self.shown_;
   self.currentTower = tower;
   self.shown_ = true;
@@ -140,8 +138,8 @@ void UITowerView::Show(UnitTower* tower) {
 }
 
 void UITowerView::Hide() {
-  if (!instance || !instance->object().activeInTree()) return;
-  UITowerView& self = *instance;
+  if (!Instance() || !Instance()->object().activeInTree()) return;
+  UITowerView& self = *Instance();
   self.currentTower = nullptr;
   self.shown_ = false;
   GameControl::SelectTower(nullptr);
