@@ -89,7 +89,7 @@ int WavePreview::Run(const SimOptions& options, int generated, std::ostream& out
     for (const std::string& line : faults) err << "  " << line << "\n";
     return kExitStartupFault;
   }
-  SpawnManager* spawner = SpawnManager::instance;
+  SpawnManager* spawner = SpawnManager::Instance();
   if (!spawner) {
     err << "vessar-sim: scene '" << options.scene << "' has no SpawnManager: it spawns no waves\n";
     return kExitStartupFault;

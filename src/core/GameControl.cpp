@@ -30,8 +30,6 @@ constexpr float kMaxTimeStep = 0.1f;
 
 }  // namespace
 
-GameControl* GameControl::instance = nullptr;
-
 void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
   f.Add("gameStarted", &GameControl::gameStarted, "set when the first wave spawns");
   f.Add("gameState", &GameControl::gameState, "Play, Pause or Over; set by the game");
@@ -54,7 +52,7 @@ void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
 void GameControl::OnCreate() {
   platform::Engine& e = engine();
   // A level of another engine still runs: this one does not come up beside it.
-  if (!ManagerInstance::Register(instance, *this)) return;
+  if (!ManagerInstance::Register(*this)) return;
   // A step of 0 or less never runs a fixed step (creeps never move) and a tiny one never ends a
   // frame: refused, with the level's author told which field.
   if (!(timeStep >= kMinTimeStep && timeStep <= kMaxTimeStep)) {
@@ -80,73 +78,74 @@ void GameControl::OnFirstTick() {
   if (enableLifeGen) StartRoutine(LifeRegenRoutine());
 }
 
-void GameControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void GameControl::OnDestroy() { ManagerInstance::Unregister(*this); }
 
-bool GameControl::IsGameStarted() { return instance && instance->gameStarted; }
-GameState GameControl::GetGameState() { return instance ? instance->gameState : GameState::Play; }
-bool GameControl::IsGameOver() { return instance && instance->gameState == GameState::Over; }
-bool GameControl::IsGamePlaying() { return instance && instance->gameState == GameState::Play; }
-bool GameControl::IsGamePaused() { return instance && instance->gameState == GameState::Pause; }
-bool GameControl::IsFastForwardOn() { return instance && instance->fastforward; }
-bool GameControl::HasPlayerWon() { return instance && instance->playerWon; }
-int GameControl::GetLevelID() { return instance ? instance->levelID : 0; }
-int GameControl::GetPlayerLife() { return instance ? instance->playerLife : 0; }
-bool GameControl::ResetTargetAfterShoot() { return instance && instance->resetTargetAfterShoot; }
-float GameControl::GetSellTowerRefundRatio() { return instance ? instance->sellTowerRefundRatio : 0.0f; }
+bool GameControl::IsGameStarted() { return Instance() && Instance()->gameStarted; }
+GameState GameControl::GetGameState() { return Instance() ? Instance()->gameState : GameState::Play; }
+bool GameControl::IsGameOver() { return Instance() && Instance()->gameState == GameState::Over; }
+bool GameControl::IsGamePlaying() { return Instance() && Instance()->gameState == GameState::Play; }
+bool GameControl::IsGamePaused() { return Instance() && Instance()->gameState == GameState::Pause; }
+bool GameControl::IsFastForwardOn() { return Instance() && Instance()->fastforward; }
+bool GameControl::HasPlayerWon() { return Instance() && Instance()->playerWon; }
+int GameControl::GetLevelID() { return Instance() ? Instance()->levelID : 0; }
+int GameControl::GetPlayerLife() { return Instance() ? Instance()->playerLife : 0; }
+bool GameControl::ResetTargetAfterShoot() { return Instance() && Instance()->resetTargetAfterShoot; }
+float GameControl::GetSellTowerRefundRatio() { return Instance() ? Instance()->sellTowerRefundRatio : 0.0f; }
 
 int GameControl::GetPlayerLifeCap() {
-  if (!instance || !instance->capLife) return -1;
-  const PerkBonuses* perks = PerkBonuses::Of(instance->engine());
-  return instance->playerLifeCap + (perks ? perks->LifeCapBonus() : 0);
+  GameControl* control = Instance();
+  if (!control || !control->capLife) return -1;
+  const PerkBonuses* perks = PerkBonuses::Of(control->engine());
+  return control->playerLifeCap + (perks ? perks->LifeCapBonus() : 0);
 }
 
 void GameControl::StartGame() {
-  if (instance) instance->gameStarted = true;
+  if (Instance()) Instance()->gameStarted = true;
 }
 
 void GameControl::FastForwardOn() { FastForward(true); }
 void GameControl::FastForwardOff() { FastForward(false); }
 
 void GameControl::FastForward(bool flag) {
-  if (!instance) return;
-  instance->engine().time().timeScale = flag ? instance->ffSpeed : 1.0f;
-  instance->fastforward = flag;
+  if (!Instance()) return;
+  Instance()->engine().time().timeScale = flag ? Instance()->ffSpeed : 1.0f;
+  Instance()->fastforward = flag;
   Vessar::OnFastForward(flag);
 }
 
 void GameControl::PauseGame() {
   // An ended level stays ended: menus that pause and resume (the perk menu) must not reopen it.
-  if (!instance || instance->gameState == GameState::Over) return;
+  if (!Instance() || Instance()->gameState == GameState::Over) return;
   FastForward(false);
-  instance->gameState = GameState::Pause;
-  instance->engine().time().timeScale = 0.0f;
+  Instance()->gameState = GameState::Pause;
+  Instance()->engine().time().timeScale = 0.0f;
 }
 
 void GameControl::ResumeGame() {
-  if (!instance || instance->gameState == GameState::Over) return;
-  instance->gameState = GameState::Play;
-  instance->engine().time().timeScale = 1.0f;
+  if (!Instance() || Instance()->gameState == GameState::Over) return;
+  Instance()->gameState = GameState::Play;
+  Instance()->engine().time().timeScale = 1.0f;
 }
 
 void GameControl::GainLife(int value) {
-  if (!instance) return;
-  instance->playerLife += value;
-  if (instance->capLife) instance->playerLife = std::min(instance->playerLife, GetPlayerLifeCap());
+  if (!Instance()) return;
+  Instance()->playerLife += value;
+  if (Instance()->capLife) Instance()->playerLife = std::min(Instance()->playerLife, GetPlayerLifeCap());
   Vessar::OnLife(value);
 }
 
 void GameControl::OnCreepReachDestination(int lifeCost) {
-  if (!instance) return;
-  instance->playerLife = std::max(0, instance->playerLife - lifeCost);
+  if (!Instance()) return;
+  Instance()->playerLife = std::max(0, Instance()->playerLife - lifeCost);
   Vessar::OnLife(-lifeCost);
-  if (instance->playerLife <= 0) GameOver(false);
+  if (Instance()->playerLife <= 0) GameOver(false);
 }
 
 void GameControl::GameOver(bool won) {
-  if (!instance || instance->gameState == GameState::Over) return;
-  instance->playerWon = won;
+  if (!Instance() || Instance()->gameState == GameState::Over) return;
+  Instance()->playerWon = won;
   ResourceManager::OnGameOver(won);
-  instance->gameState = GameState::Over;
+  Instance()->gameState = GameState::Over;
   Vessar::OnGameOver(won);
 }
 
@@ -176,11 +175,11 @@ void GameControl::Load(const std::string& levelName) {
 }
 
 void GameControl::LoadNextScene() {
-  if (instance) Load(instance->nextScene);
+  if (Instance()) Load(Instance()->nextScene);
 }
 
 void GameControl::LoadMainMenu() {
-  if (instance) Load(instance->mainMenu);
+  if (Instance()) Load(Instance()->mainMenu);
 }
 
 void GameControl::RestartScene() {

@@ -1,8 +1,10 @@
 #pragma once
 // The level's referee: game state, the player's life, the end of the level and scene flow. It
 // also brings the level's other managers up, in a fixed order, when it is created.
+#include <source_location>
 #include <string>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -38,7 +40,10 @@ class GameControl final : public platform::Component {
   float timeStep = kDefaultTimeStep;
 
   // The registered instance; none outside a level.
-  static GameControl* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+  static GameControl* Instance(std::source_location where = std::source_location::current()) {
+    return ManagerInstance::Get<GameControl>(where);
+  }
   platform::Transform* thisT = nullptr;
 
   static void DescribeFields(platform::FieldList<GameControl>& f);

@@ -14,7 +14,6 @@
 //
 // The instance is forgotten when its manager unregisters (OnDestroy) and with the context when
 // the engine ends, so a second level, test or benchmark iteration starts without one.
-#include <functional>
 #include <source_location>
 
 #include "core/GameContext.h"
@@ -53,26 +52,6 @@ class ManagerInstance {
     GameContext* context = GameContext::Bound(where);
     return context ? context->Instance<T>() : nullptr;
   }
-
-  // Process-wide pointers, until every manager is in its context.
-  template <class T>
-  static bool Register(T*& instance, T& manager, SameEngine same = SameEngine::Replace) {
-    if (instance == &manager) return true;
-    if (!Claim(&instance, instance != nullptr, manager, same, [&instance] { instance = nullptr; })) return false;
-    instance = &manager;
-    return true;
-  }
-  template <class T>
-  static void Unregister(T*& instance, T& manager) {
-    if (instance != &manager) return;
-    instance = nullptr;
-    Release(&instance);
-  }
-
- private:
-  static bool Claim(const void* slot, bool occupied, platform::Component& manager, SameEngine same,
-                    std::function<void()> clear);
-  static void Release(const void* slot);
 };
 
 }  // namespace vessar

@@ -4,8 +4,10 @@
 // and the selected tower's attack range, a circle or, for a tower with a scan direction, a cone.
 // The four marker templates are authored in the level; the class-wide operations do nothing
 // without an instance or without the marker they would move.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "core/TowerSelectionView.h"
 #include "paths/BuildInfo.h"
 #include "platform/Component.h"
@@ -45,7 +47,13 @@ class IndicatorControl final : public platform::Component, public TowerSelection
   platform::Ref<platform::Transform> thisT;  // the markers' resting parent
   bool inDragNDropPhase = false;
 
-  static IndicatorControl* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static IndicatorControl* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<IndicatorControl>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<IndicatorControl>& f);
 
@@ -64,7 +72,7 @@ class IndicatorControl final : public platform::Component, public TowerSelection
   static void ClearBuildTileIndicator();
   // A drag-and-drop placement starts or ends: the cursor marker stays put meanwhile.
   static void SetDragNDropPhase(bool flag);
-  static bool InDragNDropPhase() { return instance && instance->inDragNDropPhase; }
+  static bool InDragNDropPhase() { return Instance() && Instance()->inDragNDropPhase; }
 
   static void ShowTowerRangeIndicator(UnitTower* tower);
   static void ClearRangeIndicator();

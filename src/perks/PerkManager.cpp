@@ -5,15 +5,13 @@
 
 namespace vessar {
 
-PerkManager* PerkManager::instance = nullptr;
-
 void PerkManager::OnCreate() {
-  if (ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst))
+  if (ManagerInstance::Register(*this, ManagerInstance::SameEngine::KeepFirst))
     GameContext::Of(engine()).SetInstance<PerkBonuses>(this);
 }
 
 void PerkManager::OnDestroy() {
-  ManagerInstance::Unregister(instance, *this);
+  ManagerInstance::Unregister(*this);
   GameContext& context = GameContext::Of(engine());
   if (context.Instance<PerkBonuses>() == this) context.SetInstance<PerkBonuses>(nullptr);
 }

@@ -2,11 +2,13 @@
 // The perks of a level and every bonus that bought perks grant. Perks cannot be bought yet, so
 // every bonus query gives the answer of a level without perks: 0, an empty list or a record of
 // zeros, and the effect adjustments leave their record unchanged.
+#include <source_location>
 #include <vector>
 
 #include "core/Dot.h"
 #include "core/PerkBonuses.h"
 #include "core/InstantKill.h"
+#include "core/ManagerInstance.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "platform/Component.h"
@@ -19,7 +21,10 @@ class PerkManager final : public platform::Component, public PerkBonuses {
   VESSAR_COMPONENT(PerkManager)
 
  public:
-  static PerkManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+  static PerkManager* Instance(std::source_location where = std::source_location::current()) {
+    return ManagerInstance::Get<PerkManager>(where);
+  }
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -30,7 +35,7 @@ class PerkManager final : public platform::Component, public PerkBonuses {
   std::vector<float> ResourceGainBonus() const override { return GetRscGain(); }
   std::vector<float> ResourceRegenBonus() const override { return GetRscRegen(); }
 
-  static bool IsOn() { return instance != nullptr; }
+  static bool IsOn() { return Instance() != nullptr; }
   static int GetPerkPoint() { return 0; }
   static bool IsPerkPurchased(int /*perkID*/) { return false; }
   static std::vector<platform::SceneObject*> GetUnlockedTowerList() { return {}; }

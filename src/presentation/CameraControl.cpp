@@ -30,8 +30,6 @@ using platform::TouchPhase;
 using platform::Vec2;
 using platform::Vec3;
 
-CameraControl* CameraControl::instance = nullptr;
-
 namespace {
 
 // A clamp that survives limits authored the wrong way round (the lower one wins).
@@ -73,11 +71,11 @@ void CameraControl::DescribeFields(platform::FieldList<CameraControl>& f) {
 
 void CameraControl::OnCreate() {
   thisT = &transform();
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   FindCamera();
 }
 
-void CameraControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void CameraControl::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void CameraControl::OnActivate() { Listen(Vessar::onFPSModeE, &CameraControl::OnFPSMode); }
 
@@ -291,37 +289,37 @@ void CameraControl::KeepInLimits() {
 }
 
 void CameraControl::Enable() {
-  if (instance) instance->SetEnabled(true);
+  if (Instance()) Instance()->SetEnabled(true);
 }
 
 void CameraControl::Disable() {
-  if (instance) instance->SetEnabled(false);
+  if (Instance()) Instance()->SetEnabled(false);
 }
 
 void CameraControl::SetPosition(const Vec3& newPos) {
-  if (instance && !instance->fpsOn) instance->transform().SetPosition(newPos);
+  if (Instance() && !Instance()->fpsOn) Instance()->transform().SetPosition(newPos);
 }
 
 void CameraControl::TurnBlurOn() {
-  if (instance) FadeBlur(instance->blurEffect.get(), 0.0f, ScreenBlur::kMaxSize);
+  if (Instance()) FadeBlur(Instance()->blurEffect.get(), 0.0f, ScreenBlur::kMaxSize);
 }
 
 void CameraControl::TurnBlurOff() {
-  if (instance) FadeBlur(instance->blurEffect.get(), ScreenBlur::kMaxSize, 0.0f);
+  if (Instance()) FadeBlur(Instance()->blurEffect.get(), ScreenBlur::kMaxSize, 0.0f);
 }
 
 void CameraControl::FadeBlur(ScreenBlur* blurEff, float startValue, float targetValue) {
-  if (!instance || !blurEff) return;
-  std::vector<BlurFade>& fades = instance->blurFades_;
+  if (!Instance() || !blurEff) return;
+  std::vector<BlurFade>& fades = Instance()->blurFades_;
   for (auto it = fades.begin(); it != fades.end();) {
     if (it->blur.get() == blurEff || !it->blur || !it->routine.IsRunning()) {
-      if (it->blur.get() == blurEff) instance->StopRoutine(it->routine);
+      if (it->blur.get() == blurEff) Instance()->StopRoutine(it->routine);
       it = fades.erase(it);
     } else {
       ++it;
     }
   }
-  const platform::RoutineHandle h = instance->StartRoutine(instance->BlurRoutine(blurEff, startValue, targetValue));
+  const platform::RoutineHandle h = Instance()->StartRoutine(Instance()->BlurRoutine(blurEff, startValue, targetValue));
   if (h.IsRunning()) fades.push_back({blurEff, h});
 }
 

@@ -23,8 +23,6 @@ using platform::OpacityGroup;
 using platform::SceneObject;
 using platform::Vec3;
 
-UITowerView* UITowerView::instance = nullptr;
-
 namespace {
 
 // The stats text lines its values up with tabs; a label has no tab stops, so a run of tabs and
@@ -69,7 +67,7 @@ void UITowerView::DescribeFields(platform::FieldList<UITowerView>& f) {
 }
 
 void UITowerView::OnCreate() {
-  if (ManagerInstance::Register(instance, *this)) GameContext::Of(engine()).SetInstance<CameraFlingListener>(this);
+  if (ManagerInstance::Register(*this)) GameContext::Of(engine()).SetInstance<CameraFlingListener>(this);
   canvasGroup = object().Get<OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
@@ -84,7 +82,7 @@ void UITowerView::OnCreate() {
 }
 
 void UITowerView::OnDestroy() {
-  ManagerInstance::Unregister(instance, *this);
+  ManagerInstance::Unregister(*this);
   GameContext& context = GameContext::Of(engine());
   if (context.Instance<CameraFlingListener>() == this) context.SetInstance<CameraFlingListener>(nullptr);
 }
@@ -129,11 +127,11 @@ void UITowerView::OnFirstTick() {
   if (sliderDrection) sliderDrection->changeHandler = [this](float) { OnDirectionSlider(); };
 }
 
-bool UITowerView::IsOn() { return instance && instance->currentTower; }
+bool UITowerView::IsOn() { return Instance() && Instance()->currentTower; }
 
 void UITowerView::Show(UnitTower* tower) {
-  if (!instance || !tower) return;
-  UITowerView& self = *instance;
+  if (!Instance() || !tower) return;
+  UITowerView& self = *Instance();
   const bool wasHidden = !self.shown_;
   self.currentTower = tower;
   self.shown_ = true;
@@ -145,8 +143,8 @@ void UITowerView::Show(UnitTower* tower) {
 }
 
 void UITowerView::Hide() {
-  if (!instance || !instance->object().activeInTree()) return;
-  UITowerView& self = *instance;
+  if (!Instance() || !Instance()->object().activeInTree()) return;
+  UITowerView& self = *Instance();
   self.currentTower = nullptr;
   self.shown_ = false;
   GameControl::SelectTower(nullptr);

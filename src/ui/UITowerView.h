@@ -4,8 +4,10 @@
 // hovering sell or upgrade shows the refund or the cost per resource. The sub-panel sits on the
 // side of the screen away from the tower. It hides by fading out and then parking off screen;
 // shown again before it parks, it stays.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "presentation/CameraFlingListener.h"
 #include "platform/FieldList.h"
@@ -46,8 +48,14 @@ class UITowerView final : public platform::Component, public CameraFlingListener
 
   static constexpr float kHiddenY = 9999.0f;
 
-  static UITowerView* instance;
-  static UITowerView* GetInstance() { return instance; }
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UITowerView* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UITowerView>(where);
+
+  }
+  static UITowerView* GetInstance() { return Instance(); }
 
   static void DescribeFields(platform::FieldList<UITowerView>& f);
 

@@ -61,8 +61,9 @@ void UnitTower::IterateTargetPriority(int i) { Unit::IterateTargetPriority(i); }
 
 UnitTower* UnitTower::Select(const platform::Vec3& pointer) {
   // Outside a level (no game control) nothing is selected.
-  if (!GameControl::instance) return nullptr;
-  platform::Engine* e = &GameControl::instance->engine();
+  GameControl* control = GameControl::Instance();
+  if (!control) return nullptr;
+  platform::Engine* e = &control->engine();
   platform::Camera* camera = platform::Camera::Main(*e);
   if (!camera) return nullptr;
   platform::RayHit hit;

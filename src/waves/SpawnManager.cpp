@@ -18,8 +18,6 @@ namespace vessar {
 using platform::Log;
 using platform::Routine;
 
-SpawnManager* SpawnManager::instance = nullptr;
-
 void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
   f.Add("spawnMode", &SpawnManager::spawnMode, "when the next wave starts: Continous (on the duration timer), WaveCleared (when the last is cleared), Round (on the player's request once cleared)");
   f.Add("spawnLimit", &SpawnManager::spawnLimit, "Finite: waveList once; Infinite: generated waves without end");
@@ -33,11 +31,11 @@ void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
 }
 
 void SpawnManager::OnCreate() {
-  if (ManagerInstance::Register(instance, *this)) GameContext::Of(engine()).SetInstance<CreepsInPlay>(this);
+  if (ManagerInstance::Register(*this)) GameContext::Of(engine()).SetInstance<CreepsInPlay>(this);
 }
 
 void SpawnManager::OnDestroy() {
-  ManagerInstance::Unregister(instance, *this);
+  ManagerInstance::Unregister(*this);
   GameContext& context = GameContext::Of(engine());
   if (context.Instance<CreepsInPlay>() == this) context.SetInstance<CreepsInPlay>(nullptr);
 }
@@ -67,44 +65,44 @@ void SpawnManager::OnFirstTick() {
 // ---- class-wide queries ----
 
 void SpawnManager::Spawn() {
-  if (instance) instance->SpawnRequest();
+  if (Instance()) Instance()->SpawnRequest();
 }
 
-bool SpawnManager::AutoStart() { return instance && instance->autoStart; }
-float SpawnManager::GetAutoStartDelay() { return instance ? instance->autoStartDelay : 0.0f; }
-int SpawnManager::GetCurrentWaveID() { return instance ? instance->currentWaveID : 0; }
+bool SpawnManager::AutoStart() { return Instance() && Instance()->autoStart; }
+float SpawnManager::GetAutoStartDelay() { return Instance() ? Instance()->autoStartDelay : 0.0f; }
+int SpawnManager::GetCurrentWaveID() { return Instance() ? Instance()->currentWaveID : 0; }
 
 int SpawnManager::GetTotalWaveCount() {
-  if (!instance || instance->spawnLimit == SpawnLimit::Infinite) return -1;
-  return instance->WaveCount();
+  if (!Instance() || Instance()->spawnLimit == SpawnLimit::Infinite) return -1;
+  return Instance()->WaveCount();
 }
 
 float SpawnManager::GetTimeToNextSpawn() {
-  if (!instance) return -1.0f;
-  const SpawnManager& m = *instance;
+  if (!Instance()) return -1.0f;
+  const SpawnManager& m = *Instance();
   if (m.spawnMode != SpawnMode::Continous) return -1.0f;
   if (m.spawnLimit == SpawnLimit::Finite && m.currentWaveID >= m.WaveCount() - 1) return -1.0f;
   return m.spawnCD;
 }
 
-int SpawnManager::GetActiveUnitCount() { return instance ? instance->activeUnitCount : 0; }
+int SpawnManager::GetActiveUnitCount() { return Instance() ? Instance()->activeUnitCount : 0; }
 
 bool SpawnManager::IsAllWaveCleared() {
-  if (!instance || instance->spawnLimit == SpawnLimit::Infinite) return false;
-  return instance->waveClearedCount >= instance->WaveCount();
+  if (!Instance() || Instance()->spawnLimit == SpawnLimit::Infinite) return false;
+  return Instance()->waveClearedCount >= Instance()->WaveCount();
 }
 
 void SpawnManager::OnUnitDestroyed(UnitCreep* unit) {
-  if (instance && unit) instance->OnUnitCleared(unit);
+  if (Instance() && unit) Instance()->OnUnitCleared(unit);
 }
 
 void SpawnManager::OnCreepReachDestination(UnitCreep* creep) {
-  if (instance && creep && !creep->destroyed) instance->OnUnitCleared(creep);
+  if (Instance() && creep && !creep->destroyed) Instance()->OnUnitCleared(creep);
 }
 
 int SpawnManager::AddDestroyedSpawn(UnitCreep* unit) {
-  if (!instance) return 0;
-  SpawnManager& m = *instance;
+  if (!Instance()) return 0;
+  SpawnManager& m = *Instance();
   m.activeUnitCount += 1;
   if (unit)
     if (Wave* wave = m.FindWave(unit->waveID)) wave->activeUnitCount += 1;

@@ -1,8 +1,10 @@
 #pragma once
 // Turns the level's waves into creeps: decides when each wave starts, counts its creeps until it
 // is cleared, pays its rewards, and declares the win when every wave of a finite list is cleared.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -42,7 +44,13 @@ class SpawnManager final : public platform::Component, public CreepsInPlay {
   int waveClearedCount = 0;
   float spawnCD = 0.0f;
 
-  static SpawnManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static SpawnManager* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<SpawnManager>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<SpawnManager>& f);
 

@@ -103,7 +103,7 @@ TEST_F(AudioManagerTest, SecondManagerRemovesOnlyItsOwnComponent) {
   other->Add<platform::RectTransform>();
   MakeManager(other);
   engine.Frame(kFrame);
-  EXPECT_EQ(AudioManager::instance, first);
+  EXPECT_EQ(AudioManager::Instance(), first);
   EXPECT_EQ(other->Get<AudioManager>(), nullptr);
   EXPECT_NE(other->Get<platform::RectTransform>(), nullptr);
   EXPECT_TRUE(other->active());

@@ -86,7 +86,7 @@ class CameraControlTest : public ::testing::Test {
 };
 
 TEST_F(CameraControlTest, TheRigFindsItsCameraAndItsBlur) {
-  EXPECT_EQ(CameraControl::instance, control);
+  EXPECT_EQ(CameraControl::Instance(), control);
   EXPECT_EQ(control->camT.get(), &camera->transform());
   EXPECT_EQ(control->blurEffect.get(), blur);
   EXPECT_FLOAT_EQ(control->currentZoom, -20.0f);
@@ -383,7 +383,7 @@ TEST_F(CameraControlTest, AuthoredLimitsAreKeptWithinWhatTheViewCanShow) {
   c->maxRotateAngle = 120.0f;
   c->minZoomDistance = 0.2f;
   engine.Frame(kFrame);
-  EXPECT_EQ(CameraControl::instance, c);
+  EXPECT_EQ(CameraControl::Instance(), c);
   EXPECT_FLOAT_EQ(c->minRotateAngle, 10.0f);
   EXPECT_FLOAT_EQ(c->maxRotateAngle, 89.0f);
   EXPECT_FLOAT_EQ(c->minZoomDistance, 1.0f);
@@ -503,7 +503,7 @@ TEST_F(CameraBlurLevelTest, PauseBlursBothPicturesAndResumeClearsThem) {
 }
 
 TEST(CameraControlNeutralTest, WithoutACameraControlTheClassWideOperationsDoNothing) {
-  ASSERT_EQ(CameraControl::instance, nullptr);
+  ASSERT_EQ(CameraControl::Instance(), nullptr);
   CameraControl::SetPosition({1.0f, 2.0f, 3.0f});
   CameraControl::TurnBlurOn();
   CameraControl::TurnBlurOff();

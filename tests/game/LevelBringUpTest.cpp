@@ -28,7 +28,7 @@ TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
   // A step of another folder, slotted between paths and databases: it sees the pool and the
   // initialised paths, and runs before the databases load.
   LevelBringUp::Add(LevelBringUp::kPaths + 1, "test probe", [](platform::Engine& engine) {
-    gRan.push_back(ObjectPoolManager::instance ? "pool" : "no pool");
+    gRan.push_back(ObjectPoolManager::Instance() ? "pool" : "no pool");
     for (PathTD* path : engine.All<PathTD>(true)) gRan.push_back(path->GetPathWPCount() == 2 ? "path" : "no path");
   });
   {

@@ -16,7 +16,7 @@ class ObjectPoolTest : public ::testing::Test {
     prefab = engine.CreateTemplate("Bullet");
   }
   Pool& PoolOf(SceneObject* t) {
-    return ObjectPoolManager::instance->poolList[static_cast<std::size_t>(ObjectPoolManager::instance->GetPoolID(t))];
+    return ObjectPoolManager::Instance()->poolList[static_cast<std::size_t>(ObjectPoolManager::Instance()->GetPoolID(t))];
   }
 
   platform::Engine engine;
