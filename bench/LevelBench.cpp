@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/GameComponents.h"
 #include "core/GameControl.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"

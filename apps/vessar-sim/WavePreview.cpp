@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "game/GameComponents.h"
 #include "core/ResourceManager.h"
+#include "game/GameComponents.h"
 #include "paths/PathTD.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

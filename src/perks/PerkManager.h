@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Dot.h"
-#include "core/PerkBonuses.h"
 #include "core/InstantKill.h"
 #include "core/ManagerInstance.h"
+#include "core/PerkBonuses.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "platform/Component.h"

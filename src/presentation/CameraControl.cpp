@@ -10,7 +10,6 @@
 #include "core/ManagerInstance.h"
 #include "core/Vessar.h"
 #include "paths/BuildManager.h"
-#include "presentation/CameraFlingListener.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -18,6 +17,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Ui.h"
+#include "presentation/CameraFlingListener.h"
 
 namespace vessar {
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/GameControl.h"
 #include "core/GameContext.h"
+#include "core/GameControl.h"
 #include "core/ManagerInstance.h"
 #include "core/Vessar.h"
 #include "platform/Camera.h"

@@ -9,7 +9,6 @@
 
 #include "core/ManagerInstance.h"
 #include "platform/Component.h"
-#include "presentation/CameraFlingListener.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "presentation/CameraFlingListener.h"
 
 namespace vessar {
 

@@ -12,8 +12,8 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
-#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/ShootObject.h"
 #include "units/Unit.h"
 

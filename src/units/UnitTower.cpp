@@ -16,8 +16,8 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
-#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/TowerSite.h"
 #include "units/Utility.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/ManagerInstance.h"
+#include "paths/CreepsInPlay.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "paths/CreepsInPlay.h"
 #include "platform/Routine.h"
 #include "waves/Wave.h"
 #include "waves/WaveGenerator.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/GameComponents.h"
 #include "core/Vessar.h"
+#include "game/GameComponents.h"
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

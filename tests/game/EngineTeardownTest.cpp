@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/DamageTable.h"
-#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
+#include "game/GameComponents.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

@@ -10,8 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/Unit.h"
 #include "units/UnitAnimation.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/DamageTable.h"
+#include "core/Vessar.h"
 #include "fps/FPSWeaponDB.h"
 #include "game/GameComponents.h"
-#include "core/Vessar.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Input.h"
