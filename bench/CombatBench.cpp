@@ -12,7 +12,7 @@
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/SphereCollider.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
 #include "units/Unit.h"
 
@@ -72,7 +72,7 @@ void BM_GetUnitInRange(benchmark::State& state) {
   std::size_t found = 0;
   int i = 0;
   for (auto _ : state) {
-    std::vector<Unit*> units = Vessar::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask);
+    std::vector<Unit*> units = Unit::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask);
     found += units.size();
     benchmark::DoNotOptimize(units.data());
   }
@@ -89,7 +89,7 @@ void BM_GetUnitInRangeIntoList(benchmark::State& state) {
   std::size_t found = 0;
   int i = 0;
   for (auto _ : state) {
-    Vessar::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask, units);
+    Unit::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask, units);
     found += units.size();
     benchmark::DoNotOptimize(units.data());
   }

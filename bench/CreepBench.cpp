@@ -13,7 +13,7 @@
 #include "paths/PathTD.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "waves/UnitCreep.h"
 
 using namespace vessar;

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/TextOverlay.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -125,10 +125,10 @@ void BM_FrameWith500BarsAnd100Texts(benchmark::State& state) {
                 "123");
   for (int i = 0; i < 30; ++i) scene.engine.Frame(1.0f / 60.0f);  // the pool has grown, texts past their zoom
   int shown = 0, floating = 0;
-  if (UIUnitOverlayManager::instance)
-    for (const auto& b : UIUnitOverlayManager::instance->unitOverlayList) shown += b->unit ? 1 : 0;
-  if (UITextOverlay::instance)
-    for (const auto& t : UITextOverlay::instance->textOverlayList) floating += t->text().empty() ? 0 : 1;
+  if (UIUnitOverlayManager::Instance())
+    for (const auto& b : UIUnitOverlayManager::Instance()->unitOverlayList) shown += b->unit ? 1 : 0;
+  if (UITextOverlay::Instance())
+    for (const auto& t : UITextOverlay::Instance()->textOverlayList) floating += t->text().empty() ? 0 : 1;
   state.counters["bars"] = shown;
   state.counters["texts"] = floating;
   const std::uint64_t before = bench::AllocationCount();

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/GameComponents.h"
 #include "core/GameControl.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"
@@ -82,11 +82,11 @@ void BM_EndlessLevelAtWave50(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto level = std::make_unique<Level>("Infinite");
-    if (!level->loaded || !GameControl::instance || !SpawnManager::instance) {
+    if (!level->loaded || !GameControl::Instance() || !SpawnManager::Instance()) {
       state.SkipWithError("Infinite could not be loaded");
       return;
     }
-    GameControl::instance->playerLife = 1 << 30;
+    GameControl::Instance()->playerLife = 1 << 30;
     while (SpawnManager::GetCurrentWaveID() < 49) level->Frame();
     const double start = level->engine->time().time;
     state.ResumeTiming();

@@ -14,8 +14,8 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/SphereCollider.h"
-#include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/ShootObject.h"
 #include "units/UnitTower.h"
 #include "waves/UnitCreep.h"
@@ -136,7 +136,7 @@ void TargetScan(benchmark::State& state) {
   tower->targetPriority = static_cast<TargetPriority>(state.range(0));
   field.engine.Frame(kStep);
   std::vector<Unit*> inRange;
-  Vessar::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->maskTarget, inRange);
+  Unit::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->maskTarget, inRange);
   Unit* chosen = kList ? tower->ChooseTargetFromList() : tower->ChooseTarget();  // warm the scratch lists
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SimRun.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/EngineComponents.h"
 #include "platform/FieldRegistry.h"
 #include "platform/NameSuggestion.h"

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "SimRun.h"
-#include "core/GameComponents.h"
 #include "core/ResourceDB.h"
+#include "game/GameComponents.h"
 #include "platform/AudioClip.h"
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"

@@ -7,7 +7,7 @@
 #include "BuildScript.h"
 #include "LevelReporter.h"
 #include "OverviewCamera.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameSpeed.h"
 #include "core/TextOverlay.h"
 #include "platform/Engine.h"

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "core/GameComponents.h"
 #include "core/ResourceManager.h"
+#include "game/GameComponents.h"
 #include "paths/PathTD.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -89,7 +89,7 @@ int WavePreview::Run(const SimOptions& options, int generated, std::ostream& out
     for (const std::string& line : faults) err << "  " << line << "\n";
     return kExitStartupFault;
   }
-  SpawnManager* spawner = SpawnManager::instance;
+  SpawnManager* spawner = SpawnManager::Instance();
   if (!spawner) {
     err << "vessar-sim: scene '" << options.scene << "' has no SpawnManager: it spawns no waves\n";
     return kExitStartupFault;

@@ -18,7 +18,7 @@
 #include "ContentValidator.h"
 #include "SimRun.h"
 #include "WavePreview.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/ContentSchema.h"
 #include "platform/EngineComponents.h"
 #include "platform/FieldRegistry.h"

@@ -7,8 +7,6 @@
 
 namespace vessar {
 
-AbilityManager* AbilityManager::instance = nullptr;
-
 void AbilityManager::DescribeFields(platform::FieldList<AbilityManager>& f) {
   f.Add("startWithFullEnergy", &AbilityManager::startWithFullEnergy, "energy starts at fullEnergy");
   f.Add("onlyChargeOnSpawn", &AbilityManager::onlyChargeOnSpawn, "energy charges only while waves spawn");
@@ -17,21 +15,21 @@ void AbilityManager::DescribeFields(platform::FieldList<AbilityManager>& f) {
   f.Add("energy", &AbilityManager::energy, "energy the player has");
 }
 
-void AbilityManager::OnCreate() { ManagerInstance::Register(instance, *this); }
+void AbilityManager::OnCreate() { ManagerInstance::Register(*this); }
 
-void AbilityManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void AbilityManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
-bool AbilityManager::IsSelectingTarget() { return instance && instance->isSelectingTarget; }
+bool AbilityManager::IsSelectingTarget() { return Instance() && Instance()->isSelectingTarget; }
 
-float AbilityManager::GetEnergy() { return instance ? instance->energy : 0.0f; }
+float AbilityManager::GetEnergy() { return Instance() ? Instance()->energy : 0.0f; }
 
 float AbilityManager::GetEnergyFull() {
-  return instance ? instance->fullEnergy + PerkManager::GetEnergyCapModifier() : 0.0f;
+  return Instance() ? Instance()->fullEnergy + PerkManager::GetEnergyCapModifier() : 0.0f;
 }
 
 void AbilityManager::GainEnergy(int value) {
-  if (!instance) return;
-  instance->energy = std::min(instance->energy + static_cast<float>(value), GetEnergyFull());
+  if (!Instance()) return;
+  Instance()->energy = std::min(Instance()->energy + static_cast<float>(value), GetEnergyFull());
 }
 
 }  // namespace vessar

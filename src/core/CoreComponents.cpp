@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "core/Buff.h"
-#include "core/CreepDB.h"
 #include "core/Critical.h"
 #include "core/DamageTable.h"
 #include "core/DamageTableDB.h"
 #include "core/Dot.h"
-#include "core/FPSWeaponDB.h"
 #include "core/GameControl.h"
 #include "core/InstantKill.h"
 #include "core/LevelBringUp.h"
@@ -18,7 +16,6 @@
 #include "core/ResourceManager.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
-#include "core/TowerDB.h"
 #include "core/UnitStat.h"
 #include "core/Vessar.h"
 #include "core/VessarItem.h"
@@ -33,11 +30,8 @@ void RegisterCoreComponents() {
   registry.RegisterComponent<GameControl>();
   registry.RegisterComponent<ResourceManager>();
   registry.RegisterComponent<ResourceDB>();
-  registry.RegisterComponent<CreepDB>();
   registry.RegisterComponent<DamageTable>();
   registry.RegisterComponent<DamageTableDB>();
-  registry.RegisterComponent<TowerDB>();
-  registry.RegisterComponent<FPSWeaponDB>();
   registry.RegisterRecord<Rsc>("Rsc");
   registry.RegisterRecord<UnitStat>("UnitStat");
   registry.RegisterRecord<Critical>("Critical");
@@ -60,7 +54,6 @@ void RegisterCoreComponents() {
     return names;
   });
 
-  LevelBringUp::Add(LevelBringUp::kDatabases, "databases", [](platform::Engine&) { Vessar::InitDB(); });
   // A manager not active yet counts as present: the scene activates its objects one after the
   // other, and the game control may come first.
   LevelBringUp::Add(LevelBringUp::kResources, "resources", [](platform::Engine& engine) {

@@ -5,22 +5,19 @@
 
 #include <fmt/format.h>
 
+#include "core/GameContext.h"
 #include "core/LevelBringUp.h"
 #include "core/ManagerInstance.h"
+#include "core/PerkBonuses.h"
 #include "core/ResourceManager.h"
+#include "core/TowerSelectionView.h"
 #include "core/Vessar.h"
-#include "paths/BuildManager.h"
-#include "paths/IndicatorControl.h"
-#include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
-#include "platform/Camera.h"
-#include "units/UnitTower.h"
-#include "waves/UnitCreep.h"
 
 namespace vessar {
 namespace {
@@ -32,8 +29,6 @@ constexpr float kMinTimeStep = 0.001f;
 constexpr float kMaxTimeStep = 0.1f;
 
 }  // namespace
-
-GameControl* GameControl::instance = nullptr;
 
 void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
   f.Add("gameStarted", &GameControl::gameStarted, "set when the first wave spawns");
@@ -57,7 +52,7 @@ void GameControl::DescribeFields(platform::FieldList<GameControl>& f) {
 void GameControl::OnCreate() {
   platform::Engine& e = engine();
   // A level of another engine still runs: this one does not come up beside it.
-  if (!ManagerInstance::Register(instance, *this)) return;
+  if (!ManagerInstance::Register(*this)) return;
   // A step of 0 or less never runs a fixed step (creeps never move) and a tiny one never ends a
   // frame: refused, with the level's author told which field.
   if (!(timeStep >= kMinTimeStep && timeStep <= kMaxTimeStep)) {
@@ -76,128 +71,120 @@ void GameControl::OnCreate() {
 }
 
 void GameControl::OnFirstTick() {
-  for (UnitTower* tower : engine().All<UnitTower>())
-    if (!tower->IsSampleTower()) BuildManager::PreBuildTower(tower);
+  LevelBringUp::Run(engine(), LevelBringUp::When::FirstTick);
   const int shootLayer = Vessar::GetLayerShootObject();
   engine().physics().SetLayersCollide(shootLayer, shootLayer, false);
   if (capLife) playerLife = std::min(playerLife, GetPlayerLifeCap());
   if (enableLifeGen) StartRoutine(LifeRegenRoutine());
 }
 
-void GameControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void GameControl::OnDestroy() { ManagerInstance::Unregister(*this); }
 
-bool GameControl::IsGameStarted() { return instance && instance->gameStarted; }
-GameState GameControl::GetGameState() { return instance ? instance->gameState : GameState::Play; }
-bool GameControl::IsGameOver() { return instance && instance->gameState == GameState::Over; }
-bool GameControl::IsGamePlaying() { return instance && instance->gameState == GameState::Play; }
-bool GameControl::IsGamePaused() { return instance && instance->gameState == GameState::Pause; }
-bool GameControl::IsFastForwardOn() { return instance && instance->fastforward; }
-bool GameControl::HasPlayerWon() { return instance && instance->playerWon; }
-int GameControl::GetLevelID() { return instance ? instance->levelID : 0; }
-int GameControl::GetPlayerLife() { return instance ? instance->playerLife : 0; }
-bool GameControl::ResetTargetAfterShoot() { return instance && instance->resetTargetAfterShoot; }
-float GameControl::GetSellTowerRefundRatio() { return instance ? instance->sellTowerRefundRatio : 0.0f; }
+bool GameControl::IsGameStarted() { return Instance() && Instance()->gameStarted; }
+GameState GameControl::GetGameState() { return Instance() ? Instance()->gameState : GameState::Play; }
+bool GameControl::IsGameOver() { return Instance() && Instance()->gameState == GameState::Over; }
+bool GameControl::IsGamePlaying() { return Instance() && Instance()->gameState == GameState::Play; }
+bool GameControl::IsGamePaused() { return Instance() && Instance()->gameState == GameState::Pause; }
+bool GameControl::IsFastForwardOn() { return Instance() && Instance()->fastforward; }
+bool GameControl::HasPlayerWon() { return Instance() && Instance()->playerWon; }
+int GameControl::GetLevelID() { return Instance() ? Instance()->levelID : 0; }
+int GameControl::GetPlayerLife() { return Instance() ? Instance()->playerLife : 0; }
+bool GameControl::ResetTargetAfterShoot() { return Instance() && Instance()->resetTargetAfterShoot; }
+float GameControl::GetSellTowerRefundRatio() { return Instance() ? Instance()->sellTowerRefundRatio : 0.0f; }
 
 int GameControl::GetPlayerLifeCap() {
-  if (!instance || !instance->capLife) return -1;
-  return instance->playerLifeCap + PerkManager::GetLifeCapModifier();
+  GameControl* control = Instance();
+  if (!control || !control->capLife) return -1;
+  const PerkBonuses* perks = PerkBonuses::Of(control->engine());
+  return control->playerLifeCap + (perks ? perks->LifeCapBonus() : 0);
 }
 
 void GameControl::StartGame() {
-  if (instance) instance->gameStarted = true;
+  if (Instance()) Instance()->gameStarted = true;
 }
 
 void GameControl::FastForwardOn() { FastForward(true); }
 void GameControl::FastForwardOff() { FastForward(false); }
 
 void GameControl::FastForward(bool flag) {
-  if (!instance) return;
-  instance->engine().time().timeScale = flag ? instance->ffSpeed : 1.0f;
-  instance->fastforward = flag;
+  if (!Instance()) return;
+  Instance()->engine().time().timeScale = flag ? Instance()->ffSpeed : 1.0f;
+  Instance()->fastforward = flag;
   Vessar::OnFastForward(flag);
 }
 
 void GameControl::PauseGame() {
   // An ended level stays ended: menus that pause and resume (the perk menu) must not reopen it.
-  if (!instance || instance->gameState == GameState::Over) return;
+  if (!Instance() || Instance()->gameState == GameState::Over) return;
   FastForward(false);
-  instance->gameState = GameState::Pause;
-  instance->engine().time().timeScale = 0.0f;
+  Instance()->gameState = GameState::Pause;
+  Instance()->engine().time().timeScale = 0.0f;
 }
 
 void GameControl::ResumeGame() {
-  if (!instance || instance->gameState == GameState::Over) return;
-  instance->gameState = GameState::Play;
-  instance->engine().time().timeScale = 1.0f;
+  if (!Instance() || Instance()->gameState == GameState::Over) return;
+  Instance()->gameState = GameState::Play;
+  Instance()->engine().time().timeScale = 1.0f;
 }
 
 void GameControl::GainLife(int value) {
-  if (!instance) return;
-  instance->playerLife += value;
-  if (instance->capLife) instance->playerLife = std::min(instance->playerLife, GetPlayerLifeCap());
+  if (!Instance()) return;
+  Instance()->playerLife += value;
+  if (Instance()->capLife) Instance()->playerLife = std::min(Instance()->playerLife, GetPlayerLifeCap());
   Vessar::OnLife(value);
 }
 
-void GameControl::OnCreepReachDestination(UnitCreep* unit) {
-  if (!instance || !unit) return;
-  instance->playerLife = std::max(0, instance->playerLife - unit->lifeCost);
-  Vessar::OnLife(-unit->lifeCost);
-  if (instance->playerLife <= 0) GameOver(false);
+void GameControl::OnCreepReachDestination(int lifeCost) {
+  if (!Instance()) return;
+  Instance()->playerLife = std::max(0, Instance()->playerLife - lifeCost);
+  Vessar::OnLife(-lifeCost);
+  if (Instance()->playerLife <= 0) GameOver(false);
 }
 
 void GameControl::GameOver(bool won) {
-  if (!instance || instance->gameState == GameState::Over) return;
-  instance->playerWon = won;
+  if (!Instance() || Instance()->gameState == GameState::Over) return;
+  Instance()->playerWon = won;
   ResourceManager::OnGameOver(won);
-  instance->gameState = GameState::Over;
+  Instance()->gameState = GameState::Over;
   Vessar::OnGameOver(won);
 }
 
-UnitTower* GameControl::Select(const platform::Vec3& pointer) {
-  if (!instance) return nullptr;
-  platform::Engine* e = &instance->engine();
-  platform::Camera* camera = platform::Camera::Main(*e);
-  if (!camera) return nullptr;
-  platform::RayHit hit;
-  const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
-  if (!e->physics().RayCast(camera->ScreenToRay(pointer), hit, platform::Physics::kInfinity, towers)) return nullptr;
-  return hit.collider ? hit.collider->attachedObject().Get<UnitTower>() : nullptr;
-}
-
 void GameControl::SelectTower(UnitTower* tower) {
-  if (tower) {
-    IndicatorControl::ShowTowerRangeIndicator(tower);
-  } else {
-    IndicatorControl::ClearRangeIndicator();
-  }
+  // Outside a level too: the marker control may be there without a game control.
+  GameContext* context = GameContext::Bound();
+  if (TowerSelectionView* view = context ? context->Instance<TowerSelectionView>() : nullptr) view->ShowSelectedTower(tower);
 }
 
 void GameControl::ClearSelectedTower() { SelectTower(nullptr); }
 
-void GameControl::TowerScanAngleChanged(UnitTower* tower) { IndicatorControl::TowerScanAngleChanged(tower); }
+void GameControl::TowerScanAngleChanged(UnitTower* tower) {
+  GameContext* context = GameContext::Bound();
+  if (TowerSelectionView* view = context ? context->Instance<TowerSelectionView>() : nullptr)
+    view->SelectedScanAngleChanged(tower);
+}
 
 void GameControl::Load(const std::string& levelName) {
   if (levelName.empty()) {
     platform::Log::Warning("Trying to load unspecificed scene");
     return;
   }
-  platform::Engine* e = platform::Engine::Current();
+  platform::Engine* e = platform::Engine::Bound();
   if (!e) return;
   e->time().timeScale = 1.0f;
   platform::SceneManager::Load(levelName);
 }
 
 void GameControl::LoadNextScene() {
-  if (instance) Load(instance->nextScene);
+  if (Instance()) Load(Instance()->nextScene);
 }
 
 void GameControl::LoadMainMenu() {
-  if (instance) Load(instance->mainMenu);
+  if (Instance()) Load(Instance()->mainMenu);
 }
 
 void GameControl::RestartScene() {
   ResourceManager::OnRestartLevel();
-  platform::Engine* e = platform::Engine::Current();
+  platform::Engine* e = platform::Engine::Bound();
   if (!e) return;
   e->time().timeScale = 1.0f;
   platform::SceneManager::Load(platform::SceneManager::LoadedSceneName());
@@ -209,7 +196,8 @@ platform::Routine GameControl::LifeRegenRoutine() {
   double accumulator = 0.0;
   while (true) {
     co_await platform::Seconds(1.0f);
-    accumulator += static_cast<double>(lifeRegenRate) + static_cast<double>(PerkManager::GetLifeRegenModifier());
+    const PerkBonuses* perks = PerkBonuses::Of(engine());
+    accumulator += static_cast<double>(lifeRegenRate) + static_cast<double>(perks ? perks->LifeRegenBonus() : 0.0f);
     int count = 0;
     while (accumulator >= 1.0 - kWholeTolerance) {
       accumulator -= 1.0;

@@ -1,8 +1,10 @@
 #pragma once
 // The level's referee: game state, the player's life, the end of the level and scene flow. It
 // also brings the level's other managers up, in a fixed order, when it is created.
+#include <source_location>
 #include <string>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -10,7 +12,6 @@
 
 namespace vessar {
 
-class UnitCreep;
 class UnitTower;
 
 enum class GameState { Play = 0, Pause = 1, Over = 2 };
@@ -39,7 +40,10 @@ class GameControl final : public platform::Component {
   float timeStep = kDefaultTimeStep;
 
   // The registered instance; none outside a level.
-  static GameControl* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+  static GameControl* Instance(std::source_location where = std::source_location::current()) {
+    return ManagerInstance::Get<GameControl>(where);
+  }
   platform::Transform* thisT = nullptr;
 
   static void DescribeFields(platform::FieldList<GameControl>& f);
@@ -71,11 +75,10 @@ class GameControl final : public platform::Component {
   static void PauseGame();
   static void ResumeGame();
   static void GainLife(int value);
-  static void OnCreepReachDestination(UnitCreep* unit);
+  // A creep that reached its destination costs its life cost.
+  static void OnCreepReachDestination(int lifeCost);
   static void GameOver(bool won);
 
-  // The tower under a screen point, or none.
-  static UnitTower* Select(const platform::Vec3& pointer);
   static void SelectTower(UnitTower* tower);
   static void ClearSelectedTower();
   static void TowerScanAngleChanged(UnitTower* tower);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/ManagerInstance.h"
+#include "core/PerkBonuses.h"
 #include "core/ResourceDB.h"
 #include "core/Vessar.h"
-#include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -39,7 +39,6 @@ int ClampedSum(int amount, int delta) {
 
 }  // namespace
 
-ResourceManager* ResourceManager::instance = nullptr;
 std::vector<int> ResourceManager::lastLevelValueList;
 std::vector<int> ResourceManager::initialValueList;
 
@@ -51,7 +50,7 @@ void ResourceManager::DescribeFields(platform::FieldList<ResourceManager>& f) {
 }
 
 void ResourceManager::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   // The amounts carried from level to level belong to one game: a new engine starts afresh.
   engine().AtTeardown(
       [] {
@@ -61,10 +60,10 @@ void ResourceManager::OnCreate() {
       &lastLevelValueList);
 }
 
-void ResourceManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void ResourceManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void ResourceManager::Init() {
-  if (!ManagerInstance::Register(instance, *this)) return;
+  if (!ManagerInstance::Register(*this)) return;
   rscList = ResourceDB::LoadClone();
 
   if (!carryFromLastScene) {
@@ -94,11 +93,11 @@ void ResourceManager::OnFirstTick() {
   StartRoutine(ResourceGenRoutine());
 }
 
-int ResourceManager::GetResourceCount() { return instance ? static_cast<int>(instance->rscList.size()) : 0; }
+int ResourceManager::GetResourceCount() { return Instance() ? static_cast<int>(Instance()->rscList.size()) : 0; }
 
 const std::vector<Rsc>& ResourceManager::GetResourceList() {
   static const std::vector<Rsc> none;
-  return instance ? instance->rscList : none;
+  return Instance() ? Instance()->rscList : none;
 }
 
 int ResourceManager::HasSufficientResource(const std::vector<int>& rscL) {
@@ -109,31 +108,31 @@ int ResourceManager::HasSufficientResource(const std::vector<int>& rscL) {
     return -99;
   }
   for (int i = 0; i < count; ++i)
-    if (instance->rscList[static_cast<std::size_t>(i)].value < rscL[static_cast<std::size_t>(i)]) return i;
+    if (Instance()->rscList[static_cast<std::size_t>(i)].value < rscL[static_cast<std::size_t>(i)]) return i;
   return -1;
 }
 
 void ResourceManager::SpendResource(const std::vector<int>& rscL) {
-  if (instance) instance->ChangeResource(rscL, {}, false, -1);
+  if (Instance()) Instance()->ChangeResource(rscL, {}, false, -1);
 }
 
 void ResourceManager::GainResource(const std::vector<int>& rscL, const std::vector<float>& mulL, bool useMul) {
-  if (instance) instance->ChangeResource(rscL, mulL, useMul, +1);
+  if (Instance()) Instance()->ChangeResource(rscL, mulL, useMul, +1);
 }
 
 void ResourceManager::SetResourceValue(const std::vector<int>& rscL) {
-  if (!instance) return;
-  if (rscL.size() != instance->rscList.size()) {
+  if (!Instance()) return;
+  if (rscL.size() != Instance()->rscList.size()) {
     platform::Log::Info("error, resource number doesnt match!");
     return;
   }
-  for (std::size_t i = 0; i < rscL.size(); ++i) instance->rscList[i].value = std::max(0, rscL[i]);
+  for (std::size_t i = 0; i < rscL.size(); ++i) Instance()->rscList[i].value = std::max(0, rscL[i]);
 }
 
 void ResourceManager::OnGameOver(bool flag) {
-  if (!flag || !instance) return;
+  if (!flag || !Instance()) return;
   lastLevelValueList.clear();
-  for (const Rsc& rsc : instance->rscList) lastLevelValueList.push_back(rsc.value);
+  for (const Rsc& rsc : Instance()->rscList) lastLevelValueList.push_back(rsc.value);
 }
 
 void ResourceManager::OnRestartLevel() { lastLevelValueList = initialValueList; }
@@ -145,7 +144,8 @@ void ResourceManager::ChangeResource(const std::vector<int>& rscL, const std::ve
   std::vector<int>& delta = changing_ == 0 ? delta_ : nested;
   delta.assign(rscL.begin(), rscL.end());
   if (sign > 0 && useMul) {
-    const std::vector<float> perkBonus = PerkManager::GetRscGain();
+    const PerkBonuses* perks = PerkBonuses::Of(engine());
+    const std::vector<float> perkBonus = perks ? perks->ResourceGainBonus() : std::vector<float>{};
     for (std::size_t i = 0; i < delta.size(); ++i) {
       double bonus = i < perkBonus.size() ? AsWritten(perkBonus[i]) : 0.0;
       if (i < mulL.size()) bonus += AsWritten(mulL[i]);
@@ -166,7 +166,8 @@ platform::Routine ResourceManager::ResourceGenRoutine() {
   std::vector<double> accumulator(rscList.size(), 0.0);
   while (true) {
     co_await platform::Seconds(1.0f);
-    const std::vector<float> bonus = PerkManager::GetRscRegen();
+    const PerkBonuses* perks = PerkBonuses::Of(engine());
+    const std::vector<float> bonus = perks ? perks->ResourceRegenBonus() : std::vector<float>{};
     accumulator.resize(rscList.size(), 0.0);
     std::vector<int> units(rscList.size(), 0);
     bool any = false;

@@ -1,8 +1,10 @@
 #pragma once
 // The player's resource amounts for the level: one integer per resource kind of the resource
 // database, in its order. Prices and rewards everywhere are lists in that order.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "core/VessarItem.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
@@ -20,7 +22,13 @@ class ResourceManager final : public platform::Component {
   std::vector<int> startingValueList;
   std::vector<Rsc> rscList;  // the live amounts: clones of the database's records
 
-  static ResourceManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static ResourceManager* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<ResourceManager>(where);
+
+  }
   // Survive scene loads: the amounts a won level hands on, and those the current level began with.
   static std::vector<int> lastLevelValueList;
   static std::vector<int> initialValueList;

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide hub: the game-logic components announce what happened on its events, and
 // the interface, audio and effects react. It also holds the fixed physics layers, the four
-// shared item databases, the unit-in-range query and touch helpers by finger id.
+// shared item databases and touch helpers by finger id. The unit-in-range query is the units'
+// own (Unit::GetUnitInRange).
 //
 // Components listen with Component::Listen, which ends at their deactivation, so handlers of an
 // unloaded scene do not stay in these process-wide lists.
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -21,40 +23,6 @@ class UnitCreep;
 class UnitTower;
 class Ability;
 class Perk;
-
-using GameMessageHandler = void(const std::string& message);
-using LifeHandler = void(int change);
-using FastForwardHandler = void(bool on);
-using GameOverHandler = void(bool playerWon);
-using NewWaveHandler = void(int waveNumber);  // counted from 1
-using WaveClearedHandler = void(int waveIndex);  // counted from 0
-using EnableSpawnHandler = void();
-using SpawnTimerHandler = void(float secondsToNextWave);
-using ResourceHandler = void(const std::vector<int>& changes);
-using DragNDropHandler = void(bool dragging);
-using NewBuildableTowerHandler = void(UnitTower* tower);
-using NewUnitHandler = void(Unit* unit);
-using UnitDamagedHandler = void(Unit* unit);
-using CreepDestroyedHandler = void(UnitCreep* creep);
-using CreepDestinationHandler = void(UnitCreep* creep);
-using TowerConstructingHandler = void(UnitTower* tower);
-using TowerConstructedHandler = void(UnitTower* tower);
-using TowerUpgradingHandler = void(UnitTower* tower);
-using TowerUpgradedHandler = void(UnitTower* tower);
-using TowerSoldHandler = void(UnitTower* tower);
-using TowerDestroyedHandler = void(UnitTower* tower);
-using NewAbilityHandler = void(Ability* ability);
-using AbilityActivatedHandler = void(Ability* ability);
-using AbilityTargetSelectModeHandler = void(bool selecting);
-using AbilityReadyHandler = void(Ability* ability);
-using EnergyFullHandler = void();
-using FPSModeHandler = void(bool inFPSMode);
-using FPSShootHandler = void();
-using FPSReloadHandler = void(bool reloading);
-using FPSSwitchWeaponHandler = void();
-using OnFPSSwitchCamHandler = void();
-using PerkPurchasedHandler = void(Perk* perk);
-using PerkPointHandler = void();
 
 class Vessar {
  public:
@@ -145,10 +113,13 @@ class Vessar {
   static inline std::vector<platform::Ref<platform::SceneObject>> fpsWeaponDBList;
   static inline bool init = false;
 
+  // One database's own list (the asset's, shared), loaded by the database of the records' folder
+  // (TowerDB::Load, FPSWeaponDB::Load); the composition root hands them to InitDB.
+  using DBListLoader = const std::vector<platform::Ref<platform::SceneObject>>& (*)();
   // Loads towers, abilities, perks and first-person weapons in that order; later calls do nothing
   // until the engine that loaded them ends: the templates belong to it, and its end forgets the
   // lists and every event's subscribers (ResetDB, ResetEvents).
-  static void InitDB();
+  static void InitDB(DBListLoader loadTowers, DBListLoader loadFpsWeapons);
   // Forgets the loaded lists so that the next InitDB loads again.
   static void ResetDB();
   // Drops every subscriber of the events above.
@@ -160,9 +131,8 @@ class Vessar {
   static std::vector<Perk*> GetPerkDBList() { return perkDBList; }
   static std::vector<platform::Ref<platform::SceneObject>> GetFpsWeaponDBList() { return fpsWeaponDBList; }
 
-  // The first entry with that id, or null.
-  static platform::SceneObject* GetDBTower(int prefabID);
-  static platform::SceneObject* GetDBFpsWeapon(int prefabID);
+  // The first entry with that id, or null: TowerDB::GetDBTower and FPSWeaponDB::GetDBFpsWeapon,
+  // beside the records they read.
   // Templates so that the hub needs neither record header; the body is compiled where the
   // caller has the record type.
   template <class A = Ability>
@@ -177,17 +147,6 @@ class Vessar {
       if (perk && perk->ID == prefabID) return perk;
     return nullptr;
   }
-
-  // --- Units in range ---
-  // Units whose position lies within `range` of `pos` (and beyond `minRange` when it is above
-  // 0), found through their colliders on the layers of `mask`; destroyed units are left out.
-  // A unit with several colliders may appear more than once.
-  static std::vector<Unit*> GetUnitInRange(const platform::Vec3& pos, float range, std::uint32_t mask);
-  static std::vector<Unit*> GetUnitInRange(const platform::Vec3& pos, float range, float minRange,
-                                           std::uint32_t mask);
-  // The same into `out` (cleared first), for callers that keep one list and scan often.
-  static void GetUnitInRange(const platform::Vec3& pos, float range, float minRange, std::uint32_t mask,
-                             std::vector<Unit*>& out);
 
   // --- Touches by finger id ---
   // (x, y, 0) of the finger's current touch; (0, -50, 0) when that finger is not down.

@@ -6,8 +6,8 @@
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
+#include "paths/CreepsInPlay.h"
 #include "platform/Camera.h"
-#include "waves/SpawnManager.h"
 #include "paths/IndicatorControl.h"
 #include "paths/PlatformTD.h"
 #include "platform/Engine.h"
@@ -17,8 +17,6 @@
 #include "units/Utility.h"
 
 namespace vessar {
-
-BuildManager* BuildManager::instance = nullptr;
 
 void BuildManager::DescribeFields(platform::FieldList<BuildManager>& f) {
   f.Add("buildMode", &BuildManager::buildMode,
@@ -30,16 +28,16 @@ void BuildManager::DescribeFields(platform::FieldList<BuildManager>& f) {
 }
 
 void BuildManager::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   SetMasks();
 }
 
 void BuildManager::OnDestroy() {
-  if (instance == this) {
+  if (GameContext::Of(engine()).Instance<BuildManager>() == this) {
     // A drag in progress dies with its sample: the pointer goes back to the camera and panels.
     UnitTower::ExitDragNDrop();
   }
-  ManagerInstance::Unregister(instance, *this);
+  ManagerInstance::Unregister(*this);
 }
 
 void BuildManager::OnFirstTick() {
@@ -76,7 +74,7 @@ UnitTower* BuildManager::CreateSampleTower(const platform::SceneObject& tmpl) {
 }
 
 void BuildManager::Init() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   towerList.clear();
   for (const platform::Ref<platform::SceneObject>& entry : Vessar::GetTowerDBList()) {
     const platform::SceneObject* prefab = entry.get();
@@ -93,16 +91,16 @@ void BuildManager::Init() {
   for (const platform::Ref<PlatformTD>& p : buildPlatforms) p->Init(GetGridSize(), autoAdjustTextureToGrid, towerList);
 }
 
-float BuildManager::GetGridSize() { return instance ? std::max(kMinGridSize, instance->gridSize) : kDefaultGridSize; }
+float BuildManager::GetGridSize() { return Instance() ? std::max(kMinGridSize, Instance()->gridSize) : kDefaultGridSize; }
 
-int BuildManager::GetTowerCount() { return instance ? instance->towerCount : 0; }
+int BuildManager::GetTowerCount() { return Instance() ? Instance()->towerCount : 0; }
 
 std::vector<platform::Ref<platform::SceneObject>> BuildManager::GetTowerList() {
-  return instance ? instance->towerList : std::vector<platform::Ref<platform::SceneObject>>{};
+  return Instance() ? Instance()->towerList : std::vector<platform::Ref<platform::SceneObject>>{};
 }
 
 void BuildManager::PreBuildTower(UnitTower* tower) {
-  if (!instance || !tower) return;
+  if (!Instance() || !tower) return;
   const std::uint32_t platforms = platform::Physics::LayerBit(Vessar::GetLayerPlatform());
   std::vector<platform::Collider*> found;
   tower->engine().physics().SphereOverlap(tower->transform().position(), GetGridSize(), found, platforms);
@@ -116,8 +114,8 @@ void BuildManager::PreBuildTower(UnitTower* tower) {
     tower->transform().SetRotation(platformTD->transform().rotation());
     platformTD->BuildTower(position, *tower);
   }
-  instance->towerCount += 1;
-  tower->InitTower(instance->towerCount);
+  Instance()->towerCount += 1;
+  tower->InitTower(Instance()->towerCount);
 }
 
 bool BuildManager::InDragNDrop() { return UseDragNDrop() && UnitTower::InDragNDrop(); }
@@ -125,27 +123,27 @@ bool BuildManager::InDragNDrop() { return UseDragNDrop() && UnitTower::InDragNDr
 void BuildManager::ExitDragNDrop() { UnitTower::ExitDragNDrop(); }
 
 UnitTower* BuildManager::GetSampleTower(int ID) {
-  if (!instance || ID < 0) return nullptr;
-  instance->EnsureSamples();
-  if (ID >= static_cast<int>(instance->sampleTowerList.size())) return nullptr;
-  return instance->sampleTowerList[static_cast<std::size_t>(ID)].get();
+  if (!Instance() || ID < 0) return nullptr;
+  Instance()->EnsureSamples();
+  if (ID >= static_cast<int>(Instance()->sampleTowerList.size())) return nullptr;
+  return Instance()->sampleTowerList[static_cast<std::size_t>(ID)].get();
 }
 
 UnitTower* BuildManager::GetSampleTower(const UnitTower* tower) {
-  if (!instance || !tower) return nullptr;
-  instance->EnsureSamples();
-  for (const platform::Ref<UnitTower>& sample : instance->sampleTowerList) {
+  if (!Instance() || !tower) return nullptr;
+  Instance()->EnsureSamples();
+  for (const platform::Ref<UnitTower>& sample : Instance()->sampleTowerList) {
     if (sample && sample->prefabID == tower->prefabID) return sample.get();
   }
   return nullptr;
 }
 
 void BuildManager::ShowSampleTower(int ID, const BuildInfo* buildInfo) {
-  if (!instance || !buildInfo || ID == instance->currentSampleID) return;
+  if (!Instance() || !buildInfo || ID == Instance()->currentSampleID) return;
   UnitTower* sample = GetSampleTower(ID);
   if (!sample) return;
   ClearSampleTower();
-  instance->currentSampleID = ID;
+  Instance()->currentSampleID = ID;
   const PlatformTD* on = buildInfo->platform.get();
   sample->transform().SetPositionAndRotation(buildInfo->position, on ? on->transform().rotation() : platform::Identity());
   GameControl::SelectTower(sample);
@@ -153,14 +151,14 @@ void BuildManager::ShowSampleTower(int ID, const BuildInfo* buildInfo) {
 }
 
 void BuildManager::ClearSampleTower() {
-  if (!instance || instance->currentSampleID < 0) return;
-  if (UnitTower* sample = GetSampleTower(instance->currentSampleID)) sample->object().SetActive(false);
-  instance->currentSampleID = -1;
+  if (!Instance() || Instance()->currentSampleID < 0) return;
+  if (UnitTower* sample = GetSampleTower(Instance()->currentSampleID)) sample->object().SetActive(false);
+  Instance()->currentSampleID = -1;
 }
 
 void BuildManager::SetTileIndicator(const platform::Vec3& cursor) {
-  if (!instance) return;
-  BuildManager& bm = *instance;
+  if (!Instance()) return;
+  BuildManager& bm = *Instance();
   const platform::Camera* camera = platform::Camera::Main(bm.engine());
   platform::RayHit hit;
   PlatformTD* platformTD = nullptr;
@@ -218,7 +216,7 @@ platform::Vec3 BuildManager::GetTilePos(const PlatformTD& platform, const platfo
 }
 
 BuildInfo BuildManager::CheckBuildPoint(const platform::Vec3& pointer, int towerID) {
-  const platform::Camera* camera = instance ? platform::Camera::Main(instance->engine()) : nullptr;
+  const platform::Camera* camera = Instance() ? platform::Camera::Main(Instance()->engine()) : nullptr;
   // Without a camera no ray finds a platform: the same as pointing at nothing.
   const platform::Ray ray = camera ? camera->ScreenToRay(pointer)
                                    : platform::Ray{platform::Vec3(0.0f), platform::Vec3(0.0f, 0.0f, 0.0f)};
@@ -226,8 +224,8 @@ BuildInfo BuildManager::CheckBuildPoint(const platform::Vec3& pointer, int tower
 }
 
 UnitTower* BuildManager::GetTowerPrefab(int prefabID) {
-  if (!instance) return nullptr;
-  for (const platform::Ref<platform::SceneObject>& entry : instance->towerList) {
+  if (!Instance()) return nullptr;
+  for (const platform::Ref<platform::SceneObject>& entry : Instance()->towerList) {
     UnitTower* tower = entry ? entry->Get<UnitTower>() : nullptr;
     if (tower && tower->prefabID == prefabID) return tower;
   }
@@ -235,13 +233,14 @@ UnitTower* BuildManager::GetTowerPrefab(int prefabID) {
 }
 
 BuildInfo BuildManager::CheckBuildRay(const platform::Ray& ray, int towerID) {
-  if (!instance) {
+  if (!Instance()) {
     BuildInfo info;
     info.status = TileStatus::NoPlatform;
     return info;
   }
-  BuildManager& bm = *instance;
-  if (bm.disableBuildWhenInPlay && SpawnManager::GetActiveUnitCount() >= 1) {
+  BuildManager& bm = *Instance();
+  const CreepsInPlay* creeps = CreepsInPlay::Of(bm.engine());
+  if (bm.disableBuildWhenInPlay && creeps && creeps->ActiveCreepCount() >= 1) {
     // The markers keep their state.
     BuildInfo info;
     info.status = TileStatus::NotInBuildPhase;
@@ -316,13 +315,13 @@ BuildInfo BuildManager::Check(const platform::Ray& ray, int towerID) {
 }
 
 std::string BuildManager::BuildTower(int ID, const BuildInfo* bInfo, int pointerID) {
-  if (!instance) return "Invalid build position";
-  if (ID < 0 || ID >= static_cast<int>(instance->towerList.size()) || !instance->towerList[static_cast<std::size_t>(ID)]) {
+  if (!Instance()) return "Invalid build position";
+  if (ID < 0 || ID >= static_cast<int>(Instance()->towerList.size()) || !Instance()->towerList[static_cast<std::size_t>(ID)]) {
     return "Invalid tower";
   }
-  if (UseDragNDrop()) return instance->StartDragNDrop(ID, pointerID);
+  if (UseDragNDrop()) return Instance()->StartDragNDrop(ID, pointerID);
   ClearSampleTower();
-  return _BuildTower(instance->towerList[static_cast<std::size_t>(ID)]->Get<UnitTower>(), bInfo);
+  return _BuildTower(Instance()->towerList[static_cast<std::size_t>(ID)]->Get<UnitTower>(), bInfo);
 }
 
 std::string BuildManager::StartDragNDrop(int ID, int pointerID) {
@@ -333,19 +332,19 @@ std::string BuildManager::StartDragNDrop(int ID, int pointerID) {
   if (r != -1) return "Insufficient Resource   " + std::to_string(r);
   // One drag at a time: a drag still running ends, unbuilt, before this one starts.
   for (const platform::Ref<UnitTower>& other : sampleTowerList) {
-    if (other && other->IsDragging()) other->EndDragNDrop();
+    if (other && other->IsDragging()) EndDragNDrop(*other);
   }
   ClearSampleTower();
   IndicatorControl::SetDragNDropPhase(true);
   sample->transform().SetPosition(platform::Vec3(9999.0f, 9999.0f, 9999.0f));
   sample->object().SetActive(true);
-  sample->StartDragNDropRoutine(pointerID);
+  StartDragNDropRoutine(*sample, pointerID);
   return "";
 }
 
 std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) {
-  if (!instance) return "Invalid build position";
-  BuildManager& bm = *instance;
+  if (!Instance()) return "Invalid build position";
+  BuildManager& bm = *Instance();
   if (!bInfo) return UseDragNDrop() ? "Invalid build position" : "Select a Build Point First";
   if (bInfo->status != TileStatus::Available) return "Invalid build position";
   if (!tower) return "Invalid tower";
@@ -381,8 +380,8 @@ std::string BuildManager::_BuildTower(UnitTower* tower, const BuildInfo* bInfo) 
 }
 
 void BuildManager::AddNewTower(UnitTower* newTower) {
-  if (!instance || !newTower) return;
-  BuildManager& bm = *instance;
+  if (!Instance() || !newTower) return;
+  BuildManager& bm = *Instance();
   for (const platform::Ref<platform::SceneObject>& entry : bm.towerList) {
     if (entry.get() == &newTower->object()) return;
   }

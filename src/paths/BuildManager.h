@@ -5,16 +5,19 @@
 // tile then pick a tower (point-and-build), or drag a tower's sample from its button onto a tile
 // (drag-and-drop). One inactive sample per type previews it. The class-wide operations answer
 // with the defaults when the level has no build manager.
+#include <source_location>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "paths/BuildInfo.h"
 #include "platform/Ray.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
 namespace vessar {
@@ -47,7 +50,13 @@ class BuildManager final : public platform::Component {
   std::uint32_t maskAll = 0;        // what does not take a tile: platforms and terrain
   std::uint32_t maskIndicator = 0;  // what does not hide the cursor marker
 
-  static BuildManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static BuildManager* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<BuildManager>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<BuildManager>& f);
 
@@ -82,11 +91,11 @@ class BuildManager final : public platform::Component {
   std::string StartDragNDrop(int ID, int pointerID = -1);
   static std::string _BuildTower(UnitTower* tower, const BuildInfo* bInfo);
   static UnitTower* GetTowerPrefab(int prefabID);
-  static int GetTowerListCount() { return instance ? static_cast<int>(instance->towerList.size()) : 0; }
+  static int GetTowerListCount() { return Instance() ? static_cast<int>(Instance()->towerList.size()) : 0; }
   // Makes a type buildable during the level; nothing when it is already in the list.
   static void AddNewTower(UnitTower* newTower);
-  static BuildManager* GetInstance() { return instance; }
-  static bool UseDragNDrop() { return instance && instance->buildMode == BuildMode::DragNDrop; }
+  static BuildManager* GetInstance() { return Instance(); }
+  static bool UseDragNDrop() { return Instance() && Instance()->buildMode == BuildMode::DragNDrop; }
   // A drag is running: the camera and the interface leave the pointer to it.
   static bool InDragNDrop();
   // Ends a running drag without building; the build buttons' cancel control.
@@ -108,6 +117,15 @@ class BuildManager final : public platform::Component {
   // Samples are made on the first tick; an earlier need makes them at once.
   void EnsureSamples();
   UnitTower* CreateSampleTower(const platform::SceneObject& tmpl);
+
+  // Drag-and-drop of a sample (BuildManagerDrag.cpp): the routine runs on the sample, follows
+  // the pointer over the tiles and builds the sample's type where it is dropped; pointerID < 0
+  // is the mouse. Starting ends a drag of the same sample that still runs; ending builds nothing.
+  static void StartDragNDropRoutine(UnitTower& sample, int pointerID);
+  static void EndDragNDrop(UnitTower& sample);
+  static platform::Routine DragNDropRoutine(UnitTower& sample, int pointerID);
+  static void FinishDragNDrop(UnitTower& sample);
+  static void PlaceSampleUnder(UnitTower& sample, const platform::Vec3& cursor);
   // The check itself; CheckBuildRay adds the marker.
   BuildInfo Check(const platform::Ray& ray, int towerID);
 };

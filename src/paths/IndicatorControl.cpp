@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "abilities/AbilityManager.h"
+#include "core/GameContext.h"
 #include "core/ManagerInstance.h"
 #include "paths/BuildManager.h"
 #include "paths/PlatformTD.h"
@@ -16,8 +17,6 @@ namespace vessar {
 using platform::SceneObject;
 using platform::Vec3;
 
-IndicatorControl* IndicatorControl::instance = nullptr;
-
 void IndicatorControl::DescribeFields(platform::FieldList<IndicatorControl>& f) {
   f.Add("indicatorSelected", &IndicatorControl::indicatorSelected,
         "template of the build-tile marker, one cell across; its first child's \"_Color\" turns green or red");
@@ -29,11 +28,15 @@ void IndicatorControl::DescribeFields(platform::FieldList<IndicatorControl>& f) 
 }
 
 void IndicatorControl::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  if (ManagerInstance::Register(*this)) GameContext::Of(engine()).SetInstance<TowerSelectionView>(this);
   thisT = &transform();
 }
 
-void IndicatorControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void IndicatorControl::OnDestroy() {
+  ManagerInstance::Unregister(*this);
+  GameContext& context = GameContext::Of(engine());
+  if (context.Instance<TowerSelectionView>() == this) context.SetInstance<TowerSelectionView>(nullptr);
+}
 
 SceneObject* IndicatorControl::MakeMarker(platform::Ref<platform::Transform>& source, const char* name, bool tileSized,
                                           float g) {
@@ -49,7 +52,8 @@ SceneObject* IndicatorControl::MakeMarker(platform::Ref<platform::Transform>& so
 }
 
 void IndicatorControl::Init() {
-  if (!ManagerInstance::Register(instance, *this)) return;
+  if (!ManagerInstance::Register(*this)) return;
+  GameContext::Of(engine()).SetInstance<TowerSelectionView>(this);
   IndicatorControl& ic = *this;
   ic.thisT = &ic.transform();
   const float g = BuildManager::GetGridSize();
@@ -80,27 +84,27 @@ void IndicatorControl::OnFrame() {
 }
 
 void IndicatorControl::SetIndicatorCursor(const Vec3& pos, const platform::Quat& rot) {
-  if (!instance || instance->inDragNDropPhase) return;
-  SceneObject* cursor = instance->indicatorCursorObj.get();
+  if (!Instance() || Instance()->inDragNDropPhase) return;
+  SceneObject* cursor = Instance()->indicatorCursorObj.get();
   if (!cursor) return;
   cursor->transform().SetPositionAndRotation(pos, rot);
   cursor->SetActive(true);
 }
 
 void IndicatorControl::ClearIndicatorCursor() {
-  if (!instance) return;
-  if (SceneObject* cursor = instance->indicatorCursorObj.get()) cursor->SetActive(false);
+  if (!Instance()) return;
+  if (SceneObject* cursor = Instance()->indicatorCursorObj.get()) cursor->SetActive(false);
 }
 
 void IndicatorControl::SetBuildTileIndicator(const BuildInfo& buildInfo) {
-  if (!instance) return;
-  SceneObject* marker = instance->indicatorSelectedObj.get();
+  if (!Instance()) return;
+  SceneObject* marker = Instance()->indicatorSelectedObj.get();
   if (!marker) return;
   if (buildInfo.status == TileStatus::NoPlatform) {
     marker->SetActive(false);
     return;
   }
-  if (platform::Renderer* r = instance->indicatorSelectedRenderer.get())
+  if (platform::Renderer* r = Instance()->indicatorSelectedRenderer.get())
     r->material.SetColor("_Color", buildInfo.status == TileStatus::Available ? Green() : Red());
   const PlatformTD* on = buildInfo.platform.get();
   if (on) {
@@ -112,13 +116,13 @@ void IndicatorControl::SetBuildTileIndicator(const BuildInfo& buildInfo) {
 }
 
 void IndicatorControl::ClearBuildTileIndicator() {
-  if (!instance) return;
-  if (SceneObject* marker = instance->indicatorSelectedObj.get()) marker->SetActive(false);
+  if (!Instance()) return;
+  if (SceneObject* marker = Instance()->indicatorSelectedObj.get()) marker->SetActive(false);
 }
 
 void IndicatorControl::SetDragNDropPhase(bool flag) {
-  if (!instance) return;
-  instance->inDragNDropPhase = flag;
+  if (!Instance()) return;
+  Instance()->inDragNDropPhase = flag;
   ClearBuildTileIndicator();
 }
 
@@ -140,8 +144,8 @@ void IndicatorControl::RestoreLook(SceneObject& marker) {
 }
 
 void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
-  if (!instance) return;
-  IndicatorControl& ic = *instance;
+  if (!Instance()) return;
+  IndicatorControl& ic = *Instance();
   ClearRangeIndicator();
   if (!tower || tower->type == TowerType::Resource || tower->type == TowerType::Block) return;
   ic.currentTower = tower;
@@ -171,23 +175,31 @@ void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
 }
 
 void IndicatorControl::ClearRangeIndicator() {
-  if (!instance) return;
-  instance->currentTower = nullptr;
+  if (!Instance()) return;
+  Instance()->currentTower = nullptr;
   ClearBuildTileIndicator();
-  instance->ParkRangeMarkers();
+  Instance()->ParkRangeMarkers();
 }
 
 void IndicatorControl::TowerScanAngleChanged(UnitTower* tower) {
   // Only the tower shown owns the cone.
-  if (!instance || !tower || instance->currentTower.get() != tower) return;
-  if (SceneObject* cone = instance->rangeIndicatorConeObj.get())
+  if (!Instance() || !tower || Instance()->currentTower.get() != tower) return;
+  if (SceneObject* cone = Instance()->rangeIndicatorConeObj.get())
     cone->transform().SetLocalRotation(platform::Euler(0.0f, tower->dirScanAngle, 0.0f));
 }
 
-void IndicatorControl::TowerRemoved(UnitTower* tower) {
-  if (instance && tower && instance->currentTower.get() == tower) ClearRangeIndicator();
+void IndicatorControl::ShowSelectedTower(UnitTower* tower) {
+  if (tower) {
+    ShowTowerRangeIndicator(tower);
+  } else {
+    ClearRangeIndicator();
+  }
 }
 
-UnitTower* IndicatorControl::GetCurrentTower() { return instance ? instance->currentTower.get() : nullptr; }
+void IndicatorControl::TowerRemoved(UnitTower* tower) {
+  if (Instance() && tower && Instance()->currentTower.get() == tower) ClearRangeIndicator();
+}
+
+UnitTower* IndicatorControl::GetCurrentTower() { return Instance() ? Instance()->currentTower.get() : nullptr; }
 
 }  // namespace vessar

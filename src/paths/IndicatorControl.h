@@ -4,8 +4,11 @@
 // and the selected tower's attack range, a circle or, for a tower with a scan direction, a cone.
 // The four marker templates are authored in the level; the class-wide operations do nothing
 // without an instance or without the marker they would move.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
+#include "core/TowerSelectionView.h"
 #include "paths/BuildInfo.h"
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
@@ -19,7 +22,7 @@ namespace vessar {
 
 class UnitTower;
 
-class IndicatorControl final : public platform::Component {
+class IndicatorControl final : public platform::Component, public TowerSelectionView {
   VESSAR_COMPONENT(IndicatorControl)
 
  public:
@@ -44,7 +47,13 @@ class IndicatorControl final : public platform::Component {
   platform::Ref<platform::Transform> thisT;  // the markers' resting parent
   bool inDragNDropPhase = false;
 
-  static IndicatorControl* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static IndicatorControl* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<IndicatorControl>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<IndicatorControl>& f);
 
@@ -63,7 +72,7 @@ class IndicatorControl final : public platform::Component {
   static void ClearBuildTileIndicator();
   // A drag-and-drop placement starts or ends: the cursor marker stays put meanwhile.
   static void SetDragNDropPhase(bool flag);
-  static bool InDragNDropPhase() { return instance && instance->inDragNDropPhase; }
+  static bool InDragNDropPhase() { return Instance() && Instance()->inDragNDropPhase; }
 
   static void ShowTowerRangeIndicator(UnitTower* tower);
   static void ClearRangeIndicator();
@@ -71,6 +80,12 @@ class IndicatorControl final : public platform::Component {
   // A tower leaves play: the range display goes with it when it is the tower shown.
   static void TowerRemoved(UnitTower* tower);
   static UnitTower* GetCurrentTower();
+
+  // The selected tower's range marker, as the game control and the towers ask for it through
+  // the game context (core/TowerSelectionView.h).
+  void ShowSelectedTower(UnitTower* tower) override;
+  void SelectedScanAngleChanged(UnitTower* tower) override { TowerScanAngleChanged(tower); }
+  void TowerLeftPlay(UnitTower* tower) override { TowerRemoved(tower); }
 
  private:
   platform::SceneObject* MakeMarker(platform::Ref<platform::Transform>& source, const char* name, bool tileSized,

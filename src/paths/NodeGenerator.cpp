@@ -12,22 +12,20 @@ namespace vessar {
 using platform::Physics;
 using platform::Vec3;
 
-NodeGenerator* NodeGenerator::instance = nullptr;
-
 void NodeGenerator::DescribeFields(platform::FieldList<NodeGenerator>& f) {
   f.Add("connectDiagonalNeighbour", &NodeGenerator::connectDiagonalNeighbour, "nodes link diagonally too (8-way grid)");
 }
 
-void NodeGenerator::OnCreate() { instance = this; }
+void NodeGenerator::OnCreate() { ManagerInstance::Register(*this); }
 
 void NodeGenerator::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ManagerInstance::Unregister(*this);
 }
 
 NodeGenerator* NodeGenerator::Init(platform::Engine& engine) {
-  if (instance && &instance->engine() == &engine) return instance;
+  if (NodeGenerator* registered = GameContext::Of(engine).Instance<NodeGenerator>()) return registered;
   if (NodeGenerator* found = engine.First<NodeGenerator>(/*includeInactive=*/true)) {
-    instance = found;
+    ManagerInstance::Register(*found);
     return found;
   }
   return engine.CreateObject("NodeGenerator")->Add<NodeGenerator>();

@@ -1,8 +1,10 @@
 #pragma once
 // Builds a walkable platform's grid of nodes: one node per cell on the ground below it, cells
 // under obstacles unwalkable, neighbours linked where nothing stands between them.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "paths/NodeTD.h"
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
@@ -22,7 +24,13 @@ class NodeGenerator final : public platform::Component {
  public:
   bool connectDiagonalNeighbour = false;  // false: 4-way grid; true: 8-way
 
-  static NodeGenerator* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static NodeGenerator* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<NodeGenerator>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<NodeGenerator>& f);
 
@@ -33,7 +41,7 @@ class NodeGenerator final : public platform::Component {
   static NodeGenerator* Init(platform::Engine& engine);
   static std::vector<NodeTD> GenerateNode(PlatformTD& platform, float heightOffset);
   static float GetHorizontalDistance(const platform::Vec3& p1, const platform::Vec3& p2);
-  static bool ConnectDiagonalNeighbour() { return instance && instance->connectDiagonalNeighbour; }
+  static bool ConnectDiagonalNeighbour() { return Instance() && Instance()->connectDiagonalNeighbour; }
   // Cells along one side: the rounded count, at least one.
   static int CellCount(float length, float gridSize);
   // Links neighbours as the generator does, with `linked(a, b)` deciding whether nothing stands

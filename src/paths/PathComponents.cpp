@@ -12,6 +12,7 @@
 #include "paths/PlatformTD.h"
 #include "platform/Engine.h"
 #include "platform/FieldRegistry.h"
+#include "units/UnitTower.h"
 
 namespace vessar {
 
@@ -36,6 +37,14 @@ void RegisterPathComponents() {
     // The markers take the grid size the build manager settled on.
     if (auto* indicators = engine.First<IndicatorControl>(/*includeInactive=*/true)) indicators->Init();
   });
+  // Towers placed in the scene take their node once every object of the level exists.
+  LevelBringUp::Add(
+      LevelBringUp::kPrePlacedTowers, "pre-placed towers",
+      [](platform::Engine& engine) {
+        for (UnitTower* tower : engine.All<UnitTower>())
+          if (!tower->IsSampleTower()) BuildManager::PreBuildTower(tower);
+      },
+      LevelBringUp::When::FirstTick);
 }
 
 }  // namespace vessar

@@ -7,26 +7,24 @@
 
 namespace vessar {
 
-PathFinder* PathFinder::instance = nullptr;
-
 void PathFinder::DescribeFields(platform::FieldList<PathFinder>& f) {
   f.Add("pathSmoothing", &PathFinder::pathSmoothing, "routes cut corners where the way is clear");
   f.Add("ScanNodeLimitPerFrame", &PathFinder::ScanNodeLimitPerFrame, "nodes searched per frame before a search waits for the next");
 }
 
 void PathFinder::OnCreate() {
-  instance = this;
+  ManagerInstance::Register(*this);
   budgetLeft_ = ScanNodeLimitPerFrame + 1;
 }
 
 void PathFinder::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ManagerInstance::Unregister(*this);
 }
 
 PathFinder* PathFinder::Init(platform::Engine& engine) {
-  if (instance && &instance->engine() == &engine) return instance;
+  if (PathFinder* registered = GameContext::Of(engine).Instance<PathFinder>()) return registered;
   if (PathFinder* found = engine.First<PathFinder>(/*includeInactive=*/true)) {
-    instance = found;
+    ManagerInstance::Register(*found);
     return found;
   }
   return engine.CreateObject("PathFinder")->Add<PathFinder>();
@@ -113,8 +111,8 @@ PathFinder::Grid& PathFinder::GridFor(std::vector<NodeTD>& graph) {
 }
 
 void PathFinder::WalkabilityChanged(const std::vector<NodeTD>& graph) {
-  if (!instance) return;
-  Grid* grid = instance->FindGrid(graph);
+  if (!Instance()) return;
+  Grid* grid = Instance()->FindGrid(graph);
   if (!grid) return;
   // A search paused over the grid sees the change from its next step on, as the others do.
   if (grid->flat.IsCopyOf(graph)) grid->flat.ReadWalkability(graph);
@@ -141,14 +139,14 @@ NodeTD* PathFinder::GetNearestNode(const platform::Vec3& point, std::vector<Node
 }
 
 void PathFinder::GetPath(NodeTD* startN, NodeTD* endN, std::vector<NodeTD>& graph, SetPathCallbackTD callBackFunc) {
-  if (!instance) return;
-  instance->searchQueueList.push_back(SearchQueue{startN, endN, &graph, std::move(callBackFunc)});
-  instance->Pump();
+  if (!Instance()) return;
+  Instance()->searchQueueList.push_back(SearchQueue{startN, endN, &graph, std::move(callBackFunc)});
+  Instance()->Pump();
 }
 
 Route PathFinder::ForceSearch(NodeTD* startN, NodeTD* endN, NodeTD* blockN, std::vector<NodeTD>& graph, int) {
-  if (!instance) return EmptyRoute();
-  PathFinder& pf = *instance;
+  if (!Instance()) return EmptyRoute();
+  PathFinder& pf = *Instance();
   const SearchGraph& flat = pf.GridFor(graph).flat;
   pf.forced_.Begin(flat, flat.IndexOf(startN), flat.IndexOf(endN), flat.IndexOf(blockN));
   pf.forced_.Run();
@@ -160,8 +158,8 @@ Route PathFinder::ForceSearch(NodeTD* startN, NodeTD* endN, NodeTD* blockN, std:
 }
 
 void PathFinder::DropGraph(const std::vector<NodeTD>& graph) {
-  if (!instance) return;
-  PathFinder& pf = *instance;
+  if (!Instance()) return;
+  PathFinder& pf = *Instance();
   std::erase_if(pf.searchQueueList, [&](const SearchQueue& q) { return q.graph == &graph; });
   if (pf.searching && pf.running_.graph == &graph) {
     pf.running_ = SearchQueue{};
@@ -186,7 +184,7 @@ Route PathFinder::SmoothPath(const Route& route) {
   return MakeRoute(std::move(points));
 }
 
-bool PathFinder::IsPathSmoothingOn() { return instance && instance->pathSmoothing == PathSmoothing::On; }
+bool PathFinder::IsPathSmoothingOn() { return Instance() && Instance()->pathSmoothing == PathSmoothing::On; }
 
 Route PathFinder::InvertArray(const Route& route) {
   if (!route) return EmptyRoute();

@@ -7,12 +7,14 @@
 // Each grid is laid out flat once (SearchGraph). The last route found from each start node is
 // kept until the grid's walkability changes (WalkabilityChanged): creeps asking again for the
 // same way, as many do after one build, get that route without a search.
+#include <source_location>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "paths/GridSearch.h"
 #include "paths/SearchGraph.h"
 #include "paths/NodeTD.h"
@@ -47,7 +49,13 @@ class PathFinder final : public platform::Component {
   PathSmoothing pathSmoothing = PathSmoothing::On;
   int ScanNodeLimitPerFrame = 1000;
 
-  static PathFinder* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static PathFinder* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<PathFinder>(where);
+
+  }
 
   PathFinder() = default;
   // A copy takes the settings; queued searches and the grids' layouts belong to the original.

@@ -11,8 +11,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "units/Unit.h"
 #include "units/UnitTower.h"
-#include "waves/UnitCreep.h"
 
 namespace vessar {
 
@@ -157,10 +157,12 @@ bool PlatformTD::SameRoutes() const {
 }
 
 bool PlatformTD::AnyCreepCrossing() {
-  for (UnitCreep* creep : engine().All<UnitCreep>()) {
-    if (creep->destroyed || !creep->path) continue;
+  // Creeps are the units that walk a path.
+  for (const Unit* creep : engine().All<Unit>()) {
+    const platform::Component* walked = creep->GetWalkedPath();
+    if (creep->destroyed || !walked) continue;
     for (const SubPath& sub : subPathList) {
-      if (creep->path == sub.parentPath && creep->waypointID == sub.wpIDPlatform) return true;
+      if (walked == sub.parentPath.get() && creep->GetWalkedSection() == sub.wpIDPlatform) return true;
     }
   }
   return false;
@@ -199,16 +201,17 @@ bool PlatformTD::SealsACreep(const NodeTD& blockN) {
   // One flood fill from each exit, with the planned tower in place, answers it for every creep
   // crossing the platform: each must still reach the exit from where it stands.
   if (fillStamp_.size() != nodeGraph.size()) fillStamp_.assign(nodeGraph.size(), 0);
-  std::vector<UnitCreep*> crossing;
-  for (UnitCreep* creep : engine().All<UnitCreep>()) {
-    if (creep->destroyed || !creep->path) continue;
+  std::vector<const Unit*> crossing;
+  for (const Unit* creep : engine().All<Unit>()) {
+    if (creep->destroyed || !creep->GetWalkedPath()) continue;
     crossing.push_back(creep);
   }
   if (crossing.empty()) return false;
   for (SubPath& sub : subPathList) {
     if (!sub.endN) continue;
     bool any = false;
-    for (UnitCreep* creep : crossing) any = any || (creep->path == sub.parentPath && creep->waypointID == sub.wpIDPlatform);
+    for (const Unit* creep : crossing)
+      any = any || (creep->GetWalkedPath() == sub.parentPath.get() && creep->GetWalkedSection() == sub.wpIDPlatform);
     if (!any) continue;
     if (++fillGeneration_ == 0) {
       std::fill(fillStamp_.begin(), fillStamp_.end(), 0u);
@@ -226,8 +229,8 @@ bool PlatformTD::SealsACreep(const NodeTD& blockN) {
         fillQueue_.push_back(next->ID);
       }
     }
-    for (UnitCreep* creep : crossing) {
-      if (creep->path != sub.parentPath || creep->waypointID != sub.wpIDPlatform) continue;
+    for (const Unit* creep : crossing) {
+      if (creep->GetWalkedPath() != sub.parentPath.get() || creep->GetWalkedSection() != sub.wpIDPlatform) continue;
       const NodeTD* at = NearestOpenNode(creep->transform().position(), blockN);
       if (at && fillStamp_[static_cast<std::size_t>(at->ID)] != fillGeneration_) return true;
     }

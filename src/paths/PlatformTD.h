@@ -13,13 +13,14 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
+#include "units/TowerSite.h"
 
 namespace vessar {
 
 class PathTD;
 class UnitTower;
 
-class PlatformTD final : public platform::Component {
+class PlatformTD final : public platform::Component, public TowerSite {
   VESSAR_COMPONENT(PlatformTD)
 
  public:
@@ -49,7 +50,7 @@ class PlatformTD final : public platform::Component {
   bool CheckForBlock(const platform::Vec3& pos);
   void BuildTower(const platform::Vec3& pos, UnitTower& tower);
   void UnbuildTower(NodeTD* node);
-  void UnbuildTower(int nodeID);
+  void UnbuildTower(int nodeID) override;
   void SetWalkable(bool flag) { walkable = flag; }
   bool IsWalkable() const { return walkable; }
   std::vector<NodeTD>& GetNodeGraph() { return nodeGraph; }

@@ -2,10 +2,13 @@
 // The perks of a level and every bonus that bought perks grant. Perks cannot be bought yet, so
 // every bonus query gives the answer of a level without perks: 0, an empty list or a record of
 // zeros, and the effect adjustments leave their record unchanged.
+#include <source_location>
 #include <vector>
 
 #include "core/Dot.h"
 #include "core/InstantKill.h"
+#include "core/ManagerInstance.h"
+#include "core/PerkBonuses.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "platform/Component.h"
@@ -14,16 +17,25 @@
 
 namespace vessar {
 
-class PerkManager final : public platform::Component {
+class PerkManager final : public platform::Component, public PerkBonuses {
   VESSAR_COMPONENT(PerkManager)
 
  public:
-  static PerkManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+  static PerkManager* Instance(std::source_location where = std::source_location::current()) {
+    return ManagerInstance::Get<PerkManager>(where);
+  }
 
   void OnCreate() override;
   void OnDestroy() override;
 
-  static bool IsOn() { return instance != nullptr; }
+  // The bonuses the level's rules read through the game context (core/PerkBonuses.h).
+  int LifeCapBonus() const override { return GetLifeCapModifier(); }
+  float LifeRegenBonus() const override { return GetLifeRegenModifier(); }
+  std::vector<float> ResourceGainBonus() const override { return GetRscGain(); }
+  std::vector<float> ResourceRegenBonus() const override { return GetRscRegen(); }
+
+  static bool IsOn() { return Instance() != nullptr; }
   static int GetPerkPoint() { return 0; }
   static bool IsPerkPurchased(int /*perkID*/) { return false; }
   static std::vector<platform::SceneObject*> GetUnlockedTowerList() { return {}; }

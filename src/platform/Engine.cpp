@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Input.h"
@@ -19,11 +20,6 @@ constexpr int kMaxFixedStepsPerFrame = 100;
 // Any fixed value: the two streams of one seed must not be the same sequence.
 constexpr std::uint64_t kPresentationSeedMix = 0x5EED0F5CE4E5ull;
 
-Engine*& CurrentEngine() {
-  static Engine* current = nullptr;
-  return current;
-}
-
 }  // namespace
 
 Engine::Engine()
@@ -33,10 +29,19 @@ Engine::Engine()
       ui_(std::make_unique<Ui>(*this)),
       adverts_(std::make_unique<LocalAdverts>(*this)) {
   Seed(Random::kDefaultSeed);
-  CurrentEngine() = this;
+  EngineBinding::BeginLife(*this);
 }
 
 Engine::~Engine() {
+  {
+    // Bound while it tears down, also when another engine was bound since this one was made.
+    EngineBinding binding(*this);
+    TearDown();
+  }
+  EngineBinding::EndLife(*this);
+}
+
+void Engine::TearDown() {
   // The colliders go at once rather than one by one as their objects are deactivated.
   physics_->ReleaseAll();
   // Run every OnDeactivate and OnDestroy, so that managers drop their class-wide instances.
@@ -60,8 +65,25 @@ Engine::~Engine() {
     teardown_.pop_back();
     task();
   }
+  DestroyStates();
   physics_.reset();
-  if (CurrentEngine() == this) CurrentEngine() = nullptr;
+}
+
+int Engine::NextStateSlot() {
+  // Types may take their first slot on two threads at once.
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Engine::DestroyStates() {
+  // A state's destructor may make another state (rare): it goes too.
+  while (!stateOrder_.empty()) {
+    const std::size_t slot = stateOrder_.back();
+    stateOrder_.pop_back();
+    OwnedState owned = states_[slot];
+    states_[slot] = {};
+    owned.destroy(owned.object);
+  }
 }
 
 void Engine::AtTeardown(std::function<void()> task, const void* key) {
@@ -70,8 +92,6 @@ void Engine::AtTeardown(std::function<void()> task, const void* key) {
       if (t.key == key) return;
   teardown_.push_back({std::move(task), key});
 }
-
-Engine* Engine::Current() { return CurrentEngine(); }
 
 void Engine::SetAdverts(std::unique_ptr<AdvertService> service) {
   if (service) adverts_ = std::move(service);
@@ -88,6 +108,7 @@ SceneObject* Engine::NewObject(std::string name, bool isTemplate) {
 }
 
 SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
+  EngineBinding binding(*this);
   SceneObject* object = NewObject(std::move(name), false);
   if (parent) {
     object->transform_->SetParent(parent, false);  // also refreshes the active state
@@ -157,6 +178,7 @@ SceneObject* Engine::Instantiate(const SceneObject& source, const Vec3& position
 
 SceneObject* Engine::InstantiateAt(const SceneObject& source, Transform* parent, const Vec3* position,
                                    const Quat* rotation) {
+  EngineBinding binding(*this);  // the copy's OnCreate and OnActivate run in this engine
   CloneContext context;
   AddSources(source, context);
   SceneObject* copy = CloneTree(source, context, parent);
@@ -275,6 +297,7 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::Frame(float realDelta) {
+  EngineBinding binding(*this);
   // 1. clocks. A bad delta from a backend counts as no time at all: once in a clock, a NaN
   // would stay there for good.
   if (!std::isfinite(realDelta) || realDelta < 0.0f) {
@@ -337,12 +360,14 @@ void Engine::Frame(float realDelta) {
 
 void Engine::RunFor(double seconds, float frameDelta) {
   if (frameDelta <= 0.0f) return;
+  EngineBinding binding(*this);
   const auto frames = static_cast<long long>(std::llround(seconds / frameDelta));
   for (long long i = 0; i < frames; ++i) Frame(frameDelta);
 }
 
 void Engine::Destroy(SceneObject* object) {
   if (!object || object->destroyed_) return;
+  EngineBinding binding(*this);
   object->transform_->DetachFromParent();
   DestroyTree(*object);
 }

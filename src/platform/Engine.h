@@ -15,6 +15,7 @@
 #include "platform/Backend.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/EngineBinding.h"
 #include "platform/LiveList.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -37,8 +38,27 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine created last and still alive; for services reached without an object at hand.
-  static Engine* Current();
+  // The engine bound to the calling thread (platform/EngineBinding.h says when), or null. A
+  // class-wide operation acts on it; it is never another thread's engine.
+  static Engine* Bound() { return EngineBinding::Bound(); }
+
+  // State the engine owns without knowing its type (the game's context, a cache of the
+  // resources): one per type, made on first use with T(Engine&) when T has that constructor,
+  // else T(). States are destroyed with the engine, after every object and every teardown task,
+  // the newest first, so a state may rest on one made before it.
+  template <class T>
+  T& State() {
+    const auto slot = static_cast<std::size_t>(StateSlotOf<T>());
+    if (slot < states_.size() && states_[slot].object) [[likely]]
+      return *static_cast<T*>(states_[slot].object);
+    return MakeState<T>(slot);
+  }
+  // The state of type T when it has been made, else null.
+  template <class T>
+  T* FindState() const {
+    const auto slot = static_cast<std::size_t>(StateSlotOf<T>());
+    return slot < states_.size() ? static_cast<T*>(states_[slot].object) : nullptr;
+  }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -132,6 +152,33 @@ class Engine {
   friend class SceneObject;
   friend class Component;
 
+  // Slots of the states, one per type, numbered on first use by any engine.
+  static int NextStateSlot();
+  template <class T>
+  static int StateSlotOf() {
+    static const int slot = NextStateSlot();
+    return slot;
+  }
+  struct OwnedState {
+    void* object = nullptr;
+    void (*destroy)(void*) = nullptr;
+  };
+  template <class T>
+  T& MakeState(std::size_t slot) {
+    T* made;
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+      made = new T(*this);
+    } else {
+      made = new T();
+    }
+    if (states_.size() <= slot) states_.resize(slot + 1);
+    states_[slot] = {made, [](void* object) { delete static_cast<T*>(object); }};
+    stateOrder_.push_back(slot);
+    return *made;
+  }
+  void TearDown();
+  void DestroyStates();
+
   SceneObject* NewObject(std::string name, bool isTemplate);
   SceneObject* InstantiateAt(const SceneObject& source, Transform* parent, const Vec3* position,
                              const Quat* rotation);
@@ -182,6 +229,8 @@ class Engine {
     const void* key;
   };
   std::vector<TeardownTask> teardown_;
+  std::vector<OwnedState> states_;      // by state slot
+  std::vector<std::size_t> stateOrder_;  // slots in the order their states were made
 };
 
 }  // namespace vessar::platform

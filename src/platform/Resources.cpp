@@ -206,7 +206,7 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
 }
 
 SceneObject* Resources::LoadTemplate(std::string_view name) {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Bound();
   if (!engine) {
     Log::Error("Resources: no engine to load template '" + std::string(name) + "' into");
     return nullptr;
@@ -235,7 +235,7 @@ bool Resources::Exists(std::string_view name) {
 }
 
 std::optional<Json> Resources::LoadJson(std::string_view name) {
-  ContentReader reader(Engine::Current(), FileLabel(name));
+  ContentReader reader(Engine::Bound(), FileLabel(name));
   std::optional<Json> json = Open(name, reader);
   if (reader.HasFaults()) {
     reader.LogFaults();
@@ -245,7 +245,7 @@ std::optional<Json> Resources::LoadJson(std::string_view name) {
 }
 
 std::optional<std::vector<SceneObject*>> Resources::LoadTemplateList(std::string_view name) {
-  ContentReader reader(Engine::Current(), FileLabel(name));
+  ContentReader reader(Engine::Bound(), FileLabel(name));
   std::vector<Ref<SceneObject>> refs;
   if (std::optional<Json> json = Open(name, reader)) ReadJson(*json, refs, reader, "");
   reader.LogWarnings();

@@ -31,7 +31,7 @@ class Resources {
   // for an in-memory file.
   static std::string FileLabel(std::string_view name);
 
-  // The root of a template, built once per engine (Engine::Current() unless given): the same
+  // The root of a template, built once per engine (Engine::Bound() unless given): the same
   // name gives the same object, which is what the object pool keys on. Null on faults.
   static SceneObject* LoadTemplate(std::string_view name);
   static SceneObject* LoadTemplate(Engine& engine, std::string_view name);
@@ -69,7 +69,7 @@ class Resources {
 
 template <class R>
 bool Resources::LoadRecords(std::string_view name, std::vector<R>& out) {
-  ContentReader reader(Engine::Current(), FileLabel(name));
+  ContentReader reader(Engine::Bound(), FileLabel(name));
   std::vector<R> records;
   if (std::optional<Json> json = Open(name, reader))
     ReadJson(*json, records, reader, "");

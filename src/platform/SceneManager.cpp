@@ -7,20 +7,25 @@
 namespace vessar::platform {
 namespace {
 
-SceneManager*& CurrentManager() {
-  static SceneManager* current = nullptr;
-  return current;
-}
+// The engine's scene manager, the one created last for it.
+struct CurrentManager {
+  SceneManager* manager = nullptr;
+};
 
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) { CurrentManager() = this; }
+SceneManager::SceneManager(Engine& engine) : engine_(engine) { engine.State<CurrentManager>().manager = this; }
 
 SceneManager::~SceneManager() {
-  if (CurrentManager() == this) CurrentManager() = nullptr;
+  if (CurrentManager* current = engine_.FindState<CurrentManager>(); current && current->manager == this)
+    current->manager = nullptr;
 }
 
-SceneManager* SceneManager::Instance() { return CurrentManager(); }
+SceneManager* SceneManager::Instance() {
+  Engine* engine = Engine::Bound();
+  CurrentManager* current = engine ? engine->FindState<CurrentManager>() : nullptr;
+  return current ? current->manager : nullptr;
+}
 
 void SceneManager::Load(std::string name) {
   if (SceneManager* manager = Instance()) {
@@ -50,6 +55,7 @@ void SceneManager::RequestLoad(std::string name) {
 }
 
 bool SceneManager::LoadNow(std::string_view name) {
+  EngineBinding binding(engine_);  // the scene's objects come alive in this engine
   const std::string sceneName(name);
   std::optional<SceneLoader::Built> built = SceneLoader::Build(engine_, sceneName);
   if (!built) {

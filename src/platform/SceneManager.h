@@ -5,7 +5,8 @@
 // A scene with faults replaces nothing: its faults are logged and the running scene goes on.
 //
 // The front end (or a test) creates one SceneManager per engine; the class-wide operations act
-// on the one created last and do nothing (or return "") without one.
+// on the one created last for the engine bound to the calling thread, and do nothing (or return
+// "") without one. A load binds its engine to the thread while it runs.
 #include <functional>
 #include <memory>
 #include <optional>

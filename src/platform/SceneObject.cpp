@@ -25,6 +25,7 @@ void SceneObject::SetLayer(int layer) {
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  EngineBinding binding(*engine_);  // OnActivate and OnDeactivate run in this engine
   RefreshActive();
 }
 

@@ -17,8 +17,6 @@ namespace vessar {
 using platform::AssetPath;
 using platform::AudioSource;
 
-AudioManager* AudioManager::instance = nullptr;
-
 void AudioManager::DescribeFields(platform::FieldList<AudioManager>& f) {
   f.Add("dontDestroyOnLoad", &AudioManager::dontDestroyOnLoad, "the manager and its music carry on into the next scene");
   f.Add("musicList", &AudioManager::musicList, "tracks of background music");
@@ -45,7 +43,7 @@ void AudioManager::DescribeFields(platform::FieldList<AudioManager>& f) {
 }
 
 void AudioManager::OnCreate() {
-  if (!ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst)) {
+  if (!ManagerInstance::Register(*this, ManagerInstance::SameEngine::KeepFirst)) {
     // The first manager stays, with its music. Only this component goes: the object it sits
     // on may carry other parts of the scene.
     duplicate_ = true;
@@ -78,7 +76,7 @@ void AudioManager::OnCreate() {
   engine().audio().listenerVolume = sfxVolume;
 }
 
-void AudioManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void AudioManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void AudioManager::OnActivate() {
   if (duplicate_) return;
@@ -123,7 +121,7 @@ int AudioManager::RandomTrack() {
 }
 
 void AudioManager::PlaySound(const AssetPath& clip) {
-  if (instance) instance->Play(clip);
+  if (Instance()) Instance()->Play(clip);
 }
 
 void AudioManager::Play(const AssetPath& clip) {
@@ -141,12 +139,12 @@ void AudioManager::Play(const AssetPath& clip) {
 
 void AudioManager::SetSFXVolume(float val) {
   sfxVolume = val;
-  if (instance) instance->engine().audio().listenerVolume = val;
+  if (Instance()) Instance()->engine().audio().listenerVolume = val;
 }
 
 void AudioManager::SetMusicVolume(float val) {
   musicVolume = val;
-  if (instance && instance->musicSource) instance->musicSource->volume = val;
+  if (Instance() && Instance()->musicSource) Instance()->musicSource->volume = val;
 }
 
 }  // namespace vessar

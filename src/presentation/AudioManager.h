@@ -3,9 +3,11 @@
 // 10 effect channels (channel 0 is cut off when all are busy), and a list of music tracks in
 // order or shuffled. Volumes are shared by every scene of the run. One manager at a time: a second
 // one removes itself (its component only, never the object it was put on).
+#include <source_location>
 #include <array>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/AssetPath.h"
 #include "platform/AudioSource.h"
 #include "platform/Component.h"
@@ -42,7 +44,13 @@ class AudioManager final : public platform::Component {
   static inline float musicVolume = 0.75f;
   static inline float sfxVolume = 0.75f;
 
-  static AudioManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static AudioManager* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<AudioManager>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<AudioManager>& f);
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GameControl.h"
 #include "core/GameSpeed.h"
 #include "core/ManagerInstance.h"
 #include "core/Vessar.h"
@@ -16,7 +17,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Ui.h"
-#include "ui/UIMainControl.h"
+#include "presentation/CameraFlingListener.h"
 
 namespace vessar {
 
@@ -28,8 +29,6 @@ using platform::ScreenBlur;
 using platform::TouchPhase;
 using platform::Vec2;
 using platform::Vec3;
-
-CameraControl* CameraControl::instance = nullptr;
 
 namespace {
 
@@ -72,11 +71,11 @@ void CameraControl::DescribeFields(platform::FieldList<CameraControl>& f) {
 
 void CameraControl::OnCreate() {
   thisT = &transform();
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   FindCamera();
 }
 
-void CameraControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void CameraControl::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void CameraControl::OnActivate() { Listen(Vessar::onFPSModeE, &CameraControl::OnFPSMode); }
 
@@ -156,7 +155,10 @@ void CameraControl::TouchGestures(const Quat& yawTurn) {
           moveDir = length > 0.0f ? -v / length : Vec3(0.0f);
         }
         lastTouchPos = p;
-        if (moveMagnitude > 10.0f) UIMainControl::ClearSelectedTower();  // a fling, not a tap
+        if (moveMagnitude > 10.0f) {  // a fling, not a tap
+          GameControl::ClearSelectedTower();
+          if (CameraFlingListener* listener = CameraFlingListener::Of(engine())) listener->OnCameraFling();
+        }
       }
     } else {
       lastTouchPos = Vec3(kNoTouch);
@@ -287,37 +289,37 @@ void CameraControl::KeepInLimits() {
 }
 
 void CameraControl::Enable() {
-  if (instance) instance->SetEnabled(true);
+  if (Instance()) Instance()->SetEnabled(true);
 }
 
 void CameraControl::Disable() {
-  if (instance) instance->SetEnabled(false);
+  if (Instance()) Instance()->SetEnabled(false);
 }
 
 void CameraControl::SetPosition(const Vec3& newPos) {
-  if (instance && !instance->fpsOn) instance->transform().SetPosition(newPos);
+  if (Instance() && !Instance()->fpsOn) Instance()->transform().SetPosition(newPos);
 }
 
 void CameraControl::TurnBlurOn() {
-  if (instance) FadeBlur(instance->blurEffect.get(), 0.0f, ScreenBlur::kMaxSize);
+  if (Instance()) FadeBlur(Instance()->blurEffect.get(), 0.0f, ScreenBlur::kMaxSize);
 }
 
 void CameraControl::TurnBlurOff() {
-  if (instance) FadeBlur(instance->blurEffect.get(), ScreenBlur::kMaxSize, 0.0f);
+  if (Instance()) FadeBlur(Instance()->blurEffect.get(), ScreenBlur::kMaxSize, 0.0f);
 }
 
 void CameraControl::FadeBlur(ScreenBlur* blurEff, float startValue, float targetValue) {
-  if (!instance || !blurEff) return;
-  std::vector<BlurFade>& fades = instance->blurFades_;
+  if (!Instance() || !blurEff) return;
+  std::vector<BlurFade>& fades = Instance()->blurFades_;
   for (auto it = fades.begin(); it != fades.end();) {
     if (it->blur.get() == blurEff || !it->blur || !it->routine.IsRunning()) {
-      if (it->blur.get() == blurEff) instance->StopRoutine(it->routine);
+      if (it->blur.get() == blurEff) Instance()->StopRoutine(it->routine);
       it = fades.erase(it);
     } else {
       ++it;
     }
   }
-  const platform::RoutineHandle h = instance->StartRoutine(instance->BlurRoutine(blurEff, startValue, targetValue));
+  const platform::RoutineHandle h = Instance()->StartRoutine(Instance()->BlurRoutine(blurEff, startValue, targetValue));
   if (h.IsRunning()) fades.push_back({blurEff, h});
 }
 

@@ -7,8 +7,10 @@
 // pause, perk and game-over transitions. Still while first-person mode has the view, while a
 // tower is dragged into place and, for touches, wheel and right-drag, while the pointer is over
 // the interface.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -65,7 +67,13 @@ class CameraControl final : public platform::Component {
   bool avoidClipping = false;
   bool obstacle = false;
 
-  static CameraControl* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static CameraControl* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<CameraControl>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<CameraControl>& f);
 

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the object pool manager with the field registry and adds the level bring-up step that
-// makes sure the level has a pool.
+// Registers the audio manager and the camera control with the field registry.
 namespace vessar {
 
 void RegisterPresentationComponents();

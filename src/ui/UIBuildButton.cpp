@@ -25,8 +25,6 @@ using platform::Ref;
 using platform::SceneObject;
 using platform::Vec3;
 
-UIBuildButton* UIBuildButton::instance = nullptr;
-
 namespace {
 
 // A sample tower prices itself; a template's own GetCost is its upgrade price, so the build
@@ -59,7 +57,7 @@ void UIBuildButton::DescribeFields(platform::FieldList<UIBuildButton>& f) {
 }
 
 void UIBuildButton::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   canvasGroup = object().Get<platform::OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<platform::OpacityGroup>();
   if (tooltipObj) {
@@ -69,7 +67,7 @@ void UIBuildButton::OnCreate() {
   }
 }
 
-void UIBuildButton::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIBuildButton::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIBuildButton::OnActivate() {
   Listen(Vessar::onNewBuildableTowerE, &UIBuildButton::OnNewBuildableTower);
@@ -77,7 +75,7 @@ void UIBuildButton::OnActivate() {
 }
 
 void UIBuildButton::OnFirstTick() {
-  if (!BuildManager::instance) return;
+  if (!BuildManager::Instance()) return;
   template_ = buttonList.empty() ? nullptr : buttonList.front().get();
   buttonList.clear();
   const bool touch = UIMainControl::InTouchMode();
@@ -142,8 +140,8 @@ int UIBuildButton::IndexOf(const SceneObject* butObj) const {
 }
 
 void UIBuildButton::Show(const BuildInfo& bInfo) {
-  if (!instance) return;
-  UIBuildButton& self = *instance;
+  if (!Instance()) return;
+  UIBuildButton& self = *Instance();
   self.ClearTouchSelection();
   self.buildInfo = bInfo;
   self.hasBuildInfo = true;
@@ -157,7 +155,7 @@ void UIBuildButton::Show(const BuildInfo& bInfo) {
 }
 
 void UIBuildButton::Show() {
-  if (instance && BuildManager::UseDragNDrop()) instance->Open();
+  if (Instance() && BuildManager::UseDragNDrop()) Instance()->Open();
 }
 
 void UIBuildButton::Open() {
@@ -169,8 +167,8 @@ void UIBuildButton::Open() {
 }
 
 void UIBuildButton::Hide() {
-  if (!instance) return;
-  UIBuildButton& self = *instance;
+  if (!Instance()) return;
+  UIBuildButton& self = *Instance();
   if (UIMainControl::InTouchMode()) self.ClearTouchSelection();
   if (self.tooltipObj && self.tooltipObj->active()) self.OnExitButton(nullptr);
   self.on_ = false;
@@ -179,7 +177,7 @@ void UIBuildButton::Hide() {
   self.park_ = self.StartRoutine(self.ParkRoutine());
 }
 
-bool UIBuildButton::IsOn() { return instance && instance->on_; }
+bool UIBuildButton::IsOn() { return Instance() && Instance()->on_; }
 
 platform::Routine UIBuildButton::ParkRoutine() {
   co_await platform::Seconds(UIMainControl::kDefaultFade);

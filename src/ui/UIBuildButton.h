@@ -7,8 +7,10 @@
 //
 // Button i always stands for tower index i of the build manager: a level whose list starts
 // empty gives its first added tower the scene's button itself.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "paths/BuildInfo.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
@@ -48,8 +50,14 @@ class UIBuildButton final : public platform::Component {
   static constexpr float kHiddenY = 99999.0f;
   static constexpr float kPieTooltipDrop = 60.0f;
 
-  static UIBuildButton* instance;
-  static UIBuildButton* GetInstance() { return instance; }
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UIBuildButton* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UIBuildButton>(where);
+
+  }
+  static UIBuildButton* GetInstance() { return Instance(); }
 
   static void DescribeFields(platform::FieldList<UIBuildButton>& f);
 

@@ -16,21 +16,19 @@ using platform::Ref;
 using platform::SceneObject;
 using platform::Vec3;
 
-UIBuildingOverlay* UIBuildingOverlay::instance = nullptr;
-
 void UIBuildingOverlay::DescribeFields(platform::FieldList<UIBuildingOverlay>& f) {
   f.Add("buildingBarList", &UIBuildingOverlay::buildingBarList, "the first construction bar; the pool is cloned from it");
 }
 
 void UIBuildingOverlay::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   if (buildingBarList.empty() || !buildingBarList.front()) return;
   buildingBarList.resize(1);
   while (static_cast<int>(buildingBarList.size()) < kPoolSize) AddBar();
   for (const Ref<SceneObject>& bar : buildingBarList) bar->SetActive(false);
 }
 
-void UIBuildingOverlay::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIBuildingOverlay::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIBuildingOverlay::OnActivate() {
   Listen(Vessar::onTowerConstructingE, &UIBuildingOverlay::OnShowBar);

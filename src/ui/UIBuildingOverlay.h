@@ -2,8 +2,10 @@
 // Progress bars under towers being built, upgraded or sold: one bar per construction from a
 // pool of 20 (one more clone when all are busy), 20 pixels below the tower, until the tower is
 // gone or done. Over a point behind the camera the bar is hidden, not mirrored.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
@@ -25,8 +27,14 @@ class UIBuildingOverlay final : public platform::Component {
   // clones. A bar is idle while inactive.
   std::vector<platform::Ref<platform::SceneObject>> buildingBarList;
 
-  static UIBuildingOverlay* instance;
-  static UIBuildingOverlay* GetInstance() { return instance; }
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UIBuildingOverlay* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UIBuildingOverlay>(where);
+
+  }
+  static UIBuildingOverlay* GetInstance() { return Instance(); }
 
   static void DescribeFields(platform::FieldList<UIBuildingOverlay>& f);
 

@@ -8,8 +8,6 @@
 
 namespace vessar {
 
-UIGameOver* UIGameOver::instance = nullptr;
-
 void UIGameOver::DescribeFields(platform::FieldList<UIGameOver>& f) {
   f.Add("lbTitle", &UIGameOver::lbTitle, "the label that says whether the level was won or lost");
   f.Add("buttonNext", &UIGameOver::buttonNext, "the button to the next level (shown after a win)");
@@ -19,7 +17,7 @@ void UIGameOver::DescribeFields(platform::FieldList<UIGameOver>& f) {
 }
 
 void UIGameOver::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   canvasGroup = object().Get<platform::OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<platform::OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
@@ -27,23 +25,23 @@ void UIGameOver::OnCreate() {
   object().SetActive(false);
 }
 
-void UIGameOver::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIGameOver::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIGameOver::Show(bool won) {
-  if (!instance) return;
-  instance->on_ = true;
-  if (instance->lbTitle) instance->lbTitle->SetText(won ? "Level Cleared!" : "Level Lost");
-  if (instance->buttonNext) instance->buttonNext->SetActive(won || UIMainControl::AlwaysShowNextButton());
-  UIMainControl::FadeIn(instance->canvasGroup.get(), UIMainControl::kDefaultFade, &instance->object());
+  if (!Instance()) return;
+  Instance()->on_ = true;
+  if (Instance()->lbTitle) Instance()->lbTitle->SetText(won ? "Level Cleared!" : "Level Lost");
+  if (Instance()->buttonNext) Instance()->buttonNext->SetActive(won || UIMainControl::AlwaysShowNextButton());
+  UIMainControl::FadeIn(Instance()->canvasGroup.get(), UIMainControl::kDefaultFade, &Instance()->object());
 }
 
 void UIGameOver::Hide() {
-  if (!instance) return;
-  instance->on_ = false;
-  UIMainControl::FadeOut(instance->canvasGroup.get(), UIMainControl::kDefaultFade, &instance->object());
+  if (!Instance()) return;
+  Instance()->on_ = false;
+  UIMainControl::FadeOut(Instance()->canvasGroup.get(), UIMainControl::kDefaultFade, &Instance()->object());
 }
 
-bool UIGameOver::IsOn() { return instance && instance->on_; }
+bool UIGameOver::IsOn() { return Instance() && Instance()->on_; }
 
 void UIGameOver::OnNextButton() { GameControl::LoadNextScene(); }
 void UIGameOver::OnRestartButton() { GameControl::RestartScene(); }

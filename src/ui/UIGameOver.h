@@ -1,6 +1,9 @@
 #pragma once
 // The game-over screen: "Level Cleared!" or "Level Lost", with next level, restart and main
 // menu. Inactive until the main control shows it.
+#include <source_location>
+
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
@@ -18,7 +21,13 @@ class UIGameOver final : public platform::Component {
   platform::Ref<platform::SceneObject> buttonNext;
   platform::Ref<platform::OpacityGroup> canvasGroup;
 
-  static UIGameOver* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UIGameOver* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UIGameOver>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<UIGameOver>& f);
 

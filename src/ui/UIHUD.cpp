@@ -20,8 +20,6 @@
 
 namespace vessar {
 
-UIHUD* UIHUD::instance = nullptr;
-
 void UIHUD::DescribeFields(platform::FieldList<UIHUD>& f) {
   f.Add("txtLife", &UIHUD::txtLife, "label of the life count (\"12/20\")");
   f.Add("txtWave", &UIHUD::txtWave, "label of the wave count (\"3/10\")");
@@ -60,9 +58,9 @@ platform::Text* UIHUD::ChildText(platform::SceneObject* obj, const char* name) {
   return found;
 }
 
-void UIHUD::OnCreate() { ManagerInstance::Register(instance, *this); }
+void UIHUD::OnCreate() { ManagerInstance::Register(*this); }
 
-void UIHUD::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIHUD::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIHUD::OnActivate() {
   Listen(Vessar::onLifeE, &UIHUD::OnLife);

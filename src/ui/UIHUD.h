@@ -1,9 +1,11 @@
 #pragma once
 // The heads-up display: life ("12/20"), resources, the wave counter ("3/10"), the countdown to
 // the next wave, the spawn and fast-forward buttons, and the perk-menu and pause buttons.
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -32,8 +34,14 @@ class UIHUD final : public platform::Component {
 
   static constexpr float kOffScreenY = 99999.0f;
 
-  static UIHUD* instance;
-  static UIHUD* GetInstance() { return instance; }
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UIHUD* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UIHUD>(where);
+
+  }
+  static UIHUD* GetInstance() { return Instance(); }
 
   static void DescribeFields(platform::FieldList<UIHUD>& f);
 

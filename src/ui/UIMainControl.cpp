@@ -30,8 +30,6 @@ using platform::Routine;
 using platform::SceneObject;
 using platform::Vec3;
 
-UIMainControl* UIMainControl::instance = nullptr;
-
 void UIMainControl::DescribeFields(platform::FieldList<UIMainControl>& f) {
   f.Add("perkMenuOnly", &UIMainControl::perkMenuOnly, "the scene is only the perk menu");
   f.Add("touchMode", &UIMainControl::touchMode, "a first tap selects and a second one confirms");
@@ -48,9 +46,9 @@ void UIMainControl::DescribeFields(platform::FieldList<UIMainControl>& f) {
   f.Operation("ResumeGame", &UIMainControl::OnResumeButton);
 }
 
-void UIMainControl::OnCreate() { ManagerInstance::Register(instance, *this); }
+void UIMainControl::OnCreate() { ManagerInstance::Register(*this); }
 
-void UIMainControl::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIMainControl::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIMainControl::OnActivate() {
   Listen(Vessar::onGameOverE, &UIMainControl::OnGameOver);
@@ -95,7 +93,7 @@ void UIMainControl::OnFrame() {
 }
 
 void UIMainControl::OnCursorDown(const Vec3& cursorPos) {
-  UnitTower* tower = GameControl::Select(cursorPos);
+  UnitTower* tower = UnitTower::Select(cursorPos);
   GameControl::SelectTower(tower);
   if (tower) {
     if (!BuildManager::UseDragNDrop()) UIBuildButton::Hide();
@@ -111,18 +109,18 @@ void UIMainControl::OnCursorDown(const Vec3& cursorPos) {
   if (info.status == TileStatus::Available && autoCenterCamera) CameraControl::SetPosition(info.position);
 }
 
-bool UIMainControl::InTouchMode() { return instance && instance->touchMode; }
-bool UIMainControl::UsePieMenu() { return instance && instance->usePieBuildMenu; }
-bool UIMainControl::EnableHPOverlay() { return instance && instance->enableHPOverlay; }
-bool UIMainControl::EnableTextOverlay() { return instance && instance->enableTextOverlay; }
-bool UIMainControl::AlwaysShowNextButton() { return !instance || instance->alwaysShowNextButton; }
+bool UIMainControl::InTouchMode() { return Instance() && Instance()->touchMode; }
+bool UIMainControl::UsePieMenu() { return Instance() && Instance()->usePieBuildMenu; }
+bool UIMainControl::EnableHPOverlay() { return Instance() && Instance()->enableHPOverlay; }
+bool UIMainControl::EnableTextOverlay() { return Instance() && Instance()->enableTextOverlay; }
+bool UIMainControl::AlwaysShowNextButton() { return !Instance() || Instance()->alwaysShowNextButton; }
 
 float UIMainControl::GetScaleFactor() {
-  if (!instance || instance->scalerList.empty() || !instance->scalerList.front()) return 1.0f;
-  const platform::CanvasScaler& scaler = *instance->scalerList.front();
+  if (!Instance() || Instance()->scalerList.empty() || !Instance()->scalerList.front()) return 1.0f;
+  const platform::CanvasScaler& scaler = *Instance()->scalerList.front();
   switch (scaler.mode) {
     case platform::ScaleMode::ScaleWithScreenSize:
-      return scaler.referenceResolution.x / static_cast<float>(std::max(1, instance->engine().screen().width));
+      return scaler.referenceResolution.x / static_cast<float>(std::max(1, Instance()->engine().screen().width));
     case platform::ScaleMode::ConstantPixelSize:
       return scaler.scaleFactor > 0.0f ? 1.0f / scaler.scaleFactor : 1.0f;
     default:
@@ -131,10 +129,10 @@ float UIMainControl::GetScaleFactor() {
 }
 
 void UIMainControl::EnableInput() {
-  if (instance) instance->enableInput = true;
+  if (Instance()) Instance()->enableInput = true;
 }
 void UIMainControl::DisableInput() {
-  if (instance) instance->enableInput = false;
+  if (Instance()) Instance()->enableInput = false;
 }
 
 void UIMainControl::ClearSelectedTower() {
@@ -152,16 +150,16 @@ void UIMainControl::TogglePause() {
 
 void UIMainControl::PauseGame() {
   // An ended level keeps its game-over screen: no pause menu over it.
-  if (!instance || GameControl::IsGameOver()) return;
+  if (!Instance() || GameControl::IsGameOver()) return;
   platform::Log::Info("_PauseGame");
-  instance->FadeBlur(0.0f, platform::ScreenBlur::kMaxSize);
+  Instance()->FadeBlur(0.0f, platform::ScreenBlur::kMaxSize);
   GameControl::PauseGame();
   UIPauseMenu::Show();
 }
 
 void UIMainControl::ResumeGame() {
-  if (!instance || GameControl::IsGameOver()) return;
-  instance->StartRoutine(instance->ResumeRoutine());
+  if (!Instance() || GameControl::IsGameOver()) return;
+  Instance()->StartRoutine(Instance()->ResumeRoutine());
 }
 
 Routine UIMainControl::ResumeRoutine() {
@@ -174,17 +172,17 @@ Routine UIMainControl::ResumeRoutine() {
 
 void UIMainControl::OnPerkMenu() {
   // After the end of the level the perk menu neither pauses nor revives it.
-  if (!instance || GameControl::IsGameOver()) return;
+  if (!Instance() || GameControl::IsGameOver()) return;
   UITowerView::Hide();
-  instance->FadeBlur(0.0f, platform::ScreenBlur::kMaxSize);
+  Instance()->FadeBlur(0.0f, platform::ScreenBlur::kMaxSize);
   GameControl::PauseGame();
   UIPerkMenu::Show();
-  instance->engine().time().timeScale = 0.0f;
+  Instance()->engine().time().timeScale = 0.0f;
 }
 
 void UIMainControl::ClosePerkMenu() {
-  if (!instance || GameControl::IsGameOver()) return;
-  instance->StartRoutine(instance->ClosePerkMenuRoutine());
+  if (!Instance() || GameControl::IsGameOver()) return;
+  Instance()->StartRoutine(Instance()->ClosePerkMenuRoutine());
 }
 
 Routine UIMainControl::ClosePerkMenuRoutine() {
@@ -219,19 +217,19 @@ void UIMainControl::OnFPSMode(bool on) {
 Routine UIMainControl::WaitForRealSeconds(float time) { co_await platform::RealSeconds(time); }
 
 void UIMainControl::FadeIn(OpacityGroup* group, float duration, SceneObject* obj) {
-  if (instance) instance->StartFade(group, 0.0f, 1.0f, duration, obj);
+  if (Instance()) Instance()->StartFade(group, 0.0f, 1.0f, duration, obj);
 }
 
 void UIMainControl::FadeOut(OpacityGroup* group, float duration, SceneObject* obj) {
-  if (instance) instance->StartFade(group, 1.0f, 0.0f, duration, obj);
+  if (Instance()) Instance()->StartFade(group, 1.0f, 0.0f, duration, obj);
 }
 
 void UIMainControl::StopFade(OpacityGroup* group) {
-  if (!instance) return;
-  auto& fades = instance->fades_;
+  if (!Instance()) return;
+  auto& fades = Instance()->fades_;
   for (auto it = fades.begin(); it != fades.end();) {
     if (it->group.get() == group || !it->group || !it->routine.IsRunning()) {
-      if (it->group.get() == group) instance->StopRoutine(it->routine);
+      if (it->group.get() == group) Instance()->StopRoutine(it->routine);
       it = fades.erase(it);
     } else {
       ++it;

@@ -4,8 +4,10 @@
 // delayed game-over screen, and the services the other panels share (real-time fades and waits,
 // the interface scale factor, the level's interface switches). The class-wide operations act on
 // the registered instance and are neutral without one.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -35,7 +37,13 @@ class UIMainControl final : public platform::Component {
 
   static constexpr float kDefaultFade = 0.25f;
 
-  static UIMainControl* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UIMainControl* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UIMainControl>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<UIMainControl>& f);
 

@@ -16,8 +16,6 @@ using platform::Routine;
 using platform::SceneObject;
 using platform::Vec3;
 
-UIMessage* UIMessage::instance = nullptr;
-
 void UIMsgItem::Init(SceneObject* root) {
   rootObj = root;
   label = root->Get<platform::Text>();
@@ -32,11 +30,11 @@ void UIMessage::DescribeFields(platform::FieldList<UIMessage>& f) {
 }
 
 void UIMessage::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
 }
 
-void UIMessage::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIMessage::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIMessage::OnActivate() { Listen(Vessar::onGameMessageE, &UIMessage::OnGameMessage); }
 
@@ -60,7 +58,7 @@ UIMsgItem& UIMessage::AddItem() {
 }
 
 void UIMessage::DisplayMessage(const std::string& msg) {
-  if (instance) instance->OnGameMessage(msg);
+  if (Instance()) Instance()->OnGameMessage(msg);
 }
 
 void UIMessage::OnGameMessage(const std::string& msg) {
@@ -79,13 +77,13 @@ void UIMessage::OnGameMessage(const std::string& msg) {
 Routine UIMessage::DisplayRoutine(Ref<SceneObject> root, Ref<platform::OpacityGroup> group) {
   root->transform().SetIndexInParent(0);  // the newest message is laid out first
   UIMainControl::FadeIn(group.get(), 0.1f, root.get());
-  if (!UIMainControl::instance) root->SetActive(true);
+  if (!UIMainControl::Instance()) root->SetActive(true);
   co_await ScaleRoutine(root, scale, scaleZoomed, 0.1f);
   co_await platform::RealSeconds(0.1f);
   co_await ScaleRoutine(root, scaleZoomed, scale, 0.25f);
   co_await platform::RealSeconds(0.8f);
   if (!root) co_return;
-  if (UIMainControl::instance) {
+  if (UIMainControl::Instance()) {
     UIMainControl::FadeOut(group.get(), 1.0f, root.get());
   } else {
     root->SetActive(false);

@@ -1,9 +1,11 @@
 #pragma once
 // The game-message column: short texts from the hub that pop in, zoom, hold and fade out, on
 // real time (they show while the game is paused). A pool of 15 items, grown when all are busy.
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -33,7 +35,13 @@ class UIMessage final : public platform::Component {
   platform::Vec3 scale{1.0f};
   platform::Vec3 scaleZoomed{1.25f};
 
-  static UIMessage* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UIMessage* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UIMessage>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<UIMessage>& f);
 

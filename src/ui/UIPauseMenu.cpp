@@ -10,8 +10,6 @@
 
 namespace vessar {
 
-UIPauseMenu* UIPauseMenu::instance = nullptr;
-
 void UIPauseMenu::DescribeFields(platform::FieldList<UIPauseMenu>& f) {
   f.Operation("OnResumeButton", &UIPauseMenu::OnResumeButton);
   f.Operation("OnRestartButton", &UIPauseMenu::OnRestartButton);
@@ -20,33 +18,33 @@ void UIPauseMenu::DescribeFields(platform::FieldList<UIPauseMenu>& f) {
 }
 
 void UIPauseMenu::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   canvasGroup = object().Get<platform::OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<platform::OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
   transform().SetLocalPosition({0.0f, kHiddenY, 0.0f});
 }
 
-void UIPauseMenu::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIPauseMenu::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIPauseMenu::Show() {
-  if (!instance) return;
+  if (!Instance()) return;
   // Shown again before the last hide parked it: the hide must not move it away now.
-  instance->StopRoutine(instance->park_);
-  instance->on_ = true;
-  instance->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-  UIMainControl::FadeIn(instance->canvasGroup.get());
+  Instance()->StopRoutine(Instance()->park_);
+  Instance()->on_ = true;
+  Instance()->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+  UIMainControl::FadeIn(Instance()->canvasGroup.get());
 }
 
 void UIPauseMenu::Hide() {
-  if (!instance) return;
-  instance->on_ = false;
-  UIMainControl::FadeOut(instance->canvasGroup.get());
-  instance->StopRoutine(instance->park_);
-  instance->park_ = instance->StartRoutine(instance->ParkRoutine());
+  if (!Instance()) return;
+  Instance()->on_ = false;
+  UIMainControl::FadeOut(Instance()->canvasGroup.get());
+  Instance()->StopRoutine(Instance()->park_);
+  Instance()->park_ = Instance()->StartRoutine(Instance()->ParkRoutine());
 }
 
-bool UIPauseMenu::IsOn() { return instance && instance->on_; }
+bool UIPauseMenu::IsOn() { return Instance() && Instance()->on_; }
 
 platform::Routine UIPauseMenu::ParkRoutine() {
   co_await platform::Seconds(UIMainControl::kDefaultFade);

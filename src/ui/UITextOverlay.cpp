@@ -19,16 +19,14 @@ using platform::Routine;
 using platform::Text;
 using platform::Vec3;
 
-UITextOverlay* UITextOverlay::instance = nullptr;
-
 void UITextOverlay::DescribeFields(platform::FieldList<UITextOverlay>& f) {
   f.Add("textOverlayList", &UITextOverlay::textOverlayList, "the floating-text items, reused in turn");
   f.Add("textDuration", &UITextOverlay::textDuration, "seconds a floating text shows (0 or less: 0.5)");
 }
 
-void UITextOverlay::OnCreate() { ManagerInstance::Register(instance, *this); }
+void UITextOverlay::OnCreate() { ManagerInstance::Register(*this); }
 
-void UITextOverlay::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UITextOverlay::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UITextOverlay::OnActivate() { Listen(TextOverlay::onTextOverlayE, &UITextOverlay::OnTextOverlay); }
 
@@ -61,7 +59,7 @@ Text* UITextOverlay::AddText() {
 }
 
 Vec3 UITextOverlay::GetScreenPos(const Vec3& worldPos, bool* visible) {
-  platform::Camera* camera = instance ? platform::Camera::Main(instance->engine()) : nullptr;
+  platform::Camera* camera = Instance() ? platform::Camera::Main(Instance()->engine()) : nullptr;
   if (!camera) {
     if (visible) *visible = false;
     return Vec3(0.0f);

@@ -2,8 +2,10 @@
 // Floating combat numbers: each TextOverlay record takes an idle text of a pool of 20 (grown
 // when all are busy), rises, zooms and fades over the unit on game time, so it freezes while
 // the game is paused. A text is idle while its content is "".
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "core/TextOverlay.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
@@ -26,7 +28,13 @@ class UITextOverlay final : public platform::Component {
   float textDuration = 0.5f;
   float durationMultiplier = 2.0f;
 
-  static UITextOverlay* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UITextOverlay* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UITextOverlay>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<UITextOverlay>& f);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GameContext.h"
 #include "core/GameControl.h"
 #include "core/ManagerInstance.h"
 #include "core/Vessar.h"
@@ -21,8 +22,6 @@ namespace vessar {
 using platform::OpacityGroup;
 using platform::SceneObject;
 using platform::Vec3;
-
-UITowerView* UITowerView::instance = nullptr;
 
 namespace {
 
@@ -68,7 +67,7 @@ void UITowerView::DescribeFields(platform::FieldList<UITowerView>& f) {
 }
 
 void UITowerView::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  if (ManagerInstance::Register(*this)) GameContext::Of(engine()).SetInstance<CameraFlingListener>(this);
   canvasGroup = object().Get<OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
@@ -82,7 +81,11 @@ void UITowerView::OnCreate() {
   butUpgrade2Canvas = groupOf(butUpgradeObj2.get());
 }
 
-void UITowerView::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UITowerView::OnDestroy() {
+  ManagerInstance::Unregister(*this);
+  GameContext& context = GameContext::Of(engine());
+  if (context.Instance<CameraFlingListener>() == this) context.SetInstance<CameraFlingListener>(nullptr);
+}
 
 void UITowerView::OnActivate() {
   Listen(Vessar::onTowerUpgradingE, &UITowerView::OnTowerUpgrading);
@@ -124,11 +127,11 @@ void UITowerView::OnFirstTick() {
   if (sliderDrection) sliderDrection->changeHandler = [this](float) { OnDirectionSlider(); };
 }
 
-bool UITowerView::IsOn() { return instance && instance->currentTower; }
+bool UITowerView::IsOn() { return Instance() && Instance()->currentTower; }
 
 void UITowerView::Show(UnitTower* tower) {
-  if (!instance || !tower) return;
-  UITowerView& self = *instance;
+  if (!Instance() || !tower) return;
+  UITowerView& self = *Instance();
   const bool wasHidden = !self.shown_;
   self.currentTower = tower;
   self.shown_ = true;
@@ -140,8 +143,8 @@ void UITowerView::Show(UnitTower* tower) {
 }
 
 void UITowerView::Hide() {
-  if (!instance || !instance->object().activeInTree()) return;
-  UITowerView& self = *instance;
+  if (!Instance() || !Instance()->object().activeInTree()) return;
+  UITowerView& self = *Instance();
   self.currentTower = nullptr;
   self.shown_ = false;
   GameControl::SelectTower(nullptr);

@@ -4,8 +4,10 @@
 // hovering sell or upgrade shows the refund or the cost per resource. The sub-panel sits on the
 // side of the screen away from the tower. It hides by fading out and then parking off screen;
 // shown again before it parks, it stays.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
@@ -15,12 +17,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "presentation/CameraFlingListener.h"
 
 namespace vessar {
 
 class UnitTower;
 
-class UITowerView final : public platform::Component {
+class UITowerView final : public platform::Component, public CameraFlingListener {
   VESSAR_COMPONENT(UITowerView)
 
  public:
@@ -45,8 +48,14 @@ class UITowerView final : public platform::Component {
 
   static constexpr float kHiddenY = 9999.0f;
 
-  static UITowerView* instance;
-  static UITowerView* GetInstance() { return instance; }
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UITowerView* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UITowerView>(where);
+
+  }
+  static UITowerView* GetInstance() { return Instance(); }
 
   static void DescribeFields(platform::FieldList<UITowerView>& f);
 
@@ -61,6 +70,8 @@ class UITowerView final : public platform::Component {
   static bool IsOn();
   static void Show(UnitTower* tower);
   static void Hide();
+  // The camera was flung (presentation/CameraFlingListener.h): the view closes.
+  void OnCameraFling() override { Hide(); }
 
   void OnSellButton();
   void OnUpgradeButton(int index);

@@ -13,21 +13,19 @@ namespace vessar {
 
 using platform::Ref;
 
-UIUnitOverlayManager* UIUnitOverlayManager::instance = nullptr;
-
 void UIUnitOverlayManager::DescribeFields(platform::FieldList<UIUnitOverlayManager>& f) {
   f.Add("unitOverlayList", &UIUnitOverlayManager::unitOverlayList, "the first hit-point bar; the pool is cloned from it");
 }
 
 void UIUnitOverlayManager::OnCreate() {
-  ManagerInstance::Register(instance, *this);
+  ManagerInstance::Register(*this);
   if (unitOverlayList.empty() || !unitOverlayList.front()) return;
   unitOverlayList.resize(1);
   while (static_cast<int>(unitOverlayList.size()) < kPoolSize) AddBar();
   for (const Ref<UIUnitOverlay>& bar : unitOverlayList) bar->object().SetActive(false);
 }
 
-void UIUnitOverlayManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void UIUnitOverlayManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIUnitOverlayManager::OnActivate() { Listen(Vessar::onUnitDamagedE, &UIUnitOverlayManager::OnDamaged); }
 
@@ -44,7 +42,7 @@ UIUnitOverlay* UIUnitOverlayManager::AddBar() {
 }
 
 void UIUnitOverlayManager::OnUnitDamaged(Unit* unit) {
-  if (instance) instance->OnDamaged(unit);
+  if (Instance()) Instance()->OnDamaged(unit);
 }
 
 void UIUnitOverlayManager::OnDamaged(Unit* unit) {
@@ -64,8 +62,8 @@ void UIUnitOverlayManager::OnDamaged(Unit* unit) {
 }
 
 void UIUnitOverlayManager::RemoveUnit(Unit* unit) {
-  if (!instance) return;
-  std::erase_if(instance->unitList, [unit](const Ref<Unit>& u) { return !u || u.get() == unit; });
+  if (!Instance()) return;
+  std::erase_if(Instance()->unitList, [unit](const Ref<Unit>& u) { return !u || u.get() == unit; });
 }
 
 }  // namespace vessar

@@ -1,8 +1,10 @@
 #pragma once
 // Hands out the hit-point bars: a damaged unit without one takes the first idle bar of a pool
 // of 20 (one more clone when all are busy). A bar is idle while it has no unit.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
@@ -22,7 +24,13 @@ class UIUnitOverlayManager final : public platform::Component {
   // The scene gives the first bar; the others are its clones, keeping its name.
   std::vector<platform::Ref<UIUnitOverlay>> unitOverlayList;
 
-  static UIUnitOverlayManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static UIUnitOverlayManager* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<UIUnitOverlayManager>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<UIUnitOverlayManager>& f);
 

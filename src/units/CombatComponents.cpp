@@ -1,7 +1,10 @@
 #include "units/CombatComponents.h"
 
+#include "core/LevelBringUp.h"
 #include "platform/FieldRegistry.h"
+#include "units/ObjectPoolManager.h"
 #include "units/ShootObject.h"
+#include "units/TowerDB.h"
 #include "units/Unit.h"
 #include "units/UnitTower.h"
 #include "units/UnitAnimation.h"
@@ -14,6 +17,10 @@ void RegisterCombatComponents() {
   registry.RegisterComponent<UnitAnimation>();
   registry.RegisterComponent<ShootObject>();
   registry.RegisterComponent<UnitTower>();
+  registry.RegisterComponent<TowerDB>();
+  registry.RegisterComponent<ObjectPoolManager>();
+  registry.RegisterRecord<Pool>("Pool");
+  LevelBringUp::Add(LevelBringUp::kObjectPool, "object pool", [](platform::Engine&) { ObjectPoolManager::Init(); });
 }
 
 }  // namespace vessar

@@ -13,8 +13,8 @@
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/SphereCollider.h"
-#include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/Unit.h"
 
 namespace vessar {

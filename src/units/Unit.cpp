@@ -9,8 +9,8 @@
 #include "core/Vessar.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/UnitAnimation.h"
 
 namespace vessar {

@@ -12,8 +12,8 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
-#include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/ShootObject.h"
 #include "units/Unit.h"
 
@@ -188,10 +188,42 @@ Unit* Unit::ChooseTarget() {
   return best;
 }
 
+std::vector<Unit*> Unit::GetUnitInRange(const Vec3& pos, float range, std::uint32_t mask) {
+  return GetUnitInRange(pos, range, 0.0f, mask);
+}
+
+std::vector<Unit*> Unit::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask) {
+  std::vector<Unit*> list;
+  GetUnitInRange(pos, range, minRange, mask, list);
+  return list;
+}
+
+void Unit::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask,
+                            std::vector<Unit*>& out) {
+  out.clear();
+  platform::Engine* engine = platform::Engine::Bound();
+  if (!engine) return;
+  static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
+  engine->physics().SphereOverlap(pos, range, colliders, mask);
+  // One allocation instead of a chain of regrowths, and never to the exact count: a kept list
+  // that grows by one would reallocate on every new largest count.
+  if (out.capacity() < colliders.size()) out.reserve(std::max(colliders.size(), 2 * out.capacity()));
+  for (platform::Collider* collider : colliders) {
+    // A unit whose collider reaches into the sphere while its centre lies outside is not in range.
+    // The collider's transform is the unit's (both sit on the object), so the distance is known
+    // before the unit is looked up, and the lookup's cache misses are spent on units in range.
+    // Get<Unit>() walks the object's listed components only (Unit is in the engine's live lists).
+    const float distance = platform::Distance(pos, collider->transform().position());
+    if (!(distance <= range) || (minRange > 0.0f && distance <= minRange)) continue;
+    Unit* unit = collider->attachedObject().Get<Unit>();
+    if (unit && !unit->destroyed) out.push_back(unit);
+  }
+}
+
 Unit* Unit::ChooseTargetFromList() {
   const Vec3 pos = thisT->position();
   std::vector<Unit*>& candidates = ListScratch();
-  Vessar::GetUnitInRange(pos, GetRange(), GetRangeMin(), maskTarget, candidates);
+  Unit::GetUnitInRange(pos, GetRange(), GetRangeMin(), maskTarget, candidates);
   if (directionalTargeting) {
     std::erase_if(candidates, [&](Unit* u) {
       return !InField(dirScanRot, pos, u->transform().position(), dirScanFOV, 0.5f, true);

@@ -7,16 +7,18 @@
 
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
+#include "core/TowerSelectionView.h"
 #include "core/Vessar.h"
-#include "paths/IndicatorControl.h"
-#include "paths/PlatformTD.h"
 #include "perks/PerkManager.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
-#include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
+#include "units/TowerSite.h"
 #include "units/Utility.h"
 
 namespace vessar {
@@ -56,6 +58,19 @@ void UnitTower::OnCreate() {
 }
 
 void UnitTower::IterateTargetPriority(int i) { Unit::IterateTargetPriority(i); }
+
+UnitTower* UnitTower::Select(const platform::Vec3& pointer) {
+  // Outside a level (no game control) nothing is selected.
+  GameControl* control = GameControl::Instance();
+  if (!control) return nullptr;
+  platform::Engine* e = &control->engine();
+  platform::Camera* camera = platform::Camera::Main(*e);
+  if (!camera) return nullptr;
+  platform::RayHit hit;
+  const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
+  if (!e->physics().RayCast(camera->ScreenToRay(pointer), hit, platform::Physics::kInfinity, towers)) return nullptr;
+  return hit.collider ? hit.collider->attachedObject().Get<UnitTower>() : nullptr;
+}
 
 void UnitTower::ChangeScanAngle(int angle) {
   Unit::ChangeScanAngle(angle);
@@ -306,7 +321,7 @@ Routine UnitTower::AOERoutine() {
       co_await platform::NextFrame();
       continue;
     }
-    Vessar::GetUnitInRange(transform().position(), GetRange(), 0.0f, maskTarget, inRange);
+    Unit::GetUnitInRange(transform().position(), GetRange(), 0.0f, maskTarget, inRange);
     for (Unit* unit : inRange) {
       AttackInstance attack(this, unit);
       attack.Process();
@@ -336,7 +351,7 @@ Routine UnitTower::MineRoutine() {
     co_await platform::Seconds(0.1f);
     if (destroyed || IsInConstruction()) continue;
     if (!engine().physics().AnyInSphere(transform().position(), GetRange(), maskTarget)) continue;
-    Vessar::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, maskTarget, inBlast);
+    Unit::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, maskTarget, inBlast);
     for (Unit* unit : inBlast) {
       AttackInstance attack(this, unit);
       attack.Process();
@@ -358,11 +373,11 @@ void UnitTower::Destroyed(float /*delay*/) {
 }
 
 void UnitTower::RemoveFromGame() {
-  IndicatorControl::TowerRemoved(this);
+  if (TowerSelectionView* view = TowerSelectionView::Of(engine())) view->TowerLeftPlay(this);
   destroyed = true;
   // The platform frees the node and re-routes its creeps.
   if (platform::SceneObject* on = occupiedPlatform.get()) {
-    if (auto* platformTD = on->Get<PlatformTD>()) platformTD->UnbuildTower(occupiedNode);
+    if (auto* site = on->Get<TowerSite>()) site->UnbuildTower(occupiedNode);
   }
   Unit::Destroyed(PlayAnimDestroyed());
 }

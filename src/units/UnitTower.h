@@ -47,6 +47,9 @@ class UnitTower : public Unit {
   int level = 1;
 
   static inline bool inDragNDropRoutine = false;
+  // A sample's drag-and-drop, kept by the build manager's drag (paths/BuildManagerDrag.cpp).
+  platform::RoutineHandle dragRoutine;
+  bool dragging = false;
 
   UnitTower();
 
@@ -83,16 +86,11 @@ class UnitTower : public Unit {
   bool IsSampleTower() const { return isSampleTower; }
   void SetAsSampleTower(UnitTower* tower);
   static bool InDragNDrop() { return inDragNDropRoutine; }
+  // The tower under a screen point (a ray from the main camera onto the tower layer), or none.
+  static UnitTower* Select(const platform::Vec3& pointer);
   static void ExitDragNDrop() { inDragNDropRoutine = false; }
-  // Drag-and-drop placement of a sample tower (UnitTowerDrag.cpp): follows the pointer over the
-  // tiles and builds the sample's type where it is dropped. pointerID < 0 is the mouse.
-  platform::Routine DragNDropRoutine(int pointerID = -1);
-  // Starts this sample's drag, ending a drag of it that still runs.
-  void StartDragNDropRoutine(int pointerID = -1);
-  // This sample is being dragged.
-  bool IsDragging() const { return dragging_; }
-  // Ends this sample's drag without building.
-  void EndDragNDrop();
+  // This sample is being dragged (the build manager's drag runs as a routine of the sample).
+  bool IsDragging() const { return dragging; }
   // Takes the tower out of play, after a sale or when destroyed.
   void RemoveFromGame();
   std::string GetDespStats() const;
@@ -107,12 +105,6 @@ class UnitTower : public Unit {
   // Renderers that the construction hid, so that it shows exactly those again.
   std::vector<platform::Ref<platform::Component>> hiddenRenderers_;
   platform::RoutineHandle buildRoutine_;  // one construction at a time
-
-  // Drag-and-drop (UnitTowerDrag.cpp).
-  void FinishDragNDrop();
-  void PlaceSampleUnder(const platform::Vec3& cursor);
-  platform::RoutineHandle dragRoutine_;
-  bool dragging_ = false;
 };
 
 }  // namespace vessar

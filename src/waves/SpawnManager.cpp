@@ -1,6 +1,7 @@
 #include "waves/SpawnManager.h"
 
 #include "abilities/AbilityManager.h"
+#include "core/GameContext.h"
 #include "core/GameControl.h"
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
@@ -9,15 +10,13 @@
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "waves/UnitCreep.h"
 
 namespace vessar {
 
 using platform::Log;
 using platform::Routine;
-
-SpawnManager* SpawnManager::instance = nullptr;
 
 void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
   f.Add("spawnMode", &SpawnManager::spawnMode, "when the next wave starts: Continous (on the duration timer), WaveCleared (when the last is cleared), Round (on the player's request once cleared)");
@@ -31,9 +30,15 @@ void SpawnManager::DescribeFields(platform::FieldList<SpawnManager>& f) {
   f.Add("waveList", &SpawnManager::waveList, "the waves, in order");
 }
 
-void SpawnManager::OnCreate() { ManagerInstance::Register(instance, *this); }
+void SpawnManager::OnCreate() {
+  if (ManagerInstance::Register(*this)) GameContext::Of(engine()).SetInstance<CreepsInPlay>(this);
+}
 
-void SpawnManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void SpawnManager::OnDestroy() {
+  ManagerInstance::Unregister(*this);
+  GameContext& context = GameContext::Of(engine());
+  if (context.Instance<CreepsInPlay>() == this) context.SetInstance<CreepsInPlay>(nullptr);
+}
 
 void SpawnManager::OnFirstTick() {
   if (!defaultPath) {
@@ -60,44 +65,44 @@ void SpawnManager::OnFirstTick() {
 // ---- class-wide queries ----
 
 void SpawnManager::Spawn() {
-  if (instance) instance->SpawnRequest();
+  if (Instance()) Instance()->SpawnRequest();
 }
 
-bool SpawnManager::AutoStart() { return instance && instance->autoStart; }
-float SpawnManager::GetAutoStartDelay() { return instance ? instance->autoStartDelay : 0.0f; }
-int SpawnManager::GetCurrentWaveID() { return instance ? instance->currentWaveID : 0; }
+bool SpawnManager::AutoStart() { return Instance() && Instance()->autoStart; }
+float SpawnManager::GetAutoStartDelay() { return Instance() ? Instance()->autoStartDelay : 0.0f; }
+int SpawnManager::GetCurrentWaveID() { return Instance() ? Instance()->currentWaveID : 0; }
 
 int SpawnManager::GetTotalWaveCount() {
-  if (!instance || instance->spawnLimit == SpawnLimit::Infinite) return -1;
-  return instance->WaveCount();
+  if (!Instance() || Instance()->spawnLimit == SpawnLimit::Infinite) return -1;
+  return Instance()->WaveCount();
 }
 
 float SpawnManager::GetTimeToNextSpawn() {
-  if (!instance) return -1.0f;
-  const SpawnManager& m = *instance;
+  if (!Instance()) return -1.0f;
+  const SpawnManager& m = *Instance();
   if (m.spawnMode != SpawnMode::Continous) return -1.0f;
   if (m.spawnLimit == SpawnLimit::Finite && m.currentWaveID >= m.WaveCount() - 1) return -1.0f;
   return m.spawnCD;
 }
 
-int SpawnManager::GetActiveUnitCount() { return instance ? instance->activeUnitCount : 0; }
+int SpawnManager::GetActiveUnitCount() { return Instance() ? Instance()->activeUnitCount : 0; }
 
 bool SpawnManager::IsAllWaveCleared() {
-  if (!instance || instance->spawnLimit == SpawnLimit::Infinite) return false;
-  return instance->waveClearedCount >= instance->WaveCount();
+  if (!Instance() || Instance()->spawnLimit == SpawnLimit::Infinite) return false;
+  return Instance()->waveClearedCount >= Instance()->WaveCount();
 }
 
 void SpawnManager::OnUnitDestroyed(UnitCreep* unit) {
-  if (instance && unit) instance->OnUnitCleared(unit);
+  if (Instance() && unit) Instance()->OnUnitCleared(unit);
 }
 
 void SpawnManager::OnCreepReachDestination(UnitCreep* creep) {
-  if (instance && creep && !creep->destroyed) instance->OnUnitCleared(creep);
+  if (Instance() && creep && !creep->destroyed) Instance()->OnUnitCleared(creep);
 }
 
 int SpawnManager::AddDestroyedSpawn(UnitCreep* unit) {
-  if (!instance) return 0;
-  SpawnManager& m = *instance;
+  if (!Instance()) return 0;
+  SpawnManager& m = *Instance();
   m.activeUnitCount += 1;
   if (unit)
     if (Wave* wave = m.FindWave(unit->waveID)) wave->activeUnitCount += 1;

@@ -1,8 +1,11 @@
 #pragma once
 // Turns the level's waves into creeps: decides when each wave starts, counts its creeps until it
 // is cleared, pays its rewards, and declares the win when every wave of a finite list is cleared.
+#include <source_location>
 #include <vector>
 
+#include "core/ManagerInstance.h"
+#include "paths/CreepsInPlay.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
@@ -19,7 +22,7 @@ class UnitCreep;
 enum class SpawnMode { Continous = 0, WaveCleared = 1, Round = 2 };
 enum class SpawnLimit { Finite = 0, Infinite = 1 };
 
-class SpawnManager final : public platform::Component {
+class SpawnManager final : public platform::Component, public CreepsInPlay {
   VESSAR_COMPONENT(SpawnManager)
 
  public:
@@ -41,7 +44,13 @@ class SpawnManager final : public platform::Component {
   int waveClearedCount = 0;
   float spawnCD = 0.0f;
 
-  static SpawnManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static SpawnManager* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<SpawnManager>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<SpawnManager>& f);
 
@@ -57,6 +66,8 @@ class SpawnManager final : public platform::Component {
   static int GetTotalWaveCount();
   static float GetTimeToNextSpawn();
   static int GetActiveUnitCount();
+  // Building asks through the game context (paths/CreepsInPlay.h).
+  int ActiveCreepCount() const override { return activeUnitCount; }
   static bool IsAllWaveCleared();
   static void OnUnitDestroyed(UnitCreep* unit);
   static void OnCreepReachDestination(UnitCreep* creep);

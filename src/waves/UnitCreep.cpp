@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SphereCollider.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "waves/SpawnManager.h"
 
 namespace vessar {
@@ -274,10 +274,12 @@ void UnitCreep::Reroute(SubPath& platformSubPath) {
   });
 }
 
+const platform::Component* UnitCreep::GetWalkedPath() const { return path.get(); }
+
 void UnitCreep::ReachDestination() {
   platform::Log::Info("ReachDestination");
   PathTD* p = path.get();
-  GameControl::OnCreepReachDestination(this);
+  GameControl::OnCreepReachDestination(lifeCost);
   // A looping creep stays in play: it is counted once, when it is killed.
   const bool loops = p && p->loop;
   if (!loops) SpawnManager::OnCreepReachDestination(this);

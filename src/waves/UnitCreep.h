@@ -69,6 +69,8 @@ class UnitCreep : public Unit {
 
   void Destroyed(float delay = 0.0f) override;
   float GetDistFromDestination() override { return distFromDestination; }
+  const platform::Component* GetWalkedPath() const override;
+  int GetWalkedSection() const override { return waypointID; }
   // Read by the unit's animation after every frame: a creep without one has no late step.
   float GetAnimationMoveSpeed() const override { return GetMoveSpeed(); }
 

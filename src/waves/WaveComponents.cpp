@@ -1,6 +1,7 @@
 #include "waves/WaveComponents.h"
 
 #include "platform/FieldRegistry.h"
+#include "waves/CreepDB.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
 
@@ -10,6 +11,7 @@ void RegisterWaveComponents() {
   platform::FieldRegistry& registry = platform::FieldRegistry::Global();
   registry.RegisterComponent<UnitCreep>();
   registry.RegisterComponent<SpawnManager>();
+  registry.RegisterComponent<CreepDB>();
   registry.RegisterRecord<Wave>("Wave");
   registry.RegisterRecord<SubWave>("SubWave");
   registry.RegisterRecord<WaveGenerator>("WaveGenerator");

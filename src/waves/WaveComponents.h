@@ -1,6 +1,6 @@
 #pragma once
-// Registers the creep and the spawn manager with the field registry, so that content files can name
-// them.
+// Registers the creep, the spawn manager and the creep database with the field registry, so that
+// content files can name them.
 namespace vessar {
 
 void RegisterWaveComponents();

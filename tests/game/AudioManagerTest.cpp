@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GameComponents.h"
 #include "core/Vessar.h"
+#include "game/GameComponents.h"
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
@@ -103,7 +103,7 @@ TEST_F(AudioManagerTest, SecondManagerRemovesOnlyItsOwnComponent) {
   other->Add<platform::RectTransform>();
   MakeManager(other);
   engine.Frame(kFrame);
-  EXPECT_EQ(AudioManager::instance, first);
+  EXPECT_EQ(AudioManager::Instance(), first);
   EXPECT_EQ(other->Get<AudioManager>(), nullptr);
   EXPECT_NE(other->Get<platform::RectTransform>(), nullptr);
   EXPECT_TRUE(other->active());

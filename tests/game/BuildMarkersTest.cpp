@@ -24,6 +24,7 @@
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
 #include "units/UnitTower.h"
+#include "waves/SpawnManager.h"
 #include "LevelFixture.h"
 #include "PlatformFixture.h"
 
@@ -211,6 +212,20 @@ TEST_F(BuildMarkersTest, TheBuildTileMarkerIsGreenOnlyWhereATowerMayGo) {
   EXPECT_FALSE(Shown(indicators->indicatorSelectedObj));
 }
 
+// A level that allows building only between waves asks the spawn manager, through the game
+// context, whether creeps are in play.
+TEST_F(BuildMarkersTest, BuildingBetweenWavesOnlyIsRefusedWhileTheSpawnManagerCountsCreeps) {
+  build->disableBuildWhenInPlay = true;
+  const platform::Ray down{Cell(3, 2) + Vec3(0, 10, 0), Vec3(0, -1, 0)};
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::Available) << "no spawn manager: no creeps";
+  auto* spawn = engine.CreateObject("SpawnManager")->Add<SpawnManager>();
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::Available);
+  spawn->activeUnitCount = 1;
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::NotInBuildPhase);
+  build->disableBuildWhenInPlay = false;
+  EXPECT_EQ(BuildManager::CheckBuildRay(down).status, TileStatus::Available);
+}
+
 TEST_F(BuildMarkersTest, TheCursorMarkerFollowsThePointerOverFreeTilesOnly) {
   PointAt(Cell(4, 1) + Vec3(0.3f, 0, -0.2f));
   Frame();
@@ -334,8 +349,8 @@ TEST_F(BuildMarkersTest, SamplesArePreviewsThatNeverEnterPlay) {
   BuildManager::ShowSampleTower(kTurret, &second);
   EXPECT_EQ(sample->transform().position(), first.position);
   // It draws no fire: nothing that looks for towers finds it.
-  EXPECT_TRUE(Vessar::GetUnitInRange(first.position, 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
-  EXPECT_EQ(GameControl::Select(camera->WorldToScreen(first.position)), nullptr);
+  EXPECT_TRUE(Unit::GetUnitInRange(first.position, 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
+  EXPECT_EQ(UnitTower::Select(camera->WorldToScreen(first.position)), nullptr);
   RunUntil(engine.time().time + 2.0);
   EXPECT_EQ(sample->instanceID, -1);
   EXPECT_TRUE(TowersInPlay().empty());
@@ -371,7 +386,7 @@ TEST_F(BuildMarkersTest, ADropOnAFreeTileBuildsThereAndOnlyThenSpends) {
   PointAt(Cell(0, 0));  // the route's entry
   Frame();
   EXPECT_EQ(SelectedColour(), IndicatorControl::Red());
-  EXPECT_TRUE(Vessar::GetUnitInRange(Cell(0, 0), 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
+  EXPECT_TRUE(Unit::GetUnitInRange(Cell(0, 0), 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
 
   PointAt(Cell(3, 1));
   Frame();

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "LevelFixture.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
+#include "core/GameContext.h"
 #include "core/GameSpeed.h"
 #include "core/Vessar.h"
 #include "platform/BoxCollider.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/CameraControl.h"
+#include "presentation/CameraFlingListener.h"
 #include "ui/UIMainControl.h"
 
 namespace vessar::test {
@@ -84,7 +86,7 @@ class CameraControlTest : public ::testing::Test {
 };
 
 TEST_F(CameraControlTest, TheRigFindsItsCameraAndItsBlur) {
-  EXPECT_EQ(CameraControl::instance, control);
+  EXPECT_EQ(CameraControl::Instance(), control);
   EXPECT_EQ(control->camT.get(), &camera->transform());
   EXPECT_EQ(control->blurEffect.get(), blur);
   EXPECT_FLOAT_EQ(control->currentZoom, -20.0f);
@@ -150,6 +152,26 @@ TEST_F(CameraControlTest, AFingerThatCrossesAPanelDoesNotJumpTheViewAcrossIt) {
   EXPECT_LT(control->moveMagnitude, 1.0f) << "no fling of 89 pixels a frame";
   Finger(TouchEvent::Move, {1010.0f, 300.0f});
   EXPECT_NEAR(control->moveMagnitude, 1.0f * (1.0f - 10.0f * kFrame), 1e-4f);
+}
+
+// The camera tells the interface of a fling (the tower view closes on it) through the listener
+// registered in the game context; a pan is no fling.
+TEST_F(CameraControlTest, AFlingIsToldToTheListenerInTheGameContext) {
+  struct FlingCount final : CameraFlingListener {
+    int flings = 0;
+    void OnCameraFling() override { ++flings; }
+  } listener;
+  Finger(TouchEvent::Down, {100.0f, 300.0f});
+  Finger(TouchEvent::Move, {400.0f, 300.0f});  // a fling with no listener: nothing to tell
+  Finger(TouchEvent::Up, {400.0f, 300.0f});
+  Frames(60);
+  GameContext::Of(engine).SetInstance<CameraFlingListener>(&listener);
+  Finger(TouchEvent::Down, {100.0f, 300.0f});
+  Finger(TouchEvent::Move, {150.0f, 300.0f});  // 50 pixels in a frame: a pan
+  EXPECT_EQ(listener.flings, 0);
+  Finger(TouchEvent::Move, {400.0f, 300.0f});  // 250 pixels in a frame
+  EXPECT_EQ(listener.flings, 1);
+  GameContext::Of(engine).SetInstance<CameraFlingListener>(nullptr);
 }
 
 TEST_F(CameraControlTest, AZeroPanVectorStaysZero) {
@@ -361,7 +383,7 @@ TEST_F(CameraControlTest, AuthoredLimitsAreKeptWithinWhatTheViewCanShow) {
   c->maxRotateAngle = 120.0f;
   c->minZoomDistance = 0.2f;
   engine.Frame(kFrame);
-  EXPECT_EQ(CameraControl::instance, c);
+  EXPECT_EQ(CameraControl::Instance(), c);
   EXPECT_FLOAT_EQ(c->minRotateAngle, 10.0f);
   EXPECT_FLOAT_EQ(c->maxRotateAngle, 89.0f);
   EXPECT_FLOAT_EQ(c->minZoomDistance, 1.0f);
@@ -481,7 +503,7 @@ TEST_F(CameraBlurLevelTest, PauseBlursBothPicturesAndResumeClearsThem) {
 }
 
 TEST(CameraControlNeutralTest, WithoutACameraControlTheClassWideOperationsDoNothing) {
-  ASSERT_EQ(CameraControl::instance, nullptr);
+  ASSERT_EQ(CameraControl::Instance(), nullptr);
   CameraControl::SetPosition({1.0f, 2.0f, 3.0f});
   CameraControl::TurnBlurOn();
   CameraControl::TurnBlurOff();

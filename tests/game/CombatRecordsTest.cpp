@@ -2,12 +2,12 @@
 
 #include "core/DamageTable.h"
 #include "core/Dot.h"
-#include "core/GameComponents.h"
 #include "core/InstantKill.h"
 #include "core/Slow.h"
 #include "core/Stun.h"
 #include "core/UnitStat.h"
 #include "core/VessarItem.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "abilities/AbilityManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
@@ -19,7 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "units/UnitAnimation.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Resources.h"

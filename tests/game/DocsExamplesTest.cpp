@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
 #include "core/GameControl.h"
+#include "game/GameComponents.h"
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

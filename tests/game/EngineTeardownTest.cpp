@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "core/DamageTable.h"
-#include "core/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
+#include "game/GameComponents.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "waves/SpawnManager.h"
 
 namespace vessar::test {
@@ -72,10 +72,10 @@ TEST_F(EngineTeardownTest, TwoLevelsOneAfterAnotherStartAlike) {
   std::vector<int> lifeSeen;
   const LevelRun first = PlayLevelAndWin(lifeSeen);
   // The engine is gone, and with it everything its level registered.
-  EXPECT_EQ(GameControl::instance, nullptr);
-  EXPECT_EQ(ResourceManager::instance, nullptr);
-  EXPECT_EQ(SpawnManager::instance, nullptr);
-  EXPECT_EQ(ObjectPoolManager::instance, nullptr);
+  EXPECT_EQ(GameControl::Instance(), nullptr);
+  EXPECT_EQ(ResourceManager::Instance(), nullptr);
+  EXPECT_EQ(SpawnManager::Instance(), nullptr);
+  EXPECT_EQ(ObjectPoolManager::Instance(), nullptr);
   EXPECT_FALSE(Vessar::init);
   EXPECT_TRUE(Vessar::onLifeE.Empty());
   EXPECT_TRUE(DamageTable::GetAllArmorType().empty());
@@ -93,32 +93,32 @@ TEST_F(EngineTeardownTest, TwoLevelsOneAfterAnotherStartAlike) {
   EXPECT_FALSE(Vessar::init);
 }
 
-TEST_F(EngineTeardownTest, AManagerOfASecondLiveEngineIsRefusedWithAnError) {
+TEST_F(EngineTeardownTest, EachLiveEngineHasItsOwnManagersAndTheBoundOneAnswers) {
   platform::Engine first;
   platform::SceneManager firstScenes(first);
   ASSERT_TRUE(firstScenes.LoadNow("Level"));
-  GameControl* running = GameControl::instance;
+  GameControl* running = GameControl::Instance();
   ASSERT_NE(running, nullptr);
   {
     platform::LogCapture log;
-    platform::Engine second;
+    platform::Engine second;  // bound to this thread from here on
     platform::SceneObject* level = second.CreateObject("Other level");
     auto* spawner = level->Add<SpawnManager>();
-    auto* perks = level->Add<PerkManager>();
     auto* control = level->Add<GameControl>();
-    EXPECT_EQ(GameControl::instance, running);
-    EXPECT_NE(SpawnManager::instance, spawner);
-    EXPECT_NE(PerkManager::instance, perks);
-    EXPECT_NE(GameControl::instance, control);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
-                             "GameControl on 'Other level' is not registered: the GameControl of another engine "
-                             "that is still running is registered"));
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "SpawnManager on 'Other level' is not registered"));
+    EXPECT_EQ(GameControl::Instance(), control);
+    EXPECT_EQ(SpawnManager::Instance(), spawner);
+    {
+      platform::EngineBinding binding(first);
+      EXPECT_EQ(GameControl::Instance(), running);
+      EXPECT_EQ(&SpawnManager::Instance()->engine(), &first);
+    }
+    EXPECT_EQ(GameControl::Instance(), control);
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "GameControl"));
   }
-  // The second engine's end leaves the first level's managers in place.
-  EXPECT_EQ(GameControl::instance, running);
-  EXPECT_NE(SpawnManager::instance, nullptr);
-  EXPECT_EQ(&SpawnManager::instance->engine(), &first);
+  // The second engine's end hands the thread back to the first, whose managers stayed in place.
+  EXPECT_EQ(GameControl::Instance(), running);
+  ASSERT_NE(SpawnManager::Instance(), nullptr);
+  EXPECT_EQ(&SpawnManager::Instance()->engine(), &first);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using GameControlTest = LevelFixture;
 TEST_F(GameControlTest, BringsTheLevelUpWithItsStepAndNormalSpeed) {
   engine.time().timeScale = 3.0f;
   MakeLevel([&] { gameControl->timeStep = 0.02f; });
-  EXPECT_EQ(GameControl::instance, gameControl);
+  EXPECT_EQ(GameControl::Instance(), gameControl);
   EXPECT_FLOAT_EQ(engine.time().fixedStep, 0.02f);
   EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
   EXPECT_EQ(ResourceManager::GetResourceCount(), 2);  // initialised during creation
@@ -75,7 +75,7 @@ TEST_P(LifeCostTest, CreepAtTheDestinationCostsItsLifeAndMayEndTheLevel) {
   ASSERT_EQ(GameControl::GetPlayerLife(), 10);
   auto* creep = engine.CreateObject("Creep")->Add<UnitCreep>();
   creep->lifeCost = c.lifeCost;
-  GameControl::OnCreepReachDestination(creep);
+  GameControl::OnCreepReachDestination(creep->lifeCost);
   EXPECT_EQ(GameControl::GetPlayerLife(), c.lifeAfter);
   EXPECT_EQ(hub.life, std::vector<int>{-c.lifeCost});  // the cost, not the change that was left
   EXPECT_EQ(GameControl::IsGameOver(), c.over);
@@ -196,7 +196,7 @@ TEST_F(GameControlTest, LoadingWithoutASceneNameWarnsAndStays) {
   GameControl::LoadMainMenu();
   engine.RunFor(0.05);
   EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "Trying to load unspecificed scene"));
-  EXPECT_EQ(GameControl::instance, gameControl);
+  EXPECT_EQ(GameControl::Instance(), gameControl);
 }
 
 // Two levels in memory: the first starts with (250, 0) and leads to the second, which takes the

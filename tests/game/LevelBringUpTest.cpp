@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/LevelBringUp.h"
 #include "paths/PathTD.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "TestPath.h"
 
 namespace vessar::test {
@@ -23,11 +23,12 @@ TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
   RegisterGameComponents();
   RegisterGameComponents();  // registering again adds nothing twice
   EXPECT_EQ(LevelBringUp::Names(), (std::vector<std::string>{"object pool", "paths", "databases", "resources", "build"}));
+  EXPECT_EQ(LevelBringUp::Names(LevelBringUp::When::FirstTick), std::vector<std::string>{"pre-placed towers"});
 
   // A step of another folder, slotted between paths and databases: it sees the pool and the
   // initialised paths, and runs before the databases load.
   LevelBringUp::Add(LevelBringUp::kPaths + 1, "test probe", [](platform::Engine& engine) {
-    gRan.push_back(ObjectPoolManager::instance ? "pool" : "no pool");
+    gRan.push_back(ObjectPoolManager::Instance() ? "pool" : "no pool");
     for (PathTD* path : engine.All<PathTD>(true)) gRan.push_back(path->GetPathWPCount() == 2 ? "path" : "no path");
   });
   {
@@ -45,6 +46,24 @@ TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
     EXPECT_EQ(gRan, (std::vector<std::string>{"pool", "path"}));
   }
   LevelBringUp::Remove("test probe");
+  gRan.clear();
+}
+
+TEST(LevelBringUpTest, FirstTickStepsRunAtTheGameControlsFirstTickAfterTheCreationSteps) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  LevelBringUp::Add(LevelBringUp::kDatabases + 1, "test create", [](platform::Engine&) { gRan.push_back("create"); });
+  LevelBringUp::Add(
+      0, "test first tick", [](platform::Engine&) { gRan.push_back("first tick"); }, LevelBringUp::When::FirstTick);
+  {
+    platform::Engine engine;
+    engine.CreateObject("Level")->Add<GameControl>();
+    EXPECT_EQ(gRan, std::vector<std::string>{"create"});
+    engine.RunFor(0.1);
+    EXPECT_EQ(gRan, (std::vector<std::string>{"create", "first tick"}));  // once
+  }
+  LevelBringUp::Remove("test create");
+  LevelBringUp::Remove("test first tick");
   gRan.clear();
 }
 

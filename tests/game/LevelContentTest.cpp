@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 
 namespace vessar::test {
 namespace {
@@ -202,11 +202,11 @@ TEST_F(LevelContentTest, PoolsWrittenInTheSceneAreFilledAndSpawnWithoutAWarning)
   std::optional<SceneLoader::Built> built = SceneLoader::Build(engine, "Check");
   ASSERT_TRUE(built) << All();
   SceneLoader::Activate(*built);
-  ASSERT_NE(ObjectPoolManager::instance, nullptr);
+  ASSERT_NE(ObjectPoolManager::Instance(), nullptr);
   // The game control came first and found the written manager rather than making its own.
-  EXPECT_EQ(ObjectPoolManager::instance->object().name, "Pools");
-  ASSERT_EQ(ObjectPoolManager::instance->poolList.size(), 1u);
-  EXPECT_EQ(ObjectPoolManager::instance->poolList[0].TotalCount(), 3);
+  EXPECT_EQ(ObjectPoolManager::Instance()->object().name, "Pools");
+  ASSERT_EQ(ObjectPoolManager::Instance()->poolList.size(), 1u);
+  EXPECT_EQ(ObjectPoolManager::Instance()->poolList[0].TotalCount(), 3);
   platform::SceneObject* creep = Resources::LoadTemplate(engine, "Check/Creep");
   EXPECT_NE(ObjectPoolManager::Spawn(creep), nullptr);
   EXPECT_FALSE(Has(warnings, "uninitiated")) << All();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "platform/Engine.h"
@@ -59,7 +59,7 @@ class LevelInterfaceTest : public ::testing::Test {
 };
 
 TEST_F(LevelInterfaceTest, HudShowsLifeWavesResourcesAndCountdown) {
-  EXPECT_NE(UIMainControl::instance, nullptr);
+  EXPECT_NE(UIMainControl::Instance(), nullptr);
   EXPECT_EQ(hud->txtLife->text(), "20");  // no life cap: the bare number
   EXPECT_EQ(hud->txtWave->text(), "0/10");
   ASSERT_EQ(hud->rscItemList.size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(LevelInterfaceTest, EscapeOpensThePauseMenuOfTheTemplate) {
   EXPECT_TRUE(GameControl::IsGamePaused());
   EXPECT_TRUE(UIPauseMenu::IsOn());
   engine.RunFor(0.5, kFrame);
-  EXPECT_FLOAT_EQ(UIPauseMenu::instance->canvasGroup->alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(UIPauseMenu::Instance()->canvasGroup->alpha(), 1.0f);
 }
 
 // The fast-forward button toggles the 2.5x switch and its icon shows only while it is off; the
@@ -140,7 +140,7 @@ class MazeInterfaceTest : public ::testing::Test {
 
 TEST_F(MazeInterfaceTest, BuildUpgradeAndSellByClicks) {
   const platform::Vec3 tile(-8.25f, 0.0f, 10.75f);
-  UIBuildButton* menu = UIBuildButton::instance;
+  UIBuildButton* menu = UIBuildButton::Instance();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->buttonList.size(), BuildManager::GetTowerList().size());
   ClickWorld(tile);
@@ -161,12 +161,12 @@ TEST_F(MazeInterfaceTest, BuildUpgradeAndSellByClicks) {
   EXPECT_EQ(BuildManager::GetTowerCount(), towersBefore + 1);
   EXPECT_LT(Gold(), goldBefore);
   EXPECT_FALSE(UIBuildButton::IsOn());
-  EXPECT_TRUE(UIBuildingOverlay::instance->buildingBarList[0]->active());
+  EXPECT_TRUE(UIBuildingOverlay::Instance()->buildingBarList[0]->active());
 
   engine.RunFor(3.0, kFrame);
   ClickWorld(tile + platform::Vec3(0.0f, 0.5f, 0.0f));
   ASSERT_TRUE(UITowerView::IsOn());
-  UITowerView* view = UITowerView::instance;
+  UITowerView* view = UITowerView::Instance();
   EXPECT_EQ(view->lbTowerName->text(), "Cannon");
   EXPECT_EQ(view->lbTowerLevel->text(), "lvl1");
   engine.RunFor(0.3, kFrame);
@@ -216,7 +216,7 @@ TEST_F(MazeInterfaceTest, TheGameOverScreenLeadsToTheNextLevelOrTheMenu) {
     GameControl::GameOver(true);
     engine.RunFor(0.5, kFrame);
     ASSERT_TRUE(UIGameOver::IsOn());
-    platform::SceneObject* box = UI::Child(&UIGameOver::instance->object(), "Box");
+    platform::SceneObject* box = UI::Child(&UIGameOver::Instance()->object(), "Box");
     ASSERT_NE(box, nullptr);
     ClickWidget(UI::Child(box, c.button));
     engine.Frame(kFrame);

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 
 using namespace vessar;
 using platform::SceneObject;
@@ -16,7 +16,7 @@ class ObjectPoolTest : public ::testing::Test {
     prefab = engine.CreateTemplate("Bullet");
   }
   Pool& PoolOf(SceneObject* t) {
-    return ObjectPoolManager::instance->poolList[static_cast<std::size_t>(ObjectPoolManager::instance->GetPoolID(t))];
+    return ObjectPoolManager::Instance()->poolList[static_cast<std::size_t>(ObjectPoolManager::Instance()->GetPoolID(t))];
   }
 
   platform::Engine engine;

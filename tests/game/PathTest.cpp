@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "paths/PathIndicator.h"
 #include "paths/PathLine.h"
 #include "paths/PathTD.h"

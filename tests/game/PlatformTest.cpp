@@ -63,13 +63,13 @@ TEST(PlatformTDTest, FirstRouteCrossesFromEntryToExitAroundObstacles) {
 
 TEST(PlatformTDTest, RouteIsTheMidpointUntilTheFirstSearchArrives) {
   PlatformLevel level(40, 2);
-  PathFinder::instance->ScanNodeLimitPerFrame = 10;  // the crossing takes several frames
-  PathFinder::instance->OnFrame();
+  PathFinder::Instance()->ScanNodeLimitPerFrame = 10;  // the crossing takes several frames
+  PathFinder::Instance()->OnFrame();
   level.Start();
   const Route placeholder = level.path->GetWPSectionPath(1);
   ASSERT_EQ(placeholder->size(), 1u);
   for (int frame = 0; frame < 20 && level.path->GetWPSectionPath(1)->size() == 1; ++frame) {
-    PathFinder::instance->OnFrame();
+    PathFinder::Instance()->OnFrame();
   }
   EXPECT_GT(level.path->GetWPSectionPath(1)->size(), 1u);
 }
@@ -108,8 +108,8 @@ TEST(PlatformTDTest, BuildOnTheCheckedNodeAdoptsTheWayAroundAndASaleSearchesAgai
   const auto listener = SubPath::onPathChangedE.Subscribe([&](SubPath&) { ++changes; });
   level.platformTD->BuildTower(at, *tower);
   EXPECT_EQ(changes, 1);
-  EXPECT_TRUE(PathFinder::instance->searchQueueList.empty());
-  EXPECT_FALSE(PathFinder::instance->searching);
+  EXPECT_TRUE(PathFinder::Instance()->searchQueueList.empty());
+  EXPECT_FALSE(PathFinder::Instance()->searching);
   EXPECT_EQ(*level.sub().path, *around);
   EXPECT_FALSE(level.sub().IsNodeInPath(level.platformTD->nodeGraph[2]));
   EXPECT_EQ(tower->occupiedNode, 2);
@@ -227,17 +227,17 @@ TEST(PlatformCreepTest, ARespawnedCreepIgnoresALateRoute) {
   level.Start();
   UnitCreep* creep = CreepOnPlatform(level, level.CellCentre(2, 0));
   creep->subWaypointID = 3;
-  PathFinder::instance->ScanNodeLimitPerFrame = 5;
-  PathFinder::instance->OnFrame();
+  PathFinder::Instance()->ScanNodeLimitPerFrame = 5;
+  PathFinder::Instance()->OnFrame();
   auto* tower = level.engine.CreateObject("Tower")->Add<UnitTower>();
   const Vec3 at = level.CellCentre(10, 0);
   ASSERT_FALSE(level.platformTD->CheckForBlock(at));
   level.platformTD->BuildTower(at, *tower);
-  ASSERT_FALSE(PathFinder::instance->searchQueueList.empty() && !PathFinder::instance->searching);
+  ASSERT_FALSE(PathFinder::Instance()->searchQueueList.empty() && !PathFinder::Instance()->searching);
   creep->Init(level.path, 1, 0);  // back from the pool before the answer came
   const Route fresh = creep->subPath;
-  for (int frame = 0; frame < 200; ++frame) PathFinder::instance->OnFrame();
-  EXPECT_FALSE(PathFinder::instance->searching);
+  for (int frame = 0; frame < 200; ++frame) PathFinder::Instance()->OnFrame();
+  EXPECT_FALSE(PathFinder::Instance()->searching);
   EXPECT_EQ(creep->subPath, fresh);
 }
 

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/TextOverlay.h"

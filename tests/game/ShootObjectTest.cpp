@@ -5,7 +5,7 @@
 
 #include "fps/FPSWeapon.h"
 #include "platform/LineRenderer.h"
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
 #include "TowerFixture.h"
 

@@ -2,9 +2,9 @@
 // messages on real time, floating texts on game time, points behind the camera.
 #include <gtest/gtest.h>
 
-#include "core/GameComponents.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
+#include "game/GameComponents.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

@@ -127,8 +127,8 @@ class UIPanelsTest : public TowerFixture {
 
     interface = engine.Instantiate(*ui);
     engine.Frame(kFrame);
-    menuPanel = UIBuildButton::instance;
-    viewPanel = UITowerView::instance;
+    menuPanel = UIBuildButton::Instance();
+    viewPanel = UITowerView::Instance();
     ASSERT_NE(menuPanel, nullptr);
     ASSERT_NE(viewPanel, nullptr);
   }
@@ -149,7 +149,7 @@ class UIPanelsTest : public TowerFixture {
   }
   std::vector<std::string> ShownMessages() {
     std::vector<std::string> out;
-    for (const UIMsgItem& m : UIMessage::instance->msgList)
+    for (const UIMsgItem& m : UIMessage::Instance()->msgList)
       if (m.rootObj->active()) out.push_back(m.label->text());
     return out;
   }
@@ -354,7 +354,7 @@ TEST_F(UIPanelsTest, TowerViewClosesWhenItsTowerIsGone) {
 
 TEST_F(UIPanelsTest, UnitBarsOnePerDamagedUnitGrowingPastTwentyAndHiddenBehindTheCamera) {
   MakeInterface();
-  auto* manager = UIUnitOverlayManager::instance;
+  auto* manager = UIUnitOverlayManager::Instance();
   ASSERT_EQ(manager->unitOverlayList.size(), 20u);
   std::vector<UnitCreep*> creeps;
   for (int i = 0; i < 21; ++i) creeps.push_back(StandingCreep(Vec3(static_cast<float>(i % 7), 0.0f, 5.0f), 100.0f, i));
@@ -386,7 +386,7 @@ TEST_F(UIPanelsTest, ConstructionBarFollowsTheBuildAndGoesWhenDone) {
   UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret), Vec3(0.0f, 0.0f, 5.0f));
   tower->Build();
   engine.Frame(kFrame);
-  SceneObject* bar = UIBuildingOverlay::instance->buildingBarList[0].get();
+  SceneObject* bar = UIBuildingOverlay::Instance()->buildingBarList[0].get();
   EXPECT_TRUE(bar->active());
   engine.RunFor(0.25, kFrame);
   const float fill = bar->Get<platform::Image>()->fillAmount();

@@ -10,8 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "presentation/ObjectPoolManager.h"
 #include "units/AttackInstance.h"
+#include "units/ObjectPoolManager.h"
 #include "units/Unit.h"
 #include "units/UnitAnimation.h"
 
@@ -202,7 +202,7 @@ TEST_F(UnitTest, DestroyedUnitReturnsToThePoolAfterItsAnimation) {
   EXPECT_TRUE(creep->active());
   engine.RunFor(0.2);
   EXPECT_FALSE(creep->active());
-  EXPECT_EQ(ObjectPoolManager::instance->poolList[0].InactiveCount(), 1u);
+  EXPECT_EQ(ObjectPoolManager::Instance()->poolList[0].InactiveCount(), 1u);
 
   // Reused: upright, in place, and alive again.
   EXPECT_EQ(ObjectPoolManager::Spawn(prefab), creep);

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "core/DamageTable.h"
-#include "core/GameComponents.h"
 #include "core/Vessar.h"
+#include "fps/FPSWeaponDB.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Input.h"
@@ -12,6 +13,7 @@
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/SphereCollider.h"
+#include "units/TowerDB.h"
 #include "units/Unit.h"
 
 using namespace vessar;
@@ -43,10 +45,10 @@ TEST_F(UnitInRangeTest, RangeMinRangeAndDestroyedUnits) {
   Unit* dead = Place({3, 0, 0});
   dead->destroyed = true;
 
-  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), (std::vector<Unit*>{near, mid, edge}));
-  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps).size(), 3u);
-  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 1.0f, kCreeps), (std::vector<Unit*>{mid, edge}));
-  EXPECT_TRUE(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 6.0f, kCreeps).empty());
+  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), (std::vector<Unit*>{near, mid, edge}));
+  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps).size(), 3u);
+  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, 1.0f, kCreeps), (std::vector<Unit*>{mid, edge}));
+  EXPECT_TRUE(Unit::GetUnitInRange({0, 0, 0}, 6.0f, 6.0f, kCreeps).empty());
 }
 
 // Units come in the order of their colliders' registration, not by distance; a unit with two
@@ -59,13 +61,13 @@ TEST_F(UnitInRangeTest, OrderFollowsCollidersAndRepeatsUnitsWithSeveral) {
   Place({0, 0, 9});  // out of range: must not be left over in the kept list
 
   const std::vector<Unit*> expected{far, twice, twice, near};
-  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), expected);
+  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), expected);
   std::vector<Unit*> kept;
-  Vessar::GetUnitInRange({0, 0, 9}, 1.0f, 0.0f, kCreeps, kept);
+  Unit::GetUnitInRange({0, 0, 9}, 1.0f, 0.0f, kCreeps, kept);
   EXPECT_EQ(kept.size(), 1u);
-  Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps, kept);
+  Unit::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps, kept);
   EXPECT_EQ(kept, expected);
-  Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 2.0f, kCreeps, kept);
+  Unit::GetUnitInRange({0, 0, 0}, 6.0f, 2.0f, kCreeps, kept);
   EXPECT_EQ(kept, (std::vector<Unit*>{far, twice, twice}));
 }
 
@@ -122,13 +124,13 @@ class DatabaseTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
-  Vessar::InitDB();
+  Vessar::InitDB(TowerDB::Load, FPSWeaponDB::Load);
   EXPECT_TRUE(Vessar::init);
   ASSERT_EQ(Vessar::towerDBList.size(), 4u);
-  EXPECT_EQ(Vessar::GetDBTower(3)->name, "Cannon");  // the first of two with that id
-  EXPECT_EQ(Vessar::GetDBTower(7)->name, "Laser");
-  EXPECT_EQ(Vessar::GetDBTower(9), nullptr);
-  EXPECT_EQ(Vessar::GetDBFpsWeapon(0), nullptr);
+  EXPECT_EQ(TowerDB::GetDBTower(3)->name, "Cannon");  // the first of two with that id
+  EXPECT_EQ(TowerDB::GetDBTower(7)->name, "Laser");
+  EXPECT_EQ(TowerDB::GetDBTower(9), nullptr);
+  EXPECT_EQ(FPSWeaponDB::GetDBFpsWeapon(0), nullptr);
   EXPECT_TRUE(Vessar::GetAbilityDBList().empty());
 
   auto copy = Vessar::GetTowerDBList();
@@ -137,7 +139,7 @@ TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
 
   // A later level keeps what the first loaded.
   SetTowerDB(R"(["@Towers/Laser"])");
-  Vessar::InitDB();
+  Vessar::InitDB(TowerDB::Load, FPSWeaponDB::Load);
   EXPECT_EQ(Vessar::towerDBList.size(), 4u);
 }
 
@@ -151,7 +153,7 @@ TEST_F(DatabaseTest, NegativeMultipliersAreWarnedAtLoad) {
     "fields": {"armorTypeList": [{"modifiers": [1, 0.5]}, {"modifiers": [1, -0.5]}],
                "damageTypeList": [{}, {}]}}]})");
   platform::LogCapture log;
-  Vessar::InitDB();
+  Vessar::InitDB(TowerDB::Load, FPSWeaponDB::Load);
   DamageTable::LoadDamageTable();
   EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
                            "Towers/Healer.json: Unit stats/1/crit/dmgMultiplier is -2: a critical hit would heal, "

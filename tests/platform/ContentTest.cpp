@@ -276,7 +276,7 @@ TEST_F(ContentTest, SameNameGivesTheSameTemplatePerEngine) {
   Resources::SetMemoryFile("Content/Shell", kShell);
   SceneObject* first = Resources::LoadTemplate(engine, "Content/Shell");
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(Resources::LoadTemplate("Content/Shell"), first);  // Engine::Current() is `engine`
+  EXPECT_EQ(Resources::LoadTemplate("Content/Shell"), first);  // Engine::Bound() is `engine`
   EXPECT_EQ(Resources::NameOf(*first), "Content/Shell");
 
   // A destroyed template is loaded afresh.

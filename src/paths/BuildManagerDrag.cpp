@@ -1,12 +1,14 @@
 // The drag-and-drop placement of a sample tower: the build manager starts it from a build
-// button; every frame the sample follows the pointer over the tiles (the build-tile marker shows
-// whether it may go there), and a drop builds the sample's type through the build manager, with
-// every check made again at that moment. The sample itself never enters play.
+// button as a routine of the sample, so that it ends with the sample; every frame the sample
+// follows the pointer over the tiles (the build-tile marker shows whether it may go there), and
+// a drop builds the sample's type, with every check made again at that moment. The sample
+// itself never enters play.
 #include <string>
+
+#include "paths/BuildManager.h"
 
 #include "core/GameControl.h"
 #include "core/Vessar.h"
-#include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
 #include "paths/PlatformTD.h"
 #include "platform/Camera.h"
@@ -37,62 +39,63 @@ struct DragFlagGuard {
 
 }  // namespace
 
-void UnitTower::StartDragNDropRoutine(int pointerID) {
-  if (dragging_) EndDragNDrop();
-  dragging_ = true;
-  dragRoutine_ = StartRoutine(DragNDropRoutine(pointerID));
+void BuildManager::StartDragNDropRoutine(UnitTower& sample, int pointerID) {
+  if (sample.dragging) EndDragNDrop(sample);
+  sample.dragging = true;
+  sample.dragRoutine = sample.StartRoutine(DragNDropRoutine(sample, pointerID));
 }
 
-void UnitTower::EndDragNDrop() {
-  if (!dragging_) return;
-  StopRoutine(dragRoutine_);
-  FinishDragNDrop();
+void BuildManager::EndDragNDrop(UnitTower& sample) {
+  if (!sample.dragging) return;
+  sample.StopRoutine(sample.dragRoutine);
+  FinishDragNDrop(sample);
 }
 
-void UnitTower::FinishDragNDrop() {
-  dragging_ = false;
-  inDragNDropRoutine = false;
+void BuildManager::FinishDragNDrop(UnitTower& sample) {
+  sample.dragging = false;
+  UnitTower::inDragNDropRoutine = false;
   Vessar::OnDragNDrop(false);
   IndicatorControl::SetDragNDropPhase(false);
-  object().SetActive(false);
+  sample.object().SetActive(false);
 }
 
-void UnitTower::PlaceSampleUnder(const Vec3& cursor) {
-  const platform::Camera* camera = platform::Camera::Main(engine());
+void BuildManager::PlaceSampleUnder(UnitTower& sample, const Vec3& cursor) {
+  const platform::Camera* camera = platform::Camera::Main(sample.engine());
   if (!camera) return;  // nowhere to look from: the sample stays where it is
   const platform::Ray ray = camera->ScreenToRay(cursor);
   platform::RayHit hit;
-  if (engine().physics().RayCast(ray, hit)) {
-    transform().SetPosition(hit.point);
+  if (sample.engine().physics().RayCast(ray, hit)) {
+    sample.transform().SetPosition(hit.point);
   } else {
-    transform().SetPosition(ray.origin + ray.direction * 30.0f);
+    sample.transform().SetPosition(ray.origin + ray.direction * 30.0f);
   }
 }
 
-platform::Routine UnitTower::DragNDropRoutine(int pointerID) {
-  dragging_ = true;
-  DragFlagGuard guard{dragging_};
-  GameControl::SelectTower(this);
+platform::Routine BuildManager::DragNDropRoutine(UnitTower& sample, int pointerID) {
+  sample.dragging = true;
+  DragFlagGuard guard{sample.dragging};
+  GameControl::SelectTower(&sample);
   co_await platform::NextFrame();
   Vessar::OnDragNDrop(true);
-  inDragNDropRoutine = true;
+  UnitTower::inDragNDropRoutine = true;
 
-  platform::Engine& e = engine();
+  platform::Engine& e = sample.engine();
   const platform::Input& input = e.input();
   BuildInfo info;
   info.status = TileStatus::NoPlatform;
   bool build = false;
-  while (inDragNDropRoutine && !input.KeyPressed(platform::Key::Escape)) {
+  while (UnitTower::inDragNDropRoutine && !input.KeyPressed(platform::Key::Escape)) {
     const platform::Touch* touch = pointerID >= 0 ? input.FindTouch(pointerID) : nullptr;
     // A touch that is gone without an end (cancelled) ends the drag unbuilt.
     if (pointerID >= 0 && !touch) break;
     const Vec3 cursor = touch ? Vec3(touch->position.x, touch->position.y, 0.0f) : input.pointerPosition();
-    info = BuildManager::CheckBuildPoint(cursor, prefabID);
+    info = CheckBuildPoint(cursor, sample.prefabID);
     if (info.status == TileStatus::NoPlatform) {
-      PlaceSampleUnder(cursor);
+      PlaceSampleUnder(sample, cursor);
     } else {
       const PlatformTD* on = info.platform.get();
-      transform().SetPositionAndRotation(info.position, on ? on->transform().rotation() : transform().rotation());
+      sample.transform().SetPositionAndRotation(info.position,
+                                                on ? on->transform().rotation() : sample.transform().rotation());
     }
     IndicatorControl::SetBuildTileIndicator(info);
 
@@ -111,11 +114,11 @@ platform::Routine UnitTower::DragNDropRoutine(int pointerID) {
   }
 
   if (build) {
-    platform::SceneObject* source = srcTower.get();
-    const std::string message = BuildManager::_BuildTower(source ? source->Get<UnitTower>() : nullptr, &info);
+    platform::SceneObject* source = sample.srcTower.get();
+    const std::string message = _BuildTower(source ? source->Get<UnitTower>() : nullptr, &info);
     if (!message.empty()) Vessar::OnGameMessage(message);
   }
-  FinishDragNDrop();
+  FinishDragNDrop(sample);
 }
 
 }  // namespace vessar

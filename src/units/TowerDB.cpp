@@ -1,5 +1,6 @@
-#include "core/TowerDB.h"
+#include "units/TowerDB.h"
 
+#include "core/Vessar.h"
 #include "platform/Resources.h"
 #include "units/Unit.h"
 
@@ -18,6 +19,15 @@ const std::vector<platform::Ref<platform::SceneObject>>& TowerDB::Load() {
     if (const Unit* unit = tower ? tower->Get<Unit>() : nullptr)
       UnitStat::WarnNegativeMultipliers(unit->stats, *tower, unit->TypeName());
   return db->towerList;
+}
+
+platform::SceneObject* TowerDB::GetDBTower(int prefabID) {
+  for (const platform::Ref<platform::SceneObject>& entry : Vessar::towerDBList) {
+    platform::SceneObject* tower = entry.get();
+    if (!tower) continue;
+    if (const Unit* unit = tower->Get<Unit>(); unit && unit->prefabID == prefabID) return tower;
+  }
+  return nullptr;
 }
 
 }  // namespace vessar

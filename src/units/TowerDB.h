@@ -24,6 +24,8 @@ class TowerDB final : public platform::Component {
   static TowerDB* LoadDB();
   // The asset's own list (shared, not a copy); empty without the asset.
   static const std::vector<platform::Ref<platform::SceneObject>>& Load();
+  // The first tower of the hub's loaded list (Vessar::InitDB) with that prefabID, or null.
+  static platform::SceneObject* GetDBTower(int prefabID);
 };
 
 }  // namespace vessar

@@ -1,4 +1,4 @@
-#include "core/CreepDB.h"
+#include "waves/CreepDB.h"
 
 #include "platform/Resources.h"
 #include "waves/UnitCreep.h"

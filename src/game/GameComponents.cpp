@@ -1,13 +1,17 @@
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "abilities/AbilityComponents.h"
 #include "core/CoreComponents.h"
+#include "core/LevelBringUp.h"
+#include "core/Vessar.h"
 #include "fps/FPSComponents.h"
+#include "fps/FPSWeaponDB.h"
 #include "paths/PathComponents.h"
 #include "perks/PerkComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "ui/UIComponents.h"
 #include "units/CombatComponents.h"
+#include "units/TowerDB.h"
 #include "waves/WaveComponents.h"
 
 namespace vessar {
@@ -22,6 +26,9 @@ void RegisterGameComponents() {
   RegisterFPSComponents();
   RegisterPresentationComponents();
   RegisterUIComponents();
+  // The hub keeps the databases' lists; the databases themselves live beside their records.
+  LevelBringUp::Add(LevelBringUp::kDatabases, "databases",
+                    [](platform::Engine&) { Vessar::InitDB(TowerDB::Load, FPSWeaponDB::Load); });
 }
 
 }  // namespace vessar

@@ -24,6 +24,8 @@ class FPSWeaponDB final : public platform::Component {
   static FPSWeaponDB* LoadDB();
   // The asset's own list (shared, not a copy); empty without the asset.
   static const std::vector<platform::Ref<platform::SceneObject>>& Load();
+  // The first weapon of the hub's loaded list (Vessar::InitDB) with that prefabID, or null.
+  static platform::SceneObject* GetDBFpsWeapon(int prefabID);
 };
 
 }  // namespace vessar

@@ -1,4 +1,4 @@
-#include "presentation/ObjectPoolManager.h"
+#include "units/ObjectPoolManager.h"
 
 #include <string>
 
@@ -15,8 +15,6 @@ using platform::Routine;
 using platform::SceneObject;
 using platform::Transform;
 using platform::Vec3;
-
-ObjectPoolManager* ObjectPoolManager::instance = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // Pool
@@ -71,7 +69,7 @@ void ObjectPoolManager::OnCreate() {
   // Parked objects come and go all the time, and their order under the pool means nothing.
   transform().SetChildOrderKept(false);
   // A second manager in the scene stays unregistered.
-  if (ManagerInstance::Register(instance, *this, ManagerInstance::SameEngine::KeepFirst)) FillWrittenPools();
+  if (ManagerInstance::Register(*this, ManagerInstance::SameEngine::KeepFirst)) FillWrittenPools();
 }
 
 void ObjectPoolManager::FillWrittenPools() {
@@ -88,25 +86,25 @@ void ObjectPoolManager::FillWrittenPools() {
   for (int id : fill) MatchObjectCount(poolList[static_cast<std::size_t>(id)], poolList[static_cast<std::size_t>(id)].count);
 }
 
-void ObjectPoolManager::OnDestroy() { ManagerInstance::Unregister(instance, *this); }
+void ObjectPoolManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void ObjectPoolManager::Init() {
-  Engine* engine = Engine::Current();
-  if (!engine || (instance && &instance->engine() == engine)) return;
+  Engine* engine = Engine::Bound();
+  if (!engine || GameContext::Of(*engine).Instance<ObjectPoolManager>()) return;
   // A manager written in the scene whose object is not running yet (the game control, which
   // calls this, may come first in the file) is the level's manager.
   if (ObjectPoolManager* written = engine->First<ObjectPoolManager>(/*includeInactive=*/true)) {
-    if (ManagerInstance::Register(instance, *written, ManagerInstance::SameEngine::KeepFirst))
+    if (ManagerInstance::Register(*written, ManagerInstance::SameEngine::KeepFirst))
       written->FillWrittenPools();
     return;
   }
-  // Registers itself as it comes alive (or is refused while another engine's pool is in use).
+  // Registers itself as it comes alive.
   engine->CreateObject("ObjectPoolManager")->Add<ObjectPoolManager>();
 }
 
 ObjectPoolManager* ObjectPoolManager::GetOrCreate() {
   Init();
-  return instance;
+  return Instance();
 }
 
 Transform* ObjectPoolManager::GetOPMTransform() {
@@ -237,8 +235,8 @@ SceneObject* ObjectPoolManager::_Spawn(SceneObject* obj, const Vec3& pos, const 
 
 void ObjectPoolManager::Unspawn(SceneObject* obj) {
   if (!obj) return;
-  if (instance) {
-    instance->_Unspawn(obj);
+  if (Instance()) {
+    Instance()->_Unspawn(obj);
   } else {
     obj->engine().Destroy(obj);  // no pool can claim it
   }

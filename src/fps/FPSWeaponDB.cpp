@@ -1,5 +1,6 @@
-#include "core/FPSWeaponDB.h"
+#include "fps/FPSWeaponDB.h"
 
+#include "core/Vessar.h"
 #include "fps/FPSWeapon.h"
 #include "platform/Resources.h"
 
@@ -18,6 +19,15 @@ const std::vector<platform::Ref<platform::SceneObject>>& FPSWeaponDB::Load() {
     if (const FPSWeapon* w = weapon ? weapon->Get<FPSWeapon>() : nullptr)
       UnitStat::WarnNegativeMultipliers(w->stats, *weapon, w->TypeName());
   return db->weaponList;
+}
+
+platform::SceneObject* FPSWeaponDB::GetDBFpsWeapon(int prefabID) {
+  for (const platform::Ref<platform::SceneObject>& entry : Vessar::fpsWeaponDBList) {
+    platform::SceneObject* weapon = entry.get();
+    if (!weapon) continue;
+    if (const FPSWeapon* w = weapon->Get<FPSWeapon>(); w && w->prefabID == prefabID) return weapon;
+  }
+  return nullptr;
 }
 
 }  // namespace vessar

@@ -7,10 +7,12 @@
 // A pool is found by its template's address and an object's pool by the object's address, so
 // spawning and returning do not walk the pools; the results are those of walking them in
 // order, because an object belongs to one pool at most.
+#include <source_location>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "core/ManagerInstance.h"
 #include "platform/PointerMap.h"
 #include "platform/Component.h"
 #include "platform/FieldList.h"
@@ -58,7 +60,13 @@ class ObjectPoolManager final : public platform::Component {
   // they are filled when the level starts and spawning their templates never warns.
   std::vector<Pool> poolList;
 
-  static ObjectPoolManager* instance;
+  // The instance of the engine bound to this thread (core/ManagerInstance.h).
+
+  static ObjectPoolManager* Instance(std::source_location where = std::source_location::current()) {
+
+    return ManagerInstance::Get<ObjectPoolManager>(where);
+
+  }
 
   static void DescribeFields(platform::FieldList<ObjectPoolManager>& f);
 

@@ -1,9 +1,0 @@
-#pragma once
-// Registers the game's component types with the field registry, so that content files can name
-// them, and the level bring-up steps: each folder's own registration in turn. The front ends
-// call it once at start-up, after RegisterEngineComponents().
-namespace vessar {
-
-void RegisterGameComponents();
-
-}  // namespace vessar
