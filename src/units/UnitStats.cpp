@@ -21,23 +21,25 @@ float Unit::GetHPStaggerDuration() const { return Scaled(HPStaggerDuration, -Get
 float Unit::GetShieldStaggerDuration() const { return Scaled(shieldStaggerDuration, -GetPerkMulShieldStagger()); }
 
 float Unit::GetDamageMin() const {
-  return ScaledAtLeastZero(GetActiveStat().damageMin, damageBuffMul, dmgABMul, GetPerkMulDamage());
+  return ScaledAtLeastZero(GetActiveStat().damageMin, status.damageBuffMul, support.dmgABMul, GetPerkMulDamage());
 }
 float Unit::GetDamageMax() const {
-  return ScaledAtLeastZero(GetActiveStat().damageMax, damageBuffMul, dmgABMul, GetPerkMulDamage());
+  return ScaledAtLeastZero(GetActiveStat().damageMax, status.damageBuffMul, support.dmgABMul, GetPerkMulDamage());
 }
 // A unit's cooldown terms shorten it: they count negative.
 float Unit::GetCooldown() const {
-  return ScaledCooldown(GetActiveStat().cooldown, -cooldownBuffMul, -cdABMul, -GetPerkMulCooldown());
+  return ScaledCooldown(GetActiveStat().cooldown, -status.cooldownBuffMul, -support.cdABMul, -GetPerkMulCooldown());
 }
 float Unit::GetRange() const {
-  return ScaledAtLeastZero(GetActiveStat().range, rangeBuffMul, rangeABMul, GetPerkMulRange());
+  return ScaledAtLeastZero(GetActiveStat().range, status.rangeBuffMul, support.rangeABMul, GetPerkMulRange());
 }
 float Unit::GetRangeMin() const { return GetActiveStat().minRange; }
 float Unit::GetAOERadius() const { return Scaled(GetActiveStat().aoeRadius, GetPerkMulAOERadius()); }
-float Unit::GetHit() const { return Raised(GetActiveStat().hit, hitBuffMod, GetPerkModHit()); }
-float Unit::GetDodge() const { return Raised(dodgeChance, dodgeBuffMod, GetPerkModDodge()); }
-float Unit::GetCritChance() const { return Raised(GetActiveStat().crit.chance, criticalBuffMod, GetPerkModCritChance()); }
+float Unit::GetHit() const { return Raised(GetActiveStat().hit, status.hitBuffMod, GetPerkModHit()); }
+float Unit::GetDodge() const { return Raised(dodgeChance, status.dodgeBuffMod, GetPerkModDodge()); }
+float Unit::GetCritChance() const {
+  return Raised(GetActiveStat().crit.chance, status.criticalBuffMod, GetPerkModCritChance());
+}
 float Unit::GetCritMultiplier() const { return Raised(GetActiveStat().crit.dmgMultiplier, GetPerkModCritMul()); }
 float Unit::GetShieldBreak() const { return Raised(GetActiveStat().shieldBreak, GetPerkModShieldBreak()); }
 float Unit::GetShieldPierce() const { return Raised(GetActiveStat().shieldPierce, GetPerkModShieldPierce()); }
