@@ -324,9 +324,10 @@ TEST_F(ContentTest, FieldsOfAHeldRecordReadWriteAndCloneAsTheComponentsOwn) {
   EXPECT_EQ(copy->Get<HeldRecordProbe>()->aim.pivot.get(), copy->transform().Find("Pivot"));
 
   // A fault names the field as content writes it.
-  Resources::SetMemoryFile("Content/BadHeld", R"({"components": [{"type": "HeldRecordProbe", "fields": {"tolerance": -1}}]})");
+  Resources::SetMemoryFile("Content/BadHeld",
+                           R"({"components": [{"type": "HeldRecordProbe", "fields": {"tolerance": -1}}]})");
   EXPECT_EQ(Resources::LoadTemplate(engine, "Content/BadHeld"), nullptr);
-  EXPECT_TRUE(log.Contains("Content/BadHeld.json: /components/0/fields/tolerance")) << log.lines().front().text;
+  EXPECT_TRUE(log.Contains("Content/BadHeld.json: /components/0/fields/tolerance"));
 }
 
 TEST_F(ContentTest, SameNameGivesTheSameTemplatePerEngine) {
