@@ -27,7 +27,7 @@ Unit* MakeUnit(platform::Engine& engine, const Vec3& pos) {
   object->transform().SetPosition(pos);
   object->Add<platform::SphereCollider>()->SetRadius(0.5f);
   auto* unit = object->Add<Unit>();
-  unit->stats = {UnitStat{}};
+  unit->levels.stats = {UnitStat{}};
   unit->defaultHP = 1e9f;
   unit->Init();
   return unit;
@@ -38,7 +38,7 @@ void BM_AttackInstanceProcess(benchmark::State& state) {
   platform::Engine engine;
   Unit* src = MakeUnit(engine, {0, 0, 0});
   Unit* tgt = MakeUnit(engine, {5, 0, 0});
-  UnitStat& s = src->stats[0];
+  UnitStat& s = src->levels.stats[0];
   s.hit = 0.9f;
   s.crit = Critical{0.3f, 2.0f};
   s.shieldPierce = 0.2f;
@@ -116,7 +116,7 @@ void BM_PoolSpawnUnspawn(benchmark::State& state) {
   ObjectPoolManager::Init();
   platform::SceneObject* prefab = engine.CreateTemplate("Shell");
   prefab->Add<platform::SphereCollider>();
-  prefab->Add<Unit>()->stats = {UnitStat{}};
+  prefab->Add<Unit>()->levels.stats = {UnitStat{}};
   ObjectPoolManager::New(prefab, 4);
   for (int warm = 0; warm < 100; ++warm) ObjectPoolManager::Unspawn(ObjectPoolManager::Spawn(prefab));
   const std::uint64_t before = bench::AllocationCount();

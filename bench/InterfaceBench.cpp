@@ -103,7 +103,7 @@ void BM_FrameWith500BarsAnd100Texts(benchmark::State& state) {
   creepTemplate->defaultHP = 100.0f;
   creepTemplate->defaultShield = 50.0f;
   creepTemplate->moveSpeed = 0.0f;
-  creepTemplate->stats = {UnitStat{}};
+  creepTemplate->levels.stats = {UnitStat{}};
   for (int i = 0; i < 500; ++i) {
     const Vec3 at(static_cast<float>(i % 25) - 12.0f, 0.0f, 10.0f + static_cast<float>(i / 25));
     auto* creep = scene.engine.Instantiate(*tmpl, at, Identity())->Get<UnitCreep>();

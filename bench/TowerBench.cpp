@@ -66,7 +66,7 @@ struct Field {
     c->defaultHP = creepHP;
     c->moveSpeed = walking ? 3.0f : 0.0f;
     c->HPStaggerDuration = 0.0f;
-    c->stats = {UnitStat{}};  // one block, so that no creep made for the pool warns
+    c->levels.stats = {UnitStat{}};  // one block, so that no creep made for the pool warns
     ObjectPoolManager::New(creepPrefab, creepCount);
     for (int i = 0; i < creepCount; ++i) SpawnCreep();
     token = Vessar::onCreepDestroyedE.Subscribe([this](UnitCreep*) { ++killed; });
@@ -81,14 +81,14 @@ struct Field {
     towerPrefab = engine.CreateTemplate("Tower");
     auto* t = towerPrefab->Add<UnitTower>();
     t->type = TowerType::Turret;
-    t->targetPriority = TargetPriority::Nearest;
+    t->targeting.targetPriority = TargetPriority::Nearest;
     UnitStat stat;
     stat.hit = 1.0f;
     stat.damageMin = stat.damageMax = 10.0f;
     stat.cooldown = 1.0f;
     stat.range = 5.0f;
     stat.shootObject = shotPrefab;
-    t->stats = {stat};
+    t->levels.stats = {stat};
     towerPrefab->Add<platform::SphereCollider>();
     platform::SceneObject* turret = engine.CreateTemplate("Turret", &towerPrefab->transform());
     turret->transform().SetLocalPosition(Vec3(0.0f, 1.2f, 0.0f));
@@ -96,8 +96,8 @@ struct Field {
     platform::SceneObject* muzzle = engine.CreateTemplate("Muzzle", &barrel->transform());
     muzzle->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.6f));
     t->turretObject = &turret->transform();
-    t->barrelObject = &barrel->transform();
-    t->shootPoints = {&muzzle->transform()};
+    t->targeting.barrelObject = &barrel->transform();
+    t->targeting.shootPoints = {&muzzle->transform()};
     engine.Frame(kStep);
   }
   ~Field() { Vessar::onCreepDestroyedE.Unsubscribe(token); }
@@ -132,11 +132,11 @@ void TargetScan(benchmark::State& state) {
   field.PlaceTowers(1);
   UnitTower* tower = field.towers[0];
   tower->transform().SetPosition(Vec3(0.0f, 0.0f, 2.0f));
-  tower->stats[0].range = 7.0f;
-  tower->targetPriority = static_cast<TargetPriority>(state.range(0));
+  tower->levels.stats[0].range = 7.0f;
+  tower->targeting.targetPriority = static_cast<TargetPriority>(state.range(0));
   field.engine.Frame(kStep);
   std::vector<Unit*> inRange;
-  Unit::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->maskTarget, inRange);
+  Unit::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->targeting.maskTarget, inRange);
   Unit* chosen = kList ? tower->ChooseTargetFromList() : tower->ChooseTarget();  // warm the scratch lists
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
@@ -253,7 +253,7 @@ void BM_AreaImpact40(benchmark::State& state) {
   }
   field.PlaceTowers(1);
   UnitTower* tower = field.towers[0];
-  tower->stats[0].aoeRadius = 4.0f;
+  tower->levels.stats[0].aoeRadius = 4.0f;
   field.engine.Frame(kStep);
   for (auto _ : state) {
     SharedAttack attack = MakeSharedAttack(tower, creeps[0]);

@@ -1,9 +1,8 @@
 #include "fps/FPSWeapon.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
+#include "core/StatBonus.h"
 #include "perks/PerkManager.h"
 #include "platform/SceneObject.h"
 
@@ -32,37 +31,37 @@ void FPSWeapon::OnActivate() {
   currentCD = 0.0f;
 }
 
+// A weapon's perks lengthen its cooldown and reload when positive: a shortening perk carries a
+// negative value.
 float FPSWeapon::GetDamageMin() const {
-  return std::max(0.0f, GetActiveStat().damageMin * (1.0f + PerkManager::GetFPSWeaponDamage(prefabID)));
+  return ScaledAtLeastZero(GetActiveStat().damageMin, PerkManager::GetFPSWeaponDamage(prefabID));
 }
 float FPSWeapon::GetDamageMax() const {
-  return std::max(0.0f, GetActiveStat().damageMax * (1.0f + PerkManager::GetFPSWeaponDamage(prefabID)));
+  return ScaledAtLeastZero(GetActiveStat().damageMax, PerkManager::GetFPSWeaponDamage(prefabID));
 }
-// A positive cooldown or reload bonus lengthens the time; a shortening perk carries a negative value.
 float FPSWeapon::GetCooldown() const {
-  return std::max(0.05f, GetActiveStat().cooldown * (1.0f + PerkManager::GetFPSWeaponCD(prefabID)));
+  return ScaledCooldown(GetActiveStat().cooldown, PerkManager::GetFPSWeaponCD(prefabID));
 }
 int FPSWeapon::GetClipSize() const {
-  return static_cast<int>(GetActiveStat().clipSize * (1.0f + PerkManager::GetFPSWeaponClipSize(prefabID)));
+  return static_cast<int>(Scaled(GetActiveStat().clipSize, PerkManager::GetFPSWeaponClipSize(prefabID)));
 }
 float FPSWeapon::GetReloadDuration() const {
-  return std::max(0.05f,
-                  GetActiveStat().reloadDuration * (1.0f + PerkManager::GetFPSWeaponReloadDuration(prefabID)));
+  return ScaledCooldown(GetActiveStat().reloadDuration, PerkManager::GetFPSWeaponReloadDuration(prefabID));
 }
 float FPSWeapon::GetAOERange() const {
-  return GetActiveStat().aoeRadius * (1.0f + PerkManager::GetFPSWeaponAOERadius(prefabID));
+  return Scaled(GetActiveStat().aoeRadius, PerkManager::GetFPSWeaponAOERadius(prefabID));
 }
 float FPSWeapon::GetCritChance() const {
-  return GetActiveStat().crit.chance + PerkManager::GetFPSWeaponCritChance(prefabID);
+  return Raised(GetActiveStat().crit.chance, PerkManager::GetFPSWeaponCritChance(prefabID));
 }
 float FPSWeapon::GetCritMultiplier() const {
-  return GetActiveStat().crit.dmgMultiplier + PerkManager::GetFPSWeaponCritMultiplier(prefabID);
+  return Raised(GetActiveStat().crit.dmgMultiplier, PerkManager::GetFPSWeaponCritMultiplier(prefabID));
 }
 float FPSWeapon::GetShieldBreak() const {
-  return GetActiveStat().shieldBreak + PerkManager::GetFPSWeaponShieldBreak(prefabID);
+  return Raised(GetActiveStat().shieldBreak, PerkManager::GetFPSWeaponShieldBreak(prefabID));
 }
 float FPSWeapon::GetShieldPierce() const {
-  return GetActiveStat().shieldPierce + PerkManager::GetFPSWeaponShieldPierce(prefabID);
+  return Raised(GetActiveStat().shieldPierce, PerkManager::GetFPSWeaponShieldPierce(prefabID));
 }
 
 Stun FPSWeapon::GetStun() const {

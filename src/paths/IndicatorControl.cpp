@@ -156,19 +156,19 @@ void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
     selected->SetActive(true);
   }
   const float r = tower->GetRange();
-  SceneObject* marker = (tower->directionalTargeting ? ic.rangeIndicatorConeObj : ic.rangeIndicatorObj).get();
+  SceneObject* marker = (tower->targeting.directionalTargeting ? ic.rangeIndicatorConeObj : ic.rangeIndicatorObj).get();
   if (!marker) return;
   platform::Transform& t = marker->transform();
   t.SetPositionAndRotation(at.position(), at.rotation());
   t.SetLocalScale(Vec3(2.0f * r, 1.0f, 2.0f * r));
   t.SetParent(&tower->transform());
-  if (tower->directionalTargeting) {
-    t.SetLocalRotation(platform::Euler(0.0f, tower->dirScanAngle, 0.0f));
+  if (tower->targeting.directionalTargeting) {
+    t.SetLocalRotation(platform::Euler(0.0f, tower->targeting.dirScanAngle, 0.0f));
     // The drawn cone opens as wide as the tower looks.
     std::vector<platform::MeshFilter*> meshes;
     marker->FindAllInChildren<platform::MeshFilter>(meshes, true);
     for (platform::MeshFilter* mesh : meshes)
-      if (mesh->primitive == platform::Primitive::Sector) mesh->angle = tower->dirScanFOV;
+      if (mesh->primitive == platform::Primitive::Sector) mesh->angle = tower->targeting.dirScanFOV;
   }
   ic.RestoreLook(*marker);
   marker->SetActive(true);
@@ -185,7 +185,7 @@ void IndicatorControl::TowerScanAngleChanged(UnitTower* tower) {
   // Only the tower shown owns the cone.
   if (!Instance() || !tower || Instance()->currentTower.get() != tower) return;
   if (SceneObject* cone = Instance()->rangeIndicatorConeObj.get())
-    cone->transform().SetLocalRotation(platform::Euler(0.0f, tower->dirScanAngle, 0.0f));
+    cone->transform().SetLocalRotation(platform::Euler(0.0f, tower->targeting.dirScanAngle, 0.0f));
 }
 
 void IndicatorControl::ShowSelectedTower(UnitTower* tower) {

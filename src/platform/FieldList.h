@@ -285,6 +285,10 @@ class FieldList {
   // `meaning` is the one line a designer reads in --list-components and the schema.
   template <class M, class C>
   FieldInfo& Add(std::string name, M C::*member, std::string meaning = {});
+  // A field of a record that the type holds by value (a unit's targeting settings), named,
+  // read and written as if the type held it itself: the record's grouping stays out of content.
+  template <class M, class R, class C>
+  FieldInfo& Add(std::string name, R C::*record, M R::*member, std::string meaning = {});
   // Appends the fields of a base type declared in the base's own list, so that a subclass
   // whose base describes itself with a FieldList<Base> declares only its own fields.
   template <class B>
@@ -313,6 +317,8 @@ class FieldList {
  private:
   template <class Call>
   void AddOperation(std::string name, OperationArgKind arg, Call call);
+  template <class M>
+  FieldInfo& AddInfo(std::string name, std::function<void*(void* object)> member, std::string meaning);
 
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
@@ -442,11 +448,29 @@ template <class M, class C>
 FieldInfo& FieldList<T>::Add(std::string name, M C::*member, std::string meaning) {
   static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
   M T::*field = member;
+  return AddInfo<M>(
+      std::move(name), [field](void* object) -> void* { return &(static_cast<T*>(object)->*field); },
+      std::move(meaning));
+}
+
+template <class T>
+template <class M, class R, class C>
+FieldInfo& FieldList<T>::Add(std::string name, R C::*record, M R::*member, std::string meaning) {
+  static_assert(std::is_base_of_v<C, T>, "the record must belong to the type or a base of it");
+  R T::*held = record;
+  return AddInfo<M>(
+      std::move(name), [held, member](void* object) -> void* { return &((static_cast<T*>(object)->*held).*member); },
+      std::move(meaning));
+}
+
+template <class T>
+template <class M>
+FieldInfo& FieldList<T>::AddInfo(std::string name, std::function<void*(void* object)> member, std::string meaning) {
   FieldInfo info;
   info.name = std::move(name);
   info.kind = KindOf<M>();
   info.type = &ValueTypeOf<M>();
-  info.member = [field](void* object) -> void* { return &(static_cast<T*>(object)->*field); };
+  info.member = std::move(member);
   info.meaning = std::move(meaning);
   for (FieldInfo& existing : fields_) {
     if (existing.name == info.name) {  // a subclass redeclares a base field: the later one wins

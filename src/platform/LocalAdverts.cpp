@@ -1,5 +1,7 @@
 #include "platform/LocalAdverts.h"
 
+#include <functional>
+
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
@@ -72,6 +74,27 @@ SceneObject* MakeRoot(Engine& engine, const std::string& name) {
   return root;
 }
 
+// A load of either kind: recorded, then answered in the next frame, as a network would answer,
+// with the creative built by `build` or with the refusal. The advert that owns `root` and
+// `notifications` outlives the answer: destroying it destroys the host that holds it.
+void LoadAdvert(LocalAdverts::State& state, const char* kind, const std::string& unitId, const AdRequest& request,
+                const std::string& creativeName, const char* rootName, Ref<SceneObject>& root,
+                AdNotifications& notifications, std::function<void(const AdCreative&)> build) {
+  Engine& engine = *state.engine;
+  state.requests.push_back({kind, unitId, request, engine.time().frameCount});
+  if (!root) root = MakeRoot(engine, rootName);
+  AdCreative creative;
+  const std::string refusal = RefusalOf(state, unitId, creativeName, creative);
+  root->Get<AdvertHost>()->Post([&notifications, refusal, creative, build = std::move(build)] {
+    if (!refusal.empty()) {
+      if (notifications.failedToLoad) notifications.failedToLoad(refusal);
+      return;
+    }
+    build(creative);
+    if (notifications.loaded) notifications.loaded();
+  });
+}
+
 SceneObject* MakeLabel(Engine& engine, Transform& parent, const std::string& text, const Color& color, int size) {
   SceneObject* label = engine.CreateObject("Text", &parent);
   auto* rect = label->Add<RectTransform>();
@@ -93,21 +116,12 @@ class LocalBanner final : public BannerAd {
 
   void Load(const AdRequest& request) override {
     if (destroyed_) return;
-    Engine& engine = *state_->engine;
-    state_->requests.push_back({"banner", unitId_, request, engine.time().frameCount});
-    if (!root_) root_ = MakeRoot(engine, "Advert banner");
-    AdCreative creative;
-    const std::string refusal = RefusalOf(*state_, unitId_, state_->settings.bannerCreative, creative);
-    root_->Get<AdvertHost>()->Post([this, refusal, creative] {
-      if (!refusal.empty()) {
-        if (notifications.failedToLoad) notifications.failedToLoad(refusal);
-        return;
-      }
-      Build(creative);
-      loaded_ = true;
-      UpdateStrip();
-      if (notifications.loaded) notifications.loaded();
-    });
+    LoadAdvert(*state_, "banner", unitId_, request, state_->settings.bannerCreative, "Advert banner", root_,
+               notifications, [this](const AdCreative& creative) {
+                 Build(creative);
+                 loaded_ = true;
+                 UpdateStrip();
+               });
   }
   void Show() override {
     shown_ = true;
@@ -169,20 +183,11 @@ class LocalInterstitial final : public InterstitialAd {
 
   void Load(const AdRequest& request) override {
     if (destroyed_) return;
-    Engine& engine = *state_->engine;
-    state_->requests.push_back({"interstitial", unitId_, request, engine.time().frameCount});
-    if (!root_) root_ = MakeRoot(engine, "Advert interstitial");
-    AdCreative creative;
-    const std::string refusal = RefusalOf(*state_, unitId_, state_->settings.interstitialCreative, creative);
-    root_->Get<AdvertHost>()->Post([this, refusal, creative] {
-      if (!refusal.empty()) {
-        if (notifications.failedToLoad) notifications.failedToLoad(refusal);
-        return;
-      }
-      Build(creative);
-      loaded_ = true;
-      if (notifications.loaded) notifications.loaded();
-    });
+    LoadAdvert(*state_, "interstitial", unitId_, request, state_->settings.interstitialCreative,
+               "Advert interstitial", root_, notifications, [this](const AdCreative& creative) {
+                 Build(creative);
+                 loaded_ = true;
+               });
   }
   bool IsLoaded() const override { return loaded_; }
   void Show() override {

@@ -30,10 +30,11 @@ namespace {
 // A sample tower prices itself; a template's own GetCost is its upgrade price, so the build
 // price is read from its first level with the build discount.
 std::vector<int> BuildCost(const UnitTower& tower) {
-  if (tower.IsSampleTower() || tower.stats.empty()) return tower.GetCost(0);
+  if (tower.IsSampleTower() || tower.levels.stats.empty()) return tower.GetCost(0);
   const float m = tower.GetBuildCostMultiplier();
   std::vector<int> price;
-  for (int amount : tower.stats.front().cost) price.push_back(static_cast<int>(std::nearbyint(m * static_cast<float>(amount))));
+  for (int amount : tower.levels.stats.front().cost)
+    price.push_back(static_cast<int>(std::nearbyint(m * static_cast<float>(amount))));
   return price;
 }
 

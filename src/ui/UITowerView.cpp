@@ -165,8 +165,8 @@ void UITowerView::RefreshDisplay() {
   if (lbTowerLevel) lbTowerLevel->SetText(fmt::format("lvl{}", tower->GetLevel()));
   if (lbTowerDesp1) lbTowerDesp1->SetText(WithoutTabs(tower->GetDespStats()));
   if (lbTowerDesp2) lbTowerDesp2->SetText(tower->GetDespGeneral());
-  if (sliderDrection) sliderDrection->SetValue(tower->dirScanAngle);
-  if (directionControlObj) directionControlObj->SetActive(tower->directionalTargeting);
+  if (sliderDrection) sliderDrection->SetValue(tower->targeting.dirScanAngle);
+  if (directionControlObj) directionControlObj->SetActive(tower->targeting.directionalTargeting);
   const int upgrades = tower->ReadyToBeUpgrade();
   SetUpgradeButton(butUpgrade1Canvas.get(), upgrades >= 1);
   SetUpgradeButton(butUpgrade2Canvas.get(), upgrades >= 2);

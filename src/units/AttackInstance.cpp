@@ -57,20 +57,7 @@ void AttackInstance::Process_SrcWeapon() {
   FPSWeapon* source = srcWeapon.get();
   Unit* victim = tgtUnit.get();
   if (!source || !victim) return;
-  AttackerStats stats;
-  stats.damageMin = source->GetDamageMin();
-  stats.damageMax = source->GetDamageMax();
-  stats.critChance = source->GetCritChance();
-  stats.critMultiplier = source->GetCritMultiplier();
-  stats.shieldPierce = source->GetShieldPierce();
-  stats.shieldBreak = source->GetShieldBreak();
-  stats.shootPointCount = source->GetShootPointCount();
-  stats.damageShieldOnly = source->DamageShieldOnly();
-  stats.instantKill = source->GetInstantKill();
-  stats.stun = source->GetStun();
-  stats.slow = source->GetSlow();
-  stats.dot = source->GetDot();
-  Resolve(stats, source->damageType, *victim);
+  Resolve(AttackerStats::Of(*source), source->damageType, *victim);
 }
 
 void AttackInstance::Resolve(const AttackerStats& source, int damageType, Unit& victim) {

@@ -19,6 +19,11 @@ class FPSWeapon;
 // The attacker's effective values that one attack reads, taken in one go: a unit computes them
 // in one call rather than a dozen (Unit::GetAttackerStats).
 struct AttackerStats {
+  // Read from a unit or a first-person weapon, through the getters both have; a weapon has no
+  // hit chance (it never misses) and leaves `hit` at 0.
+  template <class Attacker>
+  static AttackerStats Of(const Attacker& attacker);
+
   float hit = 0.0f;
   float damageMin = 0.0f;
   float damageMax = 0.0f;
@@ -33,6 +38,25 @@ struct AttackerStats {
   Slow slow;
   Dot dot;
 };
+
+template <class Attacker>
+AttackerStats AttackerStats::Of(const Attacker& attacker) {
+  AttackerStats s;
+  if constexpr (requires { attacker.GetHit(); }) s.hit = attacker.GetHit();
+  s.damageMin = attacker.GetDamageMin();
+  s.damageMax = attacker.GetDamageMax();
+  s.critChance = attacker.GetCritChance();
+  s.critMultiplier = attacker.GetCritMultiplier();
+  s.shieldPierce = attacker.GetShieldPierce();
+  s.shieldBreak = attacker.GetShieldBreak();
+  s.shootPointCount = attacker.GetShootPointCount();
+  s.damageShieldOnly = attacker.DamageShieldOnly();
+  s.instantKill = attacker.GetInstantKill();
+  s.stun = attacker.GetStun();
+  s.slow = attacker.GetSlow();
+  s.dot = attacker.GetDot();
+  return s;
+}
 
 class AttackInstance {
  public:

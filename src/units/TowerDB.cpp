@@ -17,7 +17,7 @@ const std::vector<platform::Ref<platform::SceneObject>>& TowerDB::Load() {
   if (!db) return none;
   for (const platform::Ref<platform::SceneObject>& tower : db->towerList)
     if (const Unit* unit = tower ? tower->Get<Unit>() : nullptr)
-      UnitStat::WarnNegativeMultipliers(unit->stats, *tower, unit->TypeName());
+      UnitStat::WarnNegativeMultipliers(unit->levels.stats, *tower, unit->TypeName());
   return db->towerList;
 }
 

@@ -51,21 +51,27 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
   f.Add("immuneToStun", &Unit::immuneToStun, "stuns have no effect");
   f.Add("targetPoint", &Unit::targetPoint, "where attackers aim; none: the unit itself");
   f.Add("hitThreshold", &Unit::hitThreshold, "distance at which a shot counts as arrived");
-  f.Add("stats", &Unit::stats, "stat blocks, one per level; the first is the starting level");
-  f.Add("currentActiveStat", &Unit::currentActiveStat, "index of the stat block in use").AtLeast(0);
-  f.Add("localShootObject", &Unit::localShootObject, "shoot object template used when a stat block names none");
-  f.Add("targetPriority", &Unit::targetPriority, "which unit in range it attacks first");
+  f.Add("stats", &Unit::levels, &UnitLevels::stats, "stat blocks, one per level; the first is the starting level");
+  f.Add("currentActiveStat", &Unit::levels, &UnitLevels::currentActiveStat, "index of the stat block in use")
+      .AtLeast(0);
+  f.Add("localShootObject", &Unit::levels, &UnitLevels::localShootObject,
+        "shoot object template used when a stat block names none");
+  f.Add("targetPriority", &Unit::targeting, &UnitTargeting::targetPriority, "which unit in range it attacks first");
   f.Add("turretObject", &Unit::turretObject, "part that turns to face the target");
-  f.Add("barrelObject", &Unit::barrelObject, "part that tilts to aim");
-  f.Add("shootPoints", &Unit::shootPoints, "where shots leave from, in turn");
-  f.Add("rotateTurretAimInXAxis", &Unit::rotateTurretAimInXAxis, "the turret also tilts up and down");
-  f.Add("delayBetweenShootPoint", &Unit::delayBetweenShootPoint, "seconds between shots of consecutive shoot points").AtLeast(0);
-  f.Add("turretRotateSpeed", &Unit::turretRotateSpeed, "how fast the turret turns");
-  f.Add("aimTolerance", &Unit::aimTolerance, "degrees off target at which it may shoot");
-  f.Add("directionalTargeting", &Unit::directionalTargeting, "attacks only inside a cone (dirScanAngle, dirScanFOV)");
-  f.Add("dirScanAngle", &Unit::dirScanAngle, "heading of the targeting cone, degrees");
-  f.Add("dirScanFOV", &Unit::dirScanFOV, "width of the targeting cone, degrees");
-  f.Add("scanDirT", &Unit::scanDirT, "part that shows the targeting cone");
+  f.Add("barrelObject", &Unit::targeting, &UnitTargeting::barrelObject, "part that tilts to aim");
+  f.Add("shootPoints", &Unit::targeting, &UnitTargeting::shootPoints, "where shots leave from, in turn");
+  f.Add("rotateTurretAimInXAxis", &Unit::targeting, &UnitTargeting::rotateTurretAimInXAxis,
+        "the turret also tilts up and down");
+  f.Add("delayBetweenShootPoint", &Unit::targeting, &UnitTargeting::delayBetweenShootPoint,
+        "seconds between shots of consecutive shoot points")
+      .AtLeast(0);
+  f.Add("turretRotateSpeed", &Unit::targeting, &UnitTargeting::turretRotateSpeed, "how fast the turret turns");
+  f.Add("aimTolerance", &Unit::targeting, &UnitTargeting::aimTolerance, "degrees off target at which it may shoot");
+  f.Add("directionalTargeting", &Unit::targeting, &UnitTargeting::directionalTargeting,
+        "attacks only inside a cone (dirScanAngle, dirScanFOV)");
+  f.Add("dirScanAngle", &Unit::targeting, &UnitTargeting::dirScanAngle, "heading of the targeting cone, degrees");
+  f.Add("dirScanFOV", &Unit::targeting, &UnitTargeting::dirScanFOV, "width of the targeting cone, degrees");
+  f.Add("scanDirT", &Unit::targeting, &UnitTargeting::scanDirT, "part that shows the targeting cone");
   f.Add("destroyedEffObj", &Unit::destroyedEffObj, "effect template spawned when it is destroyed");
   f.Add("autoDestroyEff", &Unit::autoDestroyEff, "the destroy effect is returned after destroyEffDuration");
   f.Add("destroyEffDuration", &Unit::destroyEffDuration, "seconds the destroy effect stays");
@@ -77,13 +83,13 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
 void Unit::OnCreate() {
   thisObj = &object();
   thisT = &transform();
-  ClampStatIndex(stats, currentActiveStat, fmt::format("{} on '{}'", TypeName(), object().name), isTower);
-  if (shootPoints.empty()) shootPoints.emplace_back(thisT);
+  ClampStatIndex(levels.stats, levels.currentActiveStat, fmt::format("{} on '{}'", TypeName(), object().name), isTower);
+  if (targeting.shootPoints.empty()) targeting.shootPoints.emplace_back(thisT);
   ResetBuff();
-  if (!localShootObject) {
-    for (const UnitStat& stat : stats) {
+  if (!levels.localShootObject) {
+    for (const UnitStat& stat : levels.stats) {
       if (stat.shootObject) {
-        localShootObject = stat.shootObject;
+        levels.localShootObject = stat.shootObject;
         break;
       }
     }
@@ -199,7 +205,7 @@ void Unit::Destroyed(float delay) {
     ObjectPoolManager::Spawn(effect, GetTargetT()->position(), transform().rotation(),
                              autoDestroyEff ? destroyEffDuration : -1.0f);
   }
-  if (supportRoutineRunning) UnbuffAll();
+  if (support.supportRoutineRunning) UnbuffAll();
   StartRoutine(UnspawnRoutine(delay));
 }
 

@@ -6,9 +6,12 @@
 //
 // Every effective combat value is computed on demand from the active level's stat block, the
 // buffs currently applied and, for towers only, the perk manager's modifiers at that moment.
-// The code is split by concern: life, damage and animation in Unit.cpp, the effective stats in
-// UnitStats.cpp, status effects and buffs in UnitStatus.cpp, targeting and the attack loop in
-// UnitTargeting.cpp, support and ability bonuses in UnitSupport.cpp.
+// The state is split by concern into records held by value, each with its own header, and the
+// code alike: life, damage and animation in Unit.cpp; the levels (UnitLevels.h) and the
+// effective stats in UnitStats.cpp; status effects and buffs (UnitStatus.h) in UnitStatus.cpp;
+// targeting and the attack loop (UnitTargeting.h, the aim's cache in UnitAim.h) in
+// UnitTargeting.cpp; support and ability bonuses (UnitSupport.h) in UnitSupport.cpp. The fields
+// that the hottest loops read stay Unit's own, first, whatever their concern.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -28,14 +31,17 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "units/UnitAim.h"
+#include "units/UnitLevels.h"
+#include "units/UnitStatus.h"
+#include "units/UnitSupport.h"
+#include "units/UnitTargeting.h"
 
 namespace vessar {
 
 class AttackInstance;
 struct AttackerStats;
 class UnitAnimation;
-
-enum class TargetPriority { Nearest = 0, Weakest = 1, Toughest = 2, First = 3, Random = 4 };
 
 class Unit : public platform::Component {
   VESSAR_COMPONENT(Unit)
@@ -48,7 +54,8 @@ class Unit : public platform::Component {
   // First, so that the range query, which reads them for every unit it finds, touches one line,
   // and a creep's physics step (regeneration, stagger, the turret check) one more: thousands
   // of units step in every frame. As laid out today, the first line ends after isTower and the
-  // second after regenHPBuff.
+  // second after regenHPBuff. The records after them keep the places their fields had when
+  // they were Unit's own, and Unit its size: a creep's walking fields fill the line after it.
   bool destroyed = false;
   bool stunned = false;
   platform::SceneObject* thisObj = nullptr;  // cached at creation
@@ -90,43 +97,10 @@ class Unit : public platform::Component {
   platform::Ref<platform::Transform> targetPoint;  // none: the unit's own transform
   float hitThreshold = 0.25f;
 
-  // Stats: one block per level; every getter reads stats[currentActiveStat].
-  std::vector<UnitStat> stats;
-  int currentActiveStat = 0;
-  platform::Ref<platform::SceneObject> localShootObject;
-
-  // Targeting and turret.
-  TargetPriority targetPriority = TargetPriority::Random;
-  platform::Ref<platform::Transform> barrelObject;
-  std::vector<platform::Ref<platform::Transform>> shootPoints;
-  bool rotateTurretAimInXAxis = true;
-  float delayBetweenShootPoint = 0.0f;
-  float turretRotateSpeed = 25.0f;
-  float aimTolerance = 5.0f;
-  bool directionalTargeting = false;
-  float dirScanAngle = 0.0f;
-  float dirScanFOV = 60.0f;
-  std::uint32_t maskTarget = 0;
-  platform::Ref<platform::Transform> scanDirT;
-  bool targetInLOS = false;
-  platform::Quat dirScanRot = platform::Identity();
-  bool turretOnCooldown = false;
-
-  // Status and buffs (`destroyed`, `stunned`, `slowMultiplier` and `regenHPBuff` are at the top).
-  float stunDuration = 0.0f;
-  std::vector<Slow> slowEffectList;
-  std::vector<platform::Ref<Unit>> buffedUnit;
-  bool supportRoutineRunning = false;
-  std::vector<vessar::Buff> activeBuffList;
-  float damageBuffMul = 0.0f;
-  float cooldownBuffMul = 0.0f;
-  float rangeBuffMul = 0.0f;
-  float criticalBuffMod = 0.0f;
-  float hitBuffMod = 0.0f;
-  float dodgeBuffMod = 0.0f;
-  float dmgABMul = 0.0f;
-  float rangeABMul = 0.0f;
-  float cdABMul = 0.0f;
+  UnitLevels levels;
+  UnitTargeting targeting;
+  UnitStatus status;
+  UnitSupport support;
 
   // Destruction and presentation.
   platform::Ref<platform::SceneObject> destroyedEffObj;
@@ -156,12 +130,12 @@ class Unit : public platform::Component {
   bool IsCreep() const { return isCreep; }
   bool IsTower() const { return isTower; }
   bool IsDestroyed() const { return destroyed; }
-  std::uint32_t GetTargetMask() const { return maskTarget; }
-  const UnitStat& GetBaseStats() const { return StatAt(stats, 0); }
-  const UnitStat& GetActiveStat() const { return StatAt(stats, currentActiveStat); }
+  std::uint32_t GetTargetMask() const { return targeting.maskTarget; }
+  const UnitStat& GetBaseStats() const { return StatAt(levels.stats, 0); }
+  const UnitStat& GetActiveStat() const { return StatAt(levels.stats, levels.currentActiveStat); }
   platform::Transform* GetTargetT() const;
   platform::Vec3 GetTextOverlayPos() const;
-  int GetShootPointCount() const { return static_cast<int>(shootPoints.size()); }
+  int GetShootPointCount() const { return static_cast<int>(targeting.shootPoints.size()); }
   const std::string& GetDespGeneral() const { return desp; }
   const std::vector<int>& GetResourceGain() const { return GetActiveStat().rscGain; }
   platform::SceneObject* GetEffectObject() const { return GetActiveStat().effectObject.get(); }
@@ -170,7 +144,7 @@ class Unit : public platform::Component {
   // The active level's shoot object, else the unit's default one.
   platform::SceneObject* GetShootObject() const {
     if (platform::SceneObject* so = GetActiveStat().shootObject.get()) return so;
-    return localShootObject.get();
+    return levels.localShootObject.get();
   }
 
   // --- Effective stats (UnitStats.cpp) ---
@@ -303,7 +277,6 @@ class Unit : public platform::Component {
   void ABBuffDamage(float value, float duration);
   void ABBuffRange(float value, float duration);
   void ABBuffCooldown(float value, float duration);
-  int grantedBuffLevel = -1;  // level whose buff the units in buffedUnit hold
 
  private:
   platform::Routine SupportPulseRoutine();
@@ -311,27 +284,7 @@ class Unit : public platform::Component {
   bool warnedNoShootObject_ = false;
   double nextScanAt_ = -1.0;  // game time of the scan routine's next wake; idle turrets sleep until it
   bool warnedDotInterval_ = false;
-  // The aiming reads the shoot object's range and angle every step: kept per template.
-  const platform::SceneObject* aimShootObject_ = nullptr;
-  float aimMaxRange_ = 1.0f;
-  float aimMaxAngle_ = 0.0f;
-  float aimToleranceSeen_ = -1.0f;  // aimTolerance as of aimCosHalf_
-  float aimCosHalf_ = 1.0f;         // cos(aimTolerance / 2): the in-line-of-fire test without acos
-  // The turret's parent as the aim last read it: a base that stands still (its version and the
-  // turret's offset unchanged) hands back its turn and the turret's place without a refresh.
-  const platform::Transform* aimBase_ = nullptr;
-  std::uint32_t aimBaseVersion_ = 0;
-  platform::Vec3 aimTurretOffset_{0.0f};
-  platform::Quat aimBaseRot_ = platform::Identity();
-  platform::Vec3 aimTurretPos_{0.0f};
-  bool aimBaseUpright_ = true;  // the base turns about the vertical alone, by aimBaseYaw_ degrees
-  float aimBaseYaw_ = 0.0f;
-  // The turret's yaw and the barrel's pitch as the aim last wrote them, in degrees, beside the
-  // rotations written: while the parts still hold those, their turns are worked on the angles.
-  platform::Quat aimTurretRot_{0.0f, 0.0f, 0.0f, 0.0f};
-  float aimTurretYaw_ = 0.0f;
-  platform::Quat aimBarrelRot_{0.0f, 0.0f, 0.0f, 0.0f};
-  float aimBarrelPitch_ = 0.0f;
+  UnitAim aim_;
   bool AimOnAngles(platform::Transform& turret, platform::Transform& barrel, const platform::Vec3& aim, float r);
   void RefreshAimShootObject();
   bool OnLine(const platform::Quat& now, const platform::Quat& wanted);
@@ -346,5 +299,3 @@ class Unit : public platform::Component {
 };
 
 }  // namespace vessar
-
-VESSAR_ENUM_NAMES(vessar::TargetPriority, "Nearest", "Weakest", "Toughest", "First", "Random")

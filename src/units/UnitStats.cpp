@@ -1,7 +1,6 @@
 // The effective stats of a unit: the active level's stat block, the buffs currently applied
 // and, for towers only, the perk manager's modifiers at the moment of asking.
-#include <algorithm>
-
+#include "core/StatBonus.h"
 #include "perks/PerkManager.h"
 #include "units/AttackInstance.h"
 #include "units/Unit.h"
@@ -13,33 +12,37 @@ namespace {
 float PerkTerm(const Unit& unit, float (*query)(int)) { return unit.isTower ? query(unit.prefabID) : 0.0f; }
 }  // namespace
 
-float Unit::GetFullHP() const { return defaultHP * (1.0f + GetPerkMulHP()); }
-float Unit::GetFullShield() const { return defaultShield * (1.0f + GetPerkMulShield()); }
-float Unit::GetHPRegenRate() const { return HPRegenRate * (1.0f + GetPerkMulHPRegen()); }
-float Unit::GetShieldRegenRate() const { return shieldRegenRate * (1.0f + GetPerkMulShieldRegen()); }
-float Unit::GetHPStaggerDuration() const { return HPStaggerDuration * (1.0f - GetPerkMulHPStagger()); }
-float Unit::GetShieldStaggerDuration() const { return shieldStaggerDuration * (1.0f - GetPerkMulShieldStagger()); }
+float Unit::GetFullHP() const { return Scaled(defaultHP, GetPerkMulHP()); }
+float Unit::GetFullShield() const { return Scaled(defaultShield, GetPerkMulShield()); }
+float Unit::GetHPRegenRate() const { return Scaled(HPRegenRate, GetPerkMulHPRegen()); }
+float Unit::GetShieldRegenRate() const { return Scaled(shieldRegenRate, GetPerkMulShieldRegen()); }
+// A stagger perk shortens the wait.
+float Unit::GetHPStaggerDuration() const { return Scaled(HPStaggerDuration, -GetPerkMulHPStagger()); }
+float Unit::GetShieldStaggerDuration() const { return Scaled(shieldStaggerDuration, -GetPerkMulShieldStagger()); }
 
 float Unit::GetDamageMin() const {
-  return std::max(0.0f, GetActiveStat().damageMin * (1.0f + damageBuffMul + dmgABMul + GetPerkMulDamage()));
+  return ScaledAtLeastZero(GetActiveStat().damageMin, status.damageBuffMul, support.dmgABMul, GetPerkMulDamage());
 }
 float Unit::GetDamageMax() const {
-  return std::max(0.0f, GetActiveStat().damageMax * (1.0f + damageBuffMul + dmgABMul + GetPerkMulDamage()));
+  return ScaledAtLeastZero(GetActiveStat().damageMax, status.damageBuffMul, support.dmgABMul, GetPerkMulDamage());
 }
+// A unit's cooldown terms shorten it: they count negative.
 float Unit::GetCooldown() const {
-  return std::max(0.05f, GetActiveStat().cooldown * (1.0f - cooldownBuffMul - cdABMul - GetPerkMulCooldown()));
+  return ScaledCooldown(GetActiveStat().cooldown, -status.cooldownBuffMul, -support.cdABMul, -GetPerkMulCooldown());
 }
 float Unit::GetRange() const {
-  return std::max(0.0f, GetActiveStat().range * (1.0f + rangeBuffMul + rangeABMul + GetPerkMulRange()));
+  return ScaledAtLeastZero(GetActiveStat().range, status.rangeBuffMul, support.rangeABMul, GetPerkMulRange());
 }
 float Unit::GetRangeMin() const { return GetActiveStat().minRange; }
-float Unit::GetAOERadius() const { return GetActiveStat().aoeRadius * (1.0f + GetPerkMulAOERadius()); }
-float Unit::GetHit() const { return GetActiveStat().hit + hitBuffMod + GetPerkModHit(); }
-float Unit::GetDodge() const { return dodgeChance + dodgeBuffMod + GetPerkModDodge(); }
-float Unit::GetCritChance() const { return GetActiveStat().crit.chance + criticalBuffMod + GetPerkModCritChance(); }
-float Unit::GetCritMultiplier() const { return GetActiveStat().crit.dmgMultiplier + GetPerkModCritMul(); }
-float Unit::GetShieldBreak() const { return GetActiveStat().shieldBreak + GetPerkModShieldBreak(); }
-float Unit::GetShieldPierce() const { return GetActiveStat().shieldPierce + GetPerkModShieldPierce(); }
+float Unit::GetAOERadius() const { return Scaled(GetActiveStat().aoeRadius, GetPerkMulAOERadius()); }
+float Unit::GetHit() const { return Raised(GetActiveStat().hit, status.hitBuffMod, GetPerkModHit()); }
+float Unit::GetDodge() const { return Raised(dodgeChance, status.dodgeBuffMod, GetPerkModDodge()); }
+float Unit::GetCritChance() const {
+  return Raised(GetActiveStat().crit.chance, status.criticalBuffMod, GetPerkModCritChance());
+}
+float Unit::GetCritMultiplier() const { return Raised(GetActiveStat().crit.dmgMultiplier, GetPerkModCritMul()); }
+float Unit::GetShieldBreak() const { return Raised(GetActiveStat().shieldBreak, GetPerkModShieldBreak()); }
+float Unit::GetShieldPierce() const { return Raised(GetActiveStat().shieldPierce, GetPerkModShieldPierce()); }
 
 Stun Unit::GetStun() const {
   const Stun& own = GetActiveStat().stun;
@@ -58,23 +61,7 @@ InstantKill Unit::GetInstantKill() const {
   return isTower ? PerkManager::ModifyInstantKillWithPerkBonus(own.Clone(), prefabID, 0) : own;
 }
 
-AttackerStats Unit::GetAttackerStats() const {
-  AttackerStats s;
-  s.hit = GetHit();
-  s.damageMin = GetDamageMin();
-  s.damageMax = GetDamageMax();
-  s.critChance = GetCritChance();
-  s.critMultiplier = GetCritMultiplier();
-  s.shieldPierce = GetShieldPierce();
-  s.shieldBreak = GetShieldBreak();
-  s.shootPointCount = GetShootPointCount();
-  s.damageShieldOnly = DamageShieldOnly();
-  s.instantKill = GetInstantKill();
-  s.stun = GetStun();
-  s.slow = GetSlow();
-  s.dot = GetDot();
-  return s;
-}
+AttackerStats Unit::GetAttackerStats() const { return AttackerStats::Of(*this); }
 
 float Unit::GetPerkMulHP() const { return PerkTerm(*this, &PerkManager::GetTowerHP); }
 float Unit::GetPerkMulHPRegen() const { return PerkTerm(*this, &PerkManager::GetTowerHPRegen); }

@@ -18,15 +18,15 @@ using platform::Seconds;
 // Status effects
 
 void Unit::ApplyStun(float duration) {
-  stunDuration = duration;
+  status.stunDuration = duration;
   // One stun routine at most: a new stun only replaces the remaining time.
   if (!stunned) StartRoutine(StunRoutine());
 }
 
 Routine Unit::StunRoutine() {
   stunned = true;
-  while (stunDuration > 0.0f) {
-    stunDuration -= engine().time().frameDelta;
+  while (status.stunDuration > 0.0f) {
+    status.stunDuration -= engine().time().frameDelta;
     co_await platform::NextFrame();
   }
   stunned = false;
@@ -35,26 +35,26 @@ Routine Unit::StunRoutine() {
 void Unit::ApplySlow(Slow slow) { StartRoutine(SlowRoutine(slow)); }
 
 Routine Unit::SlowRoutine(Slow slow) {
-  slowEffectList.push_back(slow);
+  status.slowEffectList.push_back(slow);
   ResetSlowMultiplier();
   co_await Seconds(slow.duration);
-  auto it = std::find(slowEffectList.begin(), slowEffectList.end(), slow);
-  if (it != slowEffectList.end()) slowEffectList.erase(it);
+  auto it = std::find(status.slowEffectList.begin(), status.slowEffectList.end(), slow);
+  if (it != status.slowEffectList.end()) status.slowEffectList.erase(it);
   ResetSlowMultiplier();
 }
 
 void Unit::ResetSlowMultiplier() {
-  if (slowEffectList.empty()) {
+  if (status.slowEffectList.empty()) {
     slowMultiplier = 1.0f;
     return;
   }
   // Against the current value: while any slow lasts the multiplier never rises.
-  for (const Slow& slow : slowEffectList) slowMultiplier = std::min(slowMultiplier, slow.slowMultiplier);
+  for (const Slow& slow : status.slowEffectList) slowMultiplier = std::min(slowMultiplier, slow.slowMultiplier);
   slowMultiplier = std::max(0.0f, slowMultiplier);
 }
 
 void Unit::ResetSlow() {
-  slowEffectList.clear();
+  status.slowEffectList.clear();
   ResetSlowMultiplier();
 }
 
@@ -88,17 +88,17 @@ Routine Unit::DotRoutine(Dot dot) {
 // Buffs
 
 void Unit::ResetBuff() {
-  activeBuffList.clear();
+  status.activeBuffList.clear();
   ClearBuffStats();
 }
 
 void Unit::ClearBuffStats() {
-  damageBuffMul = 0.0f;
-  cooldownBuffMul = 0.0f;
-  rangeBuffMul = 0.0f;
-  criticalBuffMod = 0.0f;
-  hitBuffMod = 0.0f;
-  dodgeBuffMod = 0.0f;
+  status.damageBuffMul = 0.0f;
+  status.cooldownBuffMul = 0.0f;
+  status.rangeBuffMul = 0.0f;
+  status.criticalBuffMod = 0.0f;
+  status.hitBuffMod = 0.0f;
+  status.dodgeBuffMod = 0.0f;
   regenHPBuff = 0.0f;
 }
 
@@ -109,15 +109,15 @@ auto FindGrant(std::vector<vessar::Buff>& list, const vessar::Buff& buff) {
 }  // namespace
 
 void Unit::Buff(const vessar::Buff& buff) {
-  if (FindGrant(activeBuffList, buff) != activeBuffList.end()) return;
-  activeBuffList.push_back(buff);
+  if (FindGrant(status.activeBuffList, buff) != status.activeBuffList.end()) return;
+  status.activeBuffList.push_back(buff);
   UpdateBuffStat();
 }
 
 void Unit::UnBuff(const vessar::Buff& buff) {
-  auto it = FindGrant(activeBuffList, buff);
-  if (it == activeBuffList.end()) return;
-  activeBuffList.erase(it);
+  auto it = FindGrant(status.activeBuffList, buff);
+  if (it == status.activeBuffList.end()) return;
+  status.activeBuffList.erase(it);
   UpdateBuffStat();
 }
 
@@ -126,14 +126,14 @@ void Unit::UnbuffAll() { WithdrawBuffs(); }
 void Unit::UpdateBuffStat() {
   ClearBuffStats();
   // Buffs of several support units do not add up: each term takes the largest offer.
-  for (const vessar::Buff& buff : activeBuffList) {
-    damageBuffMul = std::max(damageBuffMul, buff.damageBuff);
-    cooldownBuffMul = std::max(cooldownBuffMul, buff.cooldownBuff);
+  for (const vessar::Buff& buff : status.activeBuffList) {
+    status.damageBuffMul = std::max(status.damageBuffMul, buff.damageBuff);
+    status.cooldownBuffMul = std::max(status.cooldownBuffMul, buff.cooldownBuff);
     // Support ranges must not feed each other.
-    if (!supportRoutineRunning) rangeBuffMul = std::max(rangeBuffMul, buff.rangeBuff);
-    criticalBuffMod = std::max(criticalBuffMod, buff.criticalBuff);
-    hitBuffMod = std::max(hitBuffMod, buff.hitBuff);
-    dodgeBuffMod = std::max(dodgeBuffMod, buff.dodgeBuff);
+    if (!support.supportRoutineRunning) status.rangeBuffMul = std::max(status.rangeBuffMul, buff.rangeBuff);
+    status.criticalBuffMod = std::max(status.criticalBuffMod, buff.criticalBuff);
+    status.hitBuffMod = std::max(status.hitBuffMod, buff.hitBuff);
+    status.dodgeBuffMod = std::max(status.dodgeBuffMod, buff.dodgeBuff);
     regenHPBuff = std::max(regenHPBuff, buff.regenHP);
   }
 }

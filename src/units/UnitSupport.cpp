@@ -29,36 +29,36 @@ vessar::Buff Unit::GrantedBuff(int level) const {
 }
 
 void Unit::WithdrawBuffs() {
-  const vessar::Buff granted = GrantedBuff(grantedBuffLevel);
-  for (const Ref<Unit>& unit : buffedUnit)
+  const vessar::Buff granted = GrantedBuff(support.grantedBuffLevel);
+  for (const Ref<Unit>& unit : support.buffedUnit)
     if (Unit* u = unit.get()) u->UnBuff(granted);
-  buffedUnit.clear();
+  support.buffedUnit.clear();
 }
 
 Routine Unit::SupportRoutine() {
-  supportRoutineRunning = true;
+  support.supportRoutineRunning = true;
   // A fresh start: units buffed in an earlier life are no longer this unit's to track.
-  buffedUnit.clear();
-  grantedBuffLevel = currentActiveStat;
+  support.buffedUnit.clear();
+  support.grantedBuffLevel = levels.currentActiveStat;
   StartRoutine(SupportPulseRoutine());
   co_await platform::Seconds(0.1f);
   std::vector<Unit*> inRange;
   while (true) {
     if (!destroyed) {
       // A level change grants another record: take the old one back first.
-      if (grantedBuffLevel != currentActiveStat) {
+      if (support.grantedBuffLevel != levels.currentActiveStat) {
         WithdrawBuffs();
-        grantedBuffLevel = currentActiveStat;
+        support.grantedBuffLevel = levels.currentActiveStat;
       }
       inRange.clear();
       std::vector<platform::Collider*>& found = SupportScratch();
-      engine().physics().SphereOverlap(thisT->position(), GetRange(), found, maskTarget);
+      engine().physics().SphereOverlap(thisT->position(), GetRange(), found, targeting.maskTarget);
       for (platform::Collider* c : found) {
         Unit* u = c->attachedObject().Get<Unit>();
         if (u && !u->destroyed && std::find(inRange.begin(), inRange.end(), u) == inRange.end()) inRange.push_back(u);
       }
-      const vessar::Buff granted = GrantedBuff(grantedBuffLevel);
-      std::erase_if(buffedUnit, [&](const Ref<Unit>& ref) {
+      const vessar::Buff granted = GrantedBuff(support.grantedBuffLevel);
+      std::erase_if(support.buffedUnit, [&](const Ref<Unit>& ref) {
         Unit* u = ref.get();
         if (!u || u->destroyed) return true;  // gone: nothing to take back
         if (std::find(inRange.begin(), inRange.end(), u) != inRange.end()) return false;
@@ -66,10 +66,11 @@ Routine Unit::SupportRoutine() {
         return true;
       });
       for (Unit* u : inRange) {
-        const bool held = std::any_of(buffedUnit.begin(), buffedUnit.end(), [u](const Ref<Unit>& r) { return r.get() == u; });
+        const bool held = std::any_of(support.buffedUnit.begin(), support.buffedUnit.end(),
+                                      [u](const Ref<Unit>& r) { return r.get() == u; });
         if (held) continue;
         u->Buff(granted);
-        buffedUnit.emplace_back(u);
+        support.buffedUnit.emplace_back(u);
       }
     }
     co_await platform::Seconds(0.1f);
@@ -85,9 +86,15 @@ Routine Unit::SupportPulseRoutine() {
   }
 }
 
-void Unit::ABBuffDamage(float value, float duration) { StartRoutine(ABBuffRoutine(&dmgABMul, value, duration)); }
-void Unit::ABBuffRange(float value, float duration) { StartRoutine(ABBuffRoutine(&rangeABMul, value, duration)); }
-void Unit::ABBuffCooldown(float value, float duration) { StartRoutine(ABBuffRoutine(&cdABMul, value, duration)); }
+void Unit::ABBuffDamage(float value, float duration) {
+  StartRoutine(ABBuffRoutine(&support.dmgABMul, value, duration));
+}
+void Unit::ABBuffRange(float value, float duration) {
+  StartRoutine(ABBuffRoutine(&support.rangeABMul, value, duration));
+}
+void Unit::ABBuffCooldown(float value, float duration) {
+  StartRoutine(ABBuffRoutine(&support.cdABMul, value, duration));
+}
 
 Routine Unit::ABBuffRoutine(float* term, float value, float duration) {
   // Bonuses of several abilities add up while they overlap.

@@ -74,16 +74,16 @@ void Unit::OnActivate() {
 }
 
 void Unit::IterateTargetPriority(int i) {
-  int next = static_cast<int>(targetPriority) + i;
+  int next = static_cast<int>(targeting.targetPriority) + i;
   if (next < 0) next = static_cast<int>(TargetPriority::Random);
   if (next > static_cast<int>(TargetPriority::Random)) next = static_cast<int>(TargetPriority::Nearest);
-  targetPriority = static_cast<TargetPriority>(next);
+  targeting.targetPriority = static_cast<TargetPriority>(next);
 }
 
 void Unit::ChangeScanAngle(int angle) {
-  dirScanAngle = static_cast<float>(angle);
-  const Quat yaw = platform::Euler(0.0f, dirScanAngle, 0.0f);
-  dirScanRot = transform().rotation() * yaw;
+  targeting.dirScanAngle = static_cast<float>(angle);
+  const Quat yaw = platform::Euler(0.0f, targeting.dirScanAngle, 0.0f);
+  targeting.dirScanRot = transform().rotation() * yaw;
   if (turretObject && !target) turretObject->SetLocalRotation(yaw);
 }
 
@@ -108,28 +108,30 @@ Routine Unit::ScanForTargetRoutine() {
     co_await platform::Seconds(wait);
     first = false;
     // With reset-after-shot a unit does not scan during its volley and picks afresh as it ends.
-    if (GameControl::ResetTargetAfterShoot() && turretOnCooldown)
-      while (turretOnCooldown) co_await platform::NextFrame();
+    if (GameControl::ResetTargetAfterShoot() && targeting.turretOnCooldown)
+      while (targeting.turretOnCooldown) co_await platform::NextFrame();
   }
 }
 
 void Unit::ScanForTarget() {
   if (destroyed || IsInConstruction() || stunned) return;
-  if (directionalTargeting) {
-    dirScanRot = isTower ? thisT->rotation() * platform::Euler(0.0f, dirScanAngle, 0.0f) : thisT->rotation();
-    if (Transform* marker = scanDirT.get()) marker->SetRotation(dirScanRot);
+  if (targeting.directionalTargeting) {
+    targeting.dirScanRot =
+        isTower ? thisT->rotation() * platform::Euler(0.0f, targeting.dirScanAngle, 0.0f) : thisT->rotation();
+    if (Transform* marker = targeting.scanDirT.get()) marker->SetRotation(targeting.dirScanRot);
   }
   Unit* current = target.get();
   if (!current) {
     target = ChooseTarget();
-    targetInLOS = false;
+    targeting.targetInLOS = false;
     return;
   }
   const Vec3 own = thisT->position();
   const Vec3 theirs = current->transform().position();
   // Acquired within half the field of view, lost only beyond 0.6 of it.
   if (current->destroyed || platform::Distance(own, theirs) > GetRange() ||
-      (directionalTargeting && !InField(dirScanRot, own, theirs, dirScanFOV, 0.6f, false))) {
+      (targeting.directionalTargeting &&
+       !InField(targeting.dirScanRot, own, theirs, targeting.dirScanFOV, 0.6f, false))) {
     target = nullptr;
   }
 }
@@ -138,10 +140,10 @@ Unit* Unit::ChooseTarget() {
   const Vec3 pos = thisT->position();
   const float range = GetRange();
   const float minRange = GetRangeMin();
-  const TargetPriority priority = targetPriority;
-  const bool directional = directionalTargeting;
-  const Quat scanRot = dirScanRot;
-  const float fov = dirScanFOV;
+  const TargetPriority priority = targeting.targetPriority;
+  const bool directional = targeting.directionalTargeting;
+  const Quat scanRot = targeting.dirScanRot;
+  const float fov = targeting.dirScanFOV;
 
   // The same tests as the general range query, on the centres physics already holds.
   auto accept = [&](const platform::Physics::CentreHit& hit, float& distance) -> Unit* {
@@ -157,7 +159,7 @@ Unit* Unit::ChooseTarget() {
   if (priority == TargetPriority::Random) {
     std::vector<Candidate>& found = RandomScratch();
     found.clear();
-    physics.ForEachCentreInSphere(pos, range, maskTarget, [&](const platform::Physics::CentreHit& hit) {
+    physics.ForEachCentreInSphere(pos, range, targeting.maskTarget, [&](const platform::Physics::CentreHit& hit) {
       float distance;
       if (Unit* unit = accept(hit, distance)) found.push_back({hit.serial, unit});
     });
@@ -173,7 +175,7 @@ Unit* Unit::ChooseTarget() {
   Unit* best = nullptr;
   float bestScore = priority == TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
   std::uint32_t bestSerial = std::numeric_limits<std::uint32_t>::max();
-  physics.ForEachCentreInSphere(pos, range, maskTarget, [&](const platform::Physics::CentreHit& hit) {
+  physics.ForEachCentreInSphere(pos, range, targeting.maskTarget, [&](const platform::Physics::CentreHit& hit) {
     float distance;
     Unit* unit = accept(hit, distance);
     if (!unit) return;
@@ -223,21 +225,22 @@ void Unit::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uin
 Unit* Unit::ChooseTargetFromList() {
   const Vec3 pos = thisT->position();
   std::vector<Unit*>& candidates = ListScratch();
-  Unit::GetUnitInRange(pos, GetRange(), GetRangeMin(), maskTarget, candidates);
-  if (directionalTargeting) {
+  Unit::GetUnitInRange(pos, GetRange(), GetRangeMin(), targeting.maskTarget, candidates);
+  if (targeting.directionalTargeting) {
     std::erase_if(candidates, [&](Unit* u) {
-      return !InField(dirScanRot, pos, u->transform().position(), dirScanFOV, 0.5f, true);
+      return !InField(targeting.dirScanRot, pos, u->transform().position(), targeting.dirScanFOV, 0.5f, true);
     });
   }
   if (candidates.empty()) return nullptr;
-  if (targetPriority == TargetPriority::Random) {
+  if (targeting.targetPriority == TargetPriority::Random) {
     const int k = engine().random().RangeInt(0, static_cast<int>(candidates.size()));
     return candidates[static_cast<std::size_t>(k)];
   }
   Unit* best = nullptr;
-  float bestScore = targetPriority == TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
+  float bestScore =
+      targeting.targetPriority == TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
   for (Unit* u : candidates) {
-    const float score = Score(targetPriority, *u, platform::Distance(pos, u->transform().position()));
+    const float score = Score(targeting.targetPriority, *u, platform::Distance(pos, u->transform().position()));
     if (score < bestScore) {
       best = u;
       bestScore = score;
@@ -263,10 +266,10 @@ float Unit::GetSOMaxAngle() const {
 
 void Unit::RefreshAimShootObject() {
   const platform::SceneObject* so = GetShootObject();  // inline: the aim asks for it every step
-  if (so == aimShootObject_) return;
-  aimShootObject_ = so;
-  aimMaxRange_ = GetSOMaxRange();
-  aimMaxAngle_ = GetSOMaxAngle();
+  if (so == aim_.shootObject) return;
+  aim_.shootObject = so;
+  aim_.maxRange = GetSOMaxRange();
+  aim_.maxAngle = GetSOMaxAngle();
 }
 
 namespace {
@@ -354,50 +357,50 @@ void TurnAngle(Transform& t, int axis, float wanted, float r, Quat& written, flo
 // their angles, so each turn takes one sine-cosine pair and no arc cosine, and the line-of-fire
 // test compares angles. False, with nothing done, when the parts are turned any other way.
 bool Unit::AimOnAngles(Transform& turret, Transform& barrel, const Vec3& aim, float r) {
-  if (!aimBaseUpright_ || barrel.parent() != &turret) return false;
-  if (turret.localRotation() != aimTurretRot_ && !AngleAbout(turret.localRotation(), 1, aimTurretYaw_)) return false;
-  if (barrel.localRotation() != aimBarrelRot_ && !AngleAbout(barrel.localRotation(), 0, aimBarrelPitch_)) return false;
-  aimTurretRot_ = turret.localRotation();
-  aimBarrelRot_ = barrel.localRotation();
+  if (!aim_.baseUpright || barrel.parent() != &turret) return false;
+  if (turret.localRotation() != aim_.turretRot && !AngleAbout(turret.localRotation(), 1, aim_.turretYaw)) return false;
+  if (barrel.localRotation() != aim_.barrelRot && !AngleAbout(barrel.localRotation(), 0, aim_.barrelPitch))
+    return false;
+  aim_.turretRot = turret.localRotation();
+  aim_.barrelRot = barrel.localRotation();
 
-  const Vec3& turretPos = aimTurretPos_;
+  const Vec3& turretPos = aim_.turretPos;
   // FacingRotation of the level direction is the yaw atan2(x, z); the base's yaw comes off it.
   const float wantedYaw =
-      Wrap180(platform::Atan2(aim.x - turretPos.x, aim.z - turretPos.z) * platform::kRad2Deg - aimBaseYaw_);
-  TurnAngle(turret, 1, wantedYaw, r, aimTurretRot_, aimTurretYaw_);
+      Wrap180(platform::Atan2(aim.x - turretPos.x, aim.z - turretPos.z) * platform::kRad2Deg - aim_.baseYaw);
+  TurnAngle(turret, 1, wantedYaw, r, aim_.turretRot, aim_.turretYaw);
 
   Vec3 barrelPos = turretPos;
   const Vec3& offset = barrel.localPosition();
   if (offset != Vec3(0.0f)) {
-    const Vec3 inTurret = aimTurretRot_ * (turret.localScale() * offset);
-    barrelPos += aimBase_ ? aimBase_->ToWorldVector(inTurret) : inTurret;
+    const Vec3 inTurret = aim_.turretRot * (turret.localScale() * offset);
+    barrelPos += aim_.base ? aim_.base->ToWorldVector(inTurret) : inTurret;
   }
-  const float share =
-      aimMaxRange_ > 0.0f ? std::min(1.0f, platform::Distance(turretPos, aim) / aimMaxRange_) : 1.0f;
-  const float wantedPitch = PitchTowards(aim - barrelPos) - share * aimMaxAngle_;
-  TurnAngle(barrel, 0, wantedPitch, r, aimBarrelRot_, aimBarrelPitch_);
+  const float share = aim_.maxRange > 0.0f ? std::min(1.0f, platform::Distance(turretPos, aim) / aim_.maxRange) : 1.0f;
+  const float wantedPitch = PitchTowards(aim - barrelPos) - share * aim_.maxAngle;
+  TurnAngle(barrel, 0, wantedPitch, r, aim_.barrelRot, aim_.barrelPitch);
 
   // Angle(now, wanted) < aimTolerance, with rotations less than about 0.16 degrees apart read as
   // equal, as OnLine measures it.
-  const float off = std::abs(Wrap180(wantedPitch - aimBarrelPitch_));
-  targetInLOS = aimTolerance > 0.0f && (off < aimTolerance || off < 0.162f);
+  const float off = std::abs(Wrap180(wantedPitch - aim_.barrelPitch));
+  targeting.targetInLOS = targeting.aimTolerance > 0.0f && (off < targeting.aimTolerance || off < 0.162f);
   return true;
 }
 
 bool Unit::OnLine(const Quat& now, const Quat& wanted) {
-  if (aimTolerance != aimToleranceSeen_) {
-    aimToleranceSeen_ = aimTolerance;
-    aimCosHalf_ = std::cos(aimTolerance * 0.5f * platform::kDeg2Rad);
+  if (targeting.aimTolerance != aim_.toleranceSeen) {
+    aim_.toleranceSeen = targeting.aimTolerance;
+    aim_.cosHalf = std::cos(targeting.aimTolerance * 0.5f * platform::kDeg2Rad);
   }
   // Angle(now, wanted) < aimTolerance, as Angle measures it (nearly equal rotations are 0 apart).
   const float d = std::min(std::abs(glm::dot(now, wanted)), 1.0f);
-  return d > 1.0f - 1e-6f ? aimTolerance > 0.0f : d > aimCosHalf_;
+  return d > 1.0f - 1e-6f ? targeting.aimTolerance > 0.0f : d > aim_.cosHalf;
 }
 
 void Unit::AimTurret(float dt) {
   Unit* tgt = target.get();
   Transform* turret = turretObject.get();
-  float r = turretRotateSpeed * dt;
+  float r = targeting.turretRotateSpeed * dt;
   if (!tgt || stunned) {
     // An attacking creep with nothing to shoot turns its turret back to rest.
     if (isCreep && !tgt && !stunned && turret)
@@ -406,7 +409,7 @@ void Unit::AimTurret(float dt) {
   }
   if (IsInConstruction()) return;
   if (!turret) {
-    targetInLOS = true;
+    targeting.targetInLOS = true;
     return;
   }
   RefreshAimShootObject();
@@ -416,32 +419,33 @@ void Unit::AimTurret(float dt) {
   // refreshing after every turn.
   const Transform* base = turret->parent();
   if (base) {
-    if (base != aimBase_ || base->version() != aimBaseVersion_ || turret->localPosition() != aimTurretOffset_) {
-      aimBase_ = base;
-      aimBaseVersion_ = base->version();
-      aimTurretOffset_ = turret->localPosition();
-      aimBaseRot_ = base->rotation();
-      aimTurretPos_ = base->ToWorldPoint(aimTurretOffset_);
-      aimBaseUpright_ = AngleAbout(aimBaseRot_, 1, aimBaseYaw_);
+    if (base != aim_.base || base->version() != aim_.baseVersion || turret->localPosition() != aim_.turretOffset) {
+      aim_.base = base;
+      aim_.baseVersion = base->version();
+      aim_.turretOffset = turret->localPosition();
+      aim_.baseRot = base->rotation();
+      aim_.turretPos = base->ToWorldPoint(aim_.turretOffset);
+      aim_.baseUpright = AngleAbout(aim_.baseRot, 1, aim_.baseYaw);
     }
   } else {
-    aimBase_ = nullptr;
-    aimBaseRot_ = platform::Identity();
-    aimTurretPos_ = turret->localPosition();
-    aimBaseUpright_ = true;
-    aimBaseYaw_ = 0.0f;
+    aim_.base = nullptr;
+    aim_.baseRot = platform::Identity();
+    aim_.turretPos = turret->localPosition();
+    aim_.baseUpright = true;
+    aim_.baseYaw = 0.0f;
   }
-  const Quat& baseRot = aimBaseRot_;
+  const Quat& baseRot = aim_.baseRot;
   const Quat toBase = glm::conjugate(baseRot);
-  const Vec3& turretPos = aimTurretPos_;
+  const Vec3& turretPos = aim_.turretPos;
   r = std::clamp(r, 0.0f, 1.0f);
-  Transform* barrel = barrelObject.get();
+  Transform* barrel = targeting.barrelObject.get();
   // The muzzle is raised so that lobbed shots reach distant targets; none for beams.
   auto elevation = [&](const Vec3& point) {
-    const float share = aimMaxRange_ > 0.0f ? std::min(1.0f, platform::Distance(turretPos, point) / aimMaxRange_) : 1.0f;
-    return share * aimMaxAngle_;
+    const float share =
+        aim_.maxRange > 0.0f ? std::min(1.0f, platform::Distance(turretPos, point) / aim_.maxRange) : 1.0f;
+    return share * aim_.maxAngle;
   };
-  if (barrel && rotateTurretAimInXAxis) {
+  if (barrel && targeting.rotateTurretAimInXAxis) {
     if (AimOnAngles(*turret, *barrel, aim, r)) return;
     const Quat yaw = platform::FacingRotation(Vec3(aim.x, turretPos.y, aim.z) - turretPos);
     const Quat turretLocal = TurnLocalTowards(*turret, toBase * yaw, r);
@@ -458,34 +462,34 @@ void Unit::AimTurret(float dt) {
       // Seen from the turret the wanted barrel turn is the tilt alone, and the arc towards it is
       // the same arc.
       const Quat now = TurnLocalTowards(*barrel, tilt, r);
-      targetInLOS = OnLine(now, tilt);
+      targeting.targetInLOS = OnLine(now, tilt);
       return;
     }
     const float pitch = PitchTowards(aim - barrel->position());
     const Quat tilt = platform::AngleAxis(pitch - elevation(aim), platform::Right());
     const Quat wanted = baseRot * turretLocal * tilt;
     const Quat now = TurnTowards(*barrel, wanted, r);
-    targetInLOS = OnLine(now, wanted);
+    targeting.targetInLOS = OnLine(now, wanted);
     return;
   }
-  const Vec3 point = rotateTurretAimInXAxis ? aim : Vec3(aim.x, turretPos.y, aim.z);
+  const Vec3 point = targeting.rotateTurretAimInXAxis ? aim : Vec3(aim.x, turretPos.y, aim.z);
   Quat wanted = platform::FacingRotation(point - turretPos);
-  if (rotateTurretAimInXAxis) wanted = wanted * platform::AngleAxis(-elevation(point), platform::Right());
+  if (targeting.rotateTurretAimInXAxis) wanted = wanted * platform::AngleAxis(-elevation(point), platform::Right());
   const Quat wantedLocal = toBase * wanted;
   const Quat now = TurnLocalTowards(*turret, wantedLocal, r);
-  targetInLOS = OnLine(now, wantedLocal);
+  targeting.targetInLOS = OnLine(now, wantedLocal);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Volleys
 
 Routine Unit::TurretRoutine() {
-  std::erase_if(shootPoints, [](const platform::Ref<Transform>& sp) { return !sp; });
-  if (shootPoints.empty()) {
+  std::erase_if(targeting.shootPoints, [](const platform::Ref<Transform>& sp) { return !sp; });
+  if (targeting.shootPoints.empty()) {
     platform::Log::Warning(fmt::format("ShootPoint not assigned for unit - {}, auto assigned", unitName));
-    shootPoints.emplace_back(thisT);
+    targeting.shootPoints.emplace_back(thisT);
   }
-  for (const UnitStat& stat : stats)
+  for (const UnitStat& stat : levels.stats)
     if (platform::SceneObject* so = stat.shootObject.get()) ObjectPoolManager::New(so, 3);
   co_await platform::NextFrame();
 
@@ -505,11 +509,11 @@ Routine Unit::TurretRoutine() {
       }
       continue;
     }
-    if (stunned || IsInConstruction() || !targetInLOS) {
+    if (stunned || IsInConstruction() || !targeting.targetInLOS) {
       co_await platform::NextFrame();
       continue;
     }
-    turretOnCooldown = true;
+    targeting.turretOnCooldown = true;
     const platform::Ref<Unit> victim = target;
     const float delay = PlayAnimAttack();
     if (delay > 0.0f) co_await platform::Seconds(delay);
@@ -525,22 +529,22 @@ Routine Unit::TurretRoutine() {
       // Decided now, for the whole volley: each muzzle carries its share.
       SharedAttack attack = MakeSharedAttack(this, victimNow);
       attack->Process();
-      for (std::size_t i = 0; i < shootPoints.size(); ++i) {
-        Transform* sp = shootPoints[i].get();
+      for (std::size_t i = 0; i < targeting.shootPoints.size(); ++i) {
+        Transform* sp = targeting.shootPoints[i].get();
         if (sp) {
           platform::SceneObject* shot = ObjectPoolManager::Spawn(so, sp->position(), sp->rotation());
           if (ShootObject* s = shot ? shot->Get<ShootObject>() : nullptr) s->Shoot(attack, sp);
         }
-        if (delayBetweenShootPoint > 0.0f) co_await platform::Seconds(delayBetweenShootPoint);
+        if (targeting.delayBetweenShootPoint > 0.0f) co_await platform::Seconds(targeting.delayBetweenShootPoint);
       }
     }
     const float cooldown = GetCooldown();
     const float stretch = firstVolley ? PhaseShare() * cooldown : 0.0f;
     firstVolley = false;
     co_await platform::Seconds(cooldown + stretch - delay -
-                               delayBetweenShootPoint * static_cast<float>(shootPoints.size()));
+                               targeting.delayBetweenShootPoint * static_cast<float>(targeting.shootPoints.size()));
     if (GameControl::ResetTargetAfterShoot()) target = nullptr;
-    turretOnCooldown = false;
+    targeting.turretOnCooldown = false;
   }
 }
 

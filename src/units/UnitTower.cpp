@@ -52,7 +52,7 @@ void UnitTower::OnCreate() {
   isTower = true;
   object().SetLayer(Vessar::GetLayerTower());
   // Every stat query reads the active level: there is always one.
-  if (stats.empty()) stats.emplace_back();
+  if (levels.stats.empty()) levels.stats.emplace_back();
   Unit::OnCreate();
   std::erase_if(nextLevelTowerList, [](const platform::Ref<platform::SceneObject>& t) { return !t; });
 }
@@ -82,7 +82,7 @@ void UnitTower::ChangeScanAngle(int angle) {
 
 void UnitTower::ResizeLevelLists() {
   const auto kinds = static_cast<std::size_t>(std::max(0, ResourceManager::GetResourceCount()));
-  for (UnitStat& stat : stats) {
+  for (UnitStat& stat : levels.stats) {
     stat.rscGain.resize(kinds, 0);
     stat.cost.resize(kinds, 0);
   }
@@ -93,7 +93,7 @@ void UnitTower::InitTower(int ID) {
   instanceID = ID;
   // Sized first, so that the value has one amount per resource kind.
   ResizeLevelLists();
-  for (UnitStat& stat : stats) {
+  for (UnitStat& stat : levels.stats) {
     stat.slow.effectID = instanceID;
     stat.dot.effectID = instanceID;
     stat.buff.effectID = instanceID;
@@ -107,21 +107,21 @@ void UnitTower::InitTower(int ID) {
                                                                    : ground | flying;
   switch (type) {
     case TowerType::Turret:
-      maskTarget = byMode;
+      targeting.maskTarget = byMode;
       StartRoutine(ScanForTargetRoutine());
       StartRoutine(TurretRoutine());
       break;
     case TowerType::AOE:
-      maskTarget = byMode;
+      targeting.maskTarget = byMode;
       StartRoutine(AOERoutine());
       break;
     case TowerType::Support:
-      maskTarget = platform::Physics::LayerBit(Vessar::GetLayerTower());
+      targeting.maskTarget = platform::Physics::LayerBit(Vessar::GetLayerTower());
       StartRoutine(SupportRoutine());
       break;
     case TowerType::Resource: StartRoutine(ResourceRoutine()); break;
     case TowerType::Mine:
-      maskTarget = ground;
+      targeting.maskTarget = ground;
       StartRoutine(MineRoutine());
       break;
     case TowerType::Block: break;
@@ -217,14 +217,14 @@ Routine UnitTower::Building(bool isUpgrade, float duration, bool reverse) {
 // Upgrades, prices, value
 
 int UnitTower::ReadyToBeUpgrade() const {
-  if (currentActiveStat < static_cast<int>(stats.size()) - 1) return 1;
+  if (levels.currentActiveStat < static_cast<int>(levels.stats.size()) - 1) return 1;
   if (nextLevelTowerList.size() >= 2 && nextLevelTowerList[1]) return 2;
   if (!nextLevelTowerList.empty() && nextLevelTowerList[0]) return 1;
   return 0;
 }
 
 std::string UnitTower::Upgrade(int ID) {
-  const bool lastStat = currentActiveStat >= static_cast<int>(stats.size()) - 1;
+  const bool lastStat = levels.currentActiveStat >= static_cast<int>(levels.stats.size()) - 1;
   if (nextLevelTowerList.empty() && lastStat) return "Tower is at maximum level!";
   // A tower going, gone or still going up cannot take another level.
   if (destroyed) return "Tower is destroyed!";
@@ -236,10 +236,10 @@ std::string UnitTower::Upgrade(int ID) {
   ResourceManager::SpendResource(price);
 
   // A new level grants a new buff record: the old one is taken back at once.
-  if (supportRoutineRunning) WithdrawBuffs();
+  if (support.supportRoutineRunning) WithdrawBuffs();
   if (!lastStat) {
     level += 1;
-    currentActiveStat += 1;
+    levels.currentActiveStat += 1;
     AddValue(GetActiveStat().cost);
     Build(true);
     return "";
@@ -276,11 +276,11 @@ std::vector<int> UnitTower::GetCost(int ID) const {
     base = &GetActiveStat().cost;
   } else {
     m = GetUpgradeCostMultiplier();
-    if (currentActiveStat < static_cast<int>(stats.size()) - 1) {
-      base = &stats[static_cast<std::size_t>(currentActiveStat + 1)].cost;
+    if (levels.currentActiveStat < static_cast<int>(levels.stats.size()) - 1) {
+      base = &levels.stats[static_cast<std::size_t>(levels.currentActiveStat + 1)].cost;
     } else if (ID < static_cast<int>(nextLevelTowerList.size()) && nextLevelTowerList[static_cast<std::size_t>(ID)]) {
       const UnitTower* next = nextLevelTowerList[static_cast<std::size_t>(ID)]->Get<UnitTower>();
-      if (next && !next->stats.empty()) base = &next->stats[0].cost;
+      if (next && !next->levels.stats.empty()) base = &next->levels.stats[0].cost;
     }
     if (!base) {
       platform::Log::Info("no next level tower?");
@@ -321,7 +321,7 @@ Routine UnitTower::AOERoutine() {
       co_await platform::NextFrame();
       continue;
     }
-    Unit::GetUnitInRange(transform().position(), GetRange(), 0.0f, maskTarget, inRange);
+    Unit::GetUnitInRange(transform().position(), GetRange(), 0.0f, targeting.maskTarget, inRange);
     for (Unit* unit : inRange) {
       AttackInstance attack(this, unit);
       attack.Process();
@@ -350,8 +350,8 @@ Routine UnitTower::MineRoutine() {
   while (true) {
     co_await platform::Seconds(0.1f);
     if (destroyed || IsInConstruction()) continue;
-    if (!engine().physics().AnyInSphere(transform().position(), GetRange(), maskTarget)) continue;
-    Unit::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, maskTarget, inBlast);
+    if (!engine().physics().AnyInSphere(transform().position(), GetRange(), targeting.maskTarget)) continue;
+    Unit::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, targeting.maskTarget, inBlast);
     for (Unit* unit : inBlast) {
       AttackInstance attack(this, unit);
       attack.Process();
@@ -390,7 +390,7 @@ void UnitTower::SetAsSampleTower(UnitTower* tower) {
   srcTower = tower ? &tower->object() : nullptr;
   transform().SetPosition(platform::Vec3(0.0f, 99999.0f, 0.0f));
   const auto kinds = static_cast<std::size_t>(std::max(0, ResourceManager::GetResourceCount()));
-  for (UnitStat& stat : stats) stat.cost.resize(kinds, 0);
+  for (UnitStat& stat : levels.stats) stat.cost.resize(kinds, 0);
 }
 
 std::string UnitTower::GetDespStats() const {

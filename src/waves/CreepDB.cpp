@@ -17,7 +17,8 @@ const std::vector<platform::Ref<UnitCreep>>& CreepDB::Load() {
   const CreepDB* db = LoadDB();
   if (!db) return none;
   for (const platform::Ref<UnitCreep>& creep : db->creepList)
-    if (const UnitCreep* c = creep.get()) UnitStat::WarnNegativeMultipliers(c->stats, c->object(), c->TypeName());
+    if (const UnitCreep* c = creep.get())
+      UnitStat::WarnNegativeMultipliers(c->levels.stats, c->object(), c->TypeName());
   return db->creepList;
 }
 

@@ -93,11 +93,11 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
   distFromDestination = CalculateDistFromDestination();
 
   if (type == CreepType::Offense) {
-    maskTarget = 1u << Vessar::GetLayerTower();
+    targeting.maskTarget = 1u << Vessar::GetLayerTower();
     StartRoutine(ScanForTargetRoutine());
     StartRoutine(TurretRoutine());
   } else if (type == CreepType::Support) {
-    maskTarget = (1u << Vessar::GetLayerCreep()) | (1u << Vessar::GetLayerCreepF());
+    targeting.maskTarget = (1u << Vessar::GetLayerCreep()) | (1u << Vessar::GetLayerCreepF());
     StartRoutine(SupportRoutine());
   }
 
@@ -298,7 +298,7 @@ void UnitCreep::ReachDestination() {
 
   destroyed = true;
   // Out of play: no creep keeps this one's buff.
-  if (supportRoutineRunning) WithdrawBuffs();
+  if (support.supportRoutineRunning) WithdrawBuffs();
   StartRoutine(ReturnToPoolRoutine(PlayAnimDestination()));
 }
 

@@ -24,10 +24,10 @@ class AttackInstanceTest : public ::testing::Test {
   void MakeDuel() {
     src = engine.CreateObject("Tower")->Add<Unit>();
     tgt = engine.CreateObject("Creep")->Add<Unit>();
-    src->stats = {UnitStat{}};
-    src->stats[0].hit = 1.0f;
-    src->stats[0].damageMin = src->stats[0].damageMax = 10.0f;
-    tgt->stats = {UnitStat{}};
+    src->levels.stats = {UnitStat{}};
+    src->levels.stats[0].hit = 1.0f;
+    src->levels.stats[0].damageMin = src->levels.stats[0].damageMax = 10.0f;
+    tgt->levels.stats = {UnitStat{}};
     tgt->defaultHP = 100.0f;
     tgt->Init();
   }
@@ -139,7 +139,7 @@ TEST_F(AttackInstanceTest, ScriptedRollsDecideTheOutcome) {
   for (const Roll& roll : rolls) {
     SCOPED_TRACE(roll.name);
     MakeDuel();
-    roll.setup(src->stats[0], *tgt);
+    roll.setup(src->levels.stats[0], *tgt);
     engine.random().ClearQueuedDraws();
     engine.random().QueueDraws(roll.draws);
     AttackInstance attack(src, tgt);
@@ -150,8 +150,8 @@ TEST_F(AttackInstanceTest, ScriptedRollsDecideTheOutcome) {
 }
 
 TEST_F(AttackInstanceTest, SharesArmourAndSecondProcess) {
-  src->stats[0].damageMin = src->stats[0].damageMax = 30.0f;
-  src->shootPoints.resize(3);  // three muzzles fire one share each
+  src->levels.stats[0].damageMin = src->levels.stats[0].damageMax = 30.0f;
+  src->targeting.shootPoints.resize(3);  // three muzzles fire one share each
   src->damageType = 2;
   tgt->armorType = 1;
   ArmorType armour;
@@ -190,9 +190,9 @@ TEST_F(AttackInstanceTest, EveryDeliveryOfOneAttackSplitsAgainstTheShieldLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeDuel();
-    src->stats[0].damageMin = src->stats[0].damageMax = c.damage;
-    src->stats[0].damageShieldOnly = c.shieldOnly;
-    src->shootPoints.resize(static_cast<std::size_t>(c.shootPoints));
+    src->levels.stats[0].damageMin = src->levels.stats[0].damageMax = c.damage;
+    src->levels.stats[0].damageShieldOnly = c.shieldOnly;
+    src->targeting.shootPoints.resize(static_cast<std::size_t>(c.shootPoints));
     tgt->defaultShield = c.shield;
     tgt->Init();
     AttackInstance attack(src, tgt);
@@ -218,7 +218,7 @@ TEST_F(AttackInstanceTest, NegativeMultipliersNeverHeal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeDuel();
-    src->stats[0].crit = Critical{1.0f, c.critMultiplier};
+    src->levels.stats[0].crit = Critical{1.0f, c.critMultiplier};
     ArmorType armour;
     armour.modifiers = {c.armourFactor};
     DamageTable::armorTypeList = {armour};
@@ -242,7 +242,7 @@ TEST_F(AttackInstanceTest, NegativeMultipliersNeverHeal) {
 }
 
 TEST_F(AttackInstanceTest, ZeroHitChanceWarnsAndStillResolves) {
-  src->stats[0].hit = 0.0f;
+  src->levels.stats[0].hit = 0.0f;
   src->unitName = "Cannon";
   platform::LogCapture log;
   engine.random().QueueDraws({0.0f, 0.0f, 0.9f, 0.9f, 0.9f});
@@ -269,7 +269,7 @@ TEST_F(AttackInstanceTest, WeaponAttackNeverMissesAndTakesNoHitDraw) {
 }
 
 TEST_F(AttackInstanceTest, CloneSharesEverythingButTheImpactPoint) {
-  src->stats[0].slow = Slow(0.5f, 2.0f);
+  src->levels.stats[0].slow = Slow(0.5f, 2.0f);
   AttackInstance attack(src, tgt);
   attack.Process();
   attack.impactPoint = {1, 2, 3};

@@ -72,9 +72,9 @@ class BuildMarkersTest : public LevelFixture {
     turret = TowerTemplate(TowerType::Turret, 10, {2, 0});
     harvester = TowerTemplate(TowerType::Resource, 11, {1, 0});
     scanner = TowerTemplate(TowerType::Turret, 12, {1, 9});
-    scanner->directionalTargeting = true;
-    scanner->dirScanAngle = 30.0f;
-    scanner->dirScanFOV = 90.0f;
+    scanner->targeting.directionalTargeting = true;
+    scanner->targeting.dirScanAngle = 30.0f;
+    scanner->targeting.dirScanFOV = 90.0f;
     build->towerList = {&turret->object(), &harvester->object(), &scanner->object()};
     platformTD->VerifyTowers(build->towerList);
     engine.Frame(platform::Engine::kDefaultFrameDelta);  // first ticks: the samples and the grid
@@ -101,7 +101,7 @@ class BuildMarkersTest : public LevelFixture {
     UnitStat stat;
     stat.range = 4.0f;
     stat.cost = std::move(cost);
-    tower->stats = {stat};
+    tower->levels.stats = {stat};
     t->Add<platform::BoxCollider>()->SetSize(Vec3(0.8f, 1, 0.8f));
     SceneObject* barrel = engine.CreateObject("Barrel", &t->transform());
     barrel->Add<platform::BoxCollider>();
@@ -270,7 +270,7 @@ TEST_F(BuildMarkersTest, ASelectedTowerShowsItsRangeAsACircleOrACone) {
   EXPECT_NEAR(cone.localEulerDegrees().y, 30.0f, 1e-3f);
   EXPECT_NEAR(cone.eulerDegrees().y, 120.0f, 1e-2f);  // the tower's heading plus its scan angle
   EXPECT_EQ(indicators->rangeIndicatorConeObj->FindInChildren<platform::MeshFilter>()->angle, 90.0f);
-  aimed->dirScanAngle = 45.0f;
+  aimed->targeting.dirScanAngle = 45.0f;
   IndicatorControl::TowerScanAngleChanged(plain);  // not the tower shown: no change
   EXPECT_NEAR(cone.localEulerDegrees().y, 30.0f, 1e-3f);
   IndicatorControl::TowerScanAngleChanged(aimed);
@@ -297,7 +297,7 @@ TEST_F(BuildMarkersTest, ASelectedTowerShowsItsRangeAsACircleOrACone) {
 TEST_F(BuildMarkersTest, ARangeMarkerHiddenWithASoldTowerIsShownAgainLater) {
   UnitTower* hiding = TowerTemplate(TowerType::Turret, 15, {0, 0});
   hiding->hideWhenBuilding = true;
-  hiding->stats[0].unBuildDuration = 0.2f;
+  hiding->levels.stats[0].unBuildDuration = 0.2f;
   UnitTower* sold = engine.Instantiate(hiding->object(), Cell(3, 2), platform::Identity())->Get<UnitTower>();
   sold->InitTower(1);
   GameControl::SelectTower(sold);
@@ -522,9 +522,9 @@ TEST_F(BuildMarkersTest, ADragStartedAgainReplacesTheFirstAndALevelEndingMidDrag
 // The template of a tower with further levels prices its upgrade; a build pays the first level.
 TEST_F(BuildMarkersTest, ABuildPaysTheFirstLevelsPriceNotTheUpgrades) {
   UnitTower* twoLevels = TowerTemplate(TowerType::Turret, 14, {1, 0});
-  UnitStat next = twoLevels->stats[0];
+  UnitStat next = twoLevels->levels.stats[0];
   next.cost = {4, 0};
-  twoLevels->stats.push_back(next);
+  twoLevels->levels.stats.push_back(next);
   BuildManager::AddNewTower(twoLevels);
   ASSERT_EQ(build->towerList.size(), 4u);
   ASSERT_EQ(BuildManager::GetSampleTower(3)->srcTower.get(), &twoLevels->object());

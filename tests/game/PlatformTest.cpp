@@ -304,7 +304,7 @@ struct BuildLevel : PlatformLevel {
     auto* tower = t->Add<UnitTower>();
     tower->type = kind;
     tower->prefabID = prefabID;
-    tower->stats = {UnitStat{}};
+    tower->levels.stats = {UnitStat{}};
     t->Add<platform::BoxCollider>()->SetSize(Vec3(0.8f, 1, 0.8f));
     return tower;
   }

@@ -64,12 +64,12 @@ Story Play(bool floatingTexts, std::uint64_t seed) {
   engine.Instantiate(*level);
 
   Unit* tower = engine.CreateObject("Tower")->Add<Unit>();
-  tower->stats = {UnitStat{}};
-  tower->stats[0].hit = 0.7f;
-  tower->stats[0].damageMin = 2.0f;
-  tower->stats[0].damageMax = 9.0f;
-  tower->stats[0].crit.chance = 0.3f;
-  tower->stats[0].crit.dmgMultiplier = 2.0f;
+  tower->levels.stats = {UnitStat{}};
+  tower->levels.stats[0].hit = 0.7f;
+  tower->levels.stats[0].damageMin = 2.0f;
+  tower->levels.stats[0].damageMax = 9.0f;
+  tower->levels.stats[0].crit.chance = 0.3f;
+  tower->levels.stats[0].crit.dmgMultiplier = 2.0f;
   tower->Init();
 
   engine.Frame(platform::Engine::kDefaultFrameDelta);

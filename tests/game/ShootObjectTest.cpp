@@ -143,7 +143,7 @@ class SupportTest : public TowerFixture {
     UnitStat next = stat;
     next.buff.damageBuff = damageBuff * 2.0f;
     platform::SceneObject* t = MakeTowerTemplate(TowerType::Support, stat);
-    t->Get<UnitTower>()->stats.push_back(next);
+    t->Get<UnitTower>()->levels.stats.push_back(next);
     return Place(t, at, serial);
   }
 };
@@ -153,12 +153,12 @@ TEST_F(SupportTest, TwoEqualSupportTowersAreTwoGrantsAndTheStrongerCounts) {
   UnitTower* a = Amplifier(Vec3(2, 0, 0), 0.2f, 2);
   UnitTower* b = Amplifier(Vec3(-2, 0, 0), 0.2f, 3);
   RunUntil(0.3);
-  EXPECT_EQ(gun->activeBuffList.size(), 2u);
-  EXPECT_FLOAT_EQ(gun->damageBuffMul, 0.2f);
+  EXPECT_EQ(gun->status.activeBuffList.size(), 2u);
+  EXPECT_FLOAT_EQ(gun->status.damageBuffMul, 0.2f);
   b->Sell();
   RunUntil(2.0);
-  EXPECT_EQ(gun->activeBuffList.size(), 1u) << "the sold one's grant is withdrawn, the other's stays";
-  EXPECT_FLOAT_EQ(gun->damageBuffMul, 0.2f);
+  EXPECT_EQ(gun->status.activeBuffList.size(), 1u) << "the sold one's grant is withdrawn, the other's stays";
+  EXPECT_FLOAT_EQ(gun->status.damageBuffMul, 0.2f);
   (void)a;
 }
 
@@ -167,13 +167,13 @@ TEST_F(SupportTest, ALevelUpgradeWithdrawsAtOnceAndGrantsTheNewLevel) {
   UnitTower* gun = Place(MakeTowerTemplate(TowerType::Block), Vec3(0.0f), 1);
   UnitTower* amp = Amplifier(Vec3(2, 0, 0), 0.2f, 2);
   RunUntil(0.3);
-  ASSERT_FLOAT_EQ(gun->damageBuffMul, 0.2f);
+  ASSERT_FLOAT_EQ(gun->status.damageBuffMul, 0.2f);
   ASSERT_EQ(amp->Upgrade(), "");
-  EXPECT_EQ(gun->activeBuffList.size(), 0u);
-  EXPECT_TRUE(amp->buffedUnit.empty());
+  EXPECT_EQ(gun->status.activeBuffList.size(), 0u);
+  EXPECT_TRUE(amp->support.buffedUnit.empty());
   RunUntil(0.5);
-  EXPECT_EQ(gun->activeBuffList.size(), 1u);
-  EXPECT_FLOAT_EQ(gun->damageBuffMul, 0.4f);
+  EXPECT_EQ(gun->status.activeBuffList.size(), 1u);
+  EXPECT_FLOAT_EQ(gun->status.damageBuffMul, 0.4f);
 }
 
 TEST_F(SupportTest, ASupportTowerDoesNotWidenItsOwnRange) {
@@ -181,7 +181,7 @@ TEST_F(SupportTest, ASupportTowerDoesNotWidenItsOwnRange) {
   stat.buff.rangeBuff = 0.5f;
   UnitTower* amp = Place(MakeTowerTemplate(TowerType::Support, stat), Vec3(0.0f));
   RunUntil(0.3);
-  EXPECT_EQ(amp->activeBuffList.size(), 1u) << "it buffs itself";
+  EXPECT_EQ(amp->status.activeBuffList.size(), 1u) << "it buffs itself";
   EXPECT_FLOAT_EQ(amp->GetRange(), 5.0f);
 }
 
@@ -203,11 +203,11 @@ TEST_F(SupportTest, AbilityBonusesAddUpWhileTheyOverlap) {
   RunUntil(2.0);
   gun->ABBuffDamage(0.5f, 5.0f);
   RunUntil(3.0);
-  EXPECT_FLOAT_EQ(gun->dmgABMul, 1.0f);
+  EXPECT_FLOAT_EQ(gun->support.dmgABMul, 1.0f);
   RunUntil(5.5);
-  EXPECT_FLOAT_EQ(gun->dmgABMul, 0.5f);
+  EXPECT_FLOAT_EQ(gun->support.dmgABMul, 0.5f);
   RunUntil(7.5);
-  EXPECT_FLOAT_EQ(gun->dmgABMul, 0.0f);
+  EXPECT_FLOAT_EQ(gun->support.dmgABMul, 0.0f);
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ TEST(StatIndexTest, TheActiveStatIsClampedWithAWarning) {
       platform::SceneObject* t = engine.CreateTemplate("Cannon");
       auto* unit = t->Add<Unit>();
       unit->isTower = true;  // a tower reads its stats; a creep that only walks is not warned about
-      unit->stats = Blocks(c.ranges);
-      unit->currentActiveStat = c.activeStat;
+      unit->levels.stats = Blocks(c.ranges);
+      unit->levels.currentActiveStat = c.activeStat;
       Unit* live = engine.Instantiate(*t)->Get<Unit>();
-      EXPECT_EQ(live->currentActiveStat, c.expectedIndex);
+      EXPECT_EQ(live->levels.currentActiveStat, c.expectedIndex);
       EXPECT_FLOAT_EQ(live->GetActiveStat().range, c.expectedRange);
       EXPECT_FLOAT_EQ(live->GetBaseStats().range, c.ranges.empty() ? defaultRange : c.ranges[0]);
     }

@@ -46,7 +46,7 @@ TEST_F(TargetingTest, PrioritiesPickByTheirMeasureAndTiesGoToTheEarliest) {
     for (std::size_t i = 0; i < creeps.size(); ++i) creeps[i]->distFromDestination = 10.0f + static_cast<float>(i);
     creeps[3]->distFromDestination = 1.0f;
     UnitTower* tower = Turret();
-    tower->targetPriority = c.priority;
+    tower->targeting.targetPriority = c.priority;
     // Ties: creeps 1, 3 and 4 are all 2 away (Nearest); creeps 2 and 5 both have 20 HP (Weakest).
     EXPECT_EQ(tower->ChooseTarget(), creeps[static_cast<std::size_t>(c.expected)]);
     EXPECT_EQ(tower->ChooseTargetFromList(), tower->ChooseTarget());
@@ -57,7 +57,7 @@ TEST_F(TargetingTest, PrioritiesPickByTheirMeasureAndTiesGoToTheEarliest) {
 TEST_F(TargetingTest, ToughestAmongUnitsWithoutHitPointsChoosesNone) {
   StandingCreep(Vec3(2, 0, 0))->HP = 0.0f;
   UnitTower* tower = Turret();
-  tower->targetPriority = TargetPriority::Toughest;
+  tower->targeting.targetPriority = TargetPriority::Toughest;
   EXPECT_EQ(tower->ChooseTarget(), nullptr);
   EXPECT_EQ(tower->ChooseTargetFromList(), nullptr);
 }
@@ -79,10 +79,10 @@ TEST_F(TargetingTest, TheHashWalkChoosesAsTheListQueryOnRandomFields) {
     stat.minRange = field.RangeInt(0, 3) == 0 ? 2.0f : 0.0f;
     UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret, stat),
                              Vec3(field.Range(-5.0f, 5.0f), 0.0f, field.Range(-5.0f, 5.0f)));
-    tower->directionalTargeting = round % 3 == 0;
-    tower->dirScanRot = platform::Euler(0.0f, field.Range(0.0f, 360.0f), 0.0f);
+    tower->targeting.directionalTargeting = round % 3 == 0;
+    tower->targeting.dirScanRot = platform::Euler(0.0f, field.Range(0.0f, 360.0f), 0.0f);
     for (TargetPriority p : priorities) {
-      tower->targetPriority = p;
+      tower->targeting.targetPriority = p;
       const std::uint64_t seed = static_cast<std::uint64_t>(round * 10 + static_cast<int>(p));
       engine.Seed(seed);
       Unit* fromList = tower->ChooseTargetFromList();
@@ -95,8 +95,8 @@ TEST_F(TargetingTest, TheHashWalkChoosesAsTheListQueryOnRandomFields) {
 
 TEST_F(TargetingTest, DirectionalTargetingAcquiresWithinHalfTheFieldAndLosesBeyondSixTenths) {
   UnitTower* tower = Turret();
-  tower->directionalTargeting = true;
-  tower->dirScanFOV = 60.0f;
+  tower->targeting.directionalTargeting = true;
+  tower->targeting.dirScanFOV = 60.0f;
   auto at = [](float degrees) {
     return Vec3(std::sin(degrees * platform::kDeg2Rad), 0.0f, std::cos(degrees * platform::kDeg2Rad)) * 5.0f;
   };
@@ -137,8 +137,8 @@ TEST_F(TargetingTest, ATurretWithoutAShootObjectWarnsOnceAndStillCoolsDown) {
   bool wasOnCooldown = false;
   for (int frame = 0; frame < 180; ++frame) {
     engine.Frame(platform::Engine::kDefaultFrameDelta);
-    if (tower->turretOnCooldown && !wasOnCooldown) ++volleys;
-    wasOnCooldown = tower->turretOnCooldown;
+    if (tower->targeting.turretOnCooldown && !wasOnCooldown) ++volleys;
+    wasOnCooldown = tower->targeting.turretOnCooldown;
   }
   EXPECT_EQ(creep->HP, 100.0f);
   EXPECT_GE(volleys, 4);
@@ -161,8 +161,8 @@ TEST_F(TargetingTest, VolleyTimingWithWindUpAndMuzzleDelay) {
   platform::SceneObject* m1 = engine.CreateTemplate("M1", &t->transform());
   platform::SceneObject* m2 = engine.CreateTemplate("M2", &t->transform());
   auto* tmpl = t->Get<UnitTower>();
-  tmpl->shootPoints = {&m1->transform(), &m2->transform()};
-  tmpl->delayBetweenShootPoint = 0.1f;
+  tmpl->targeting.shootPoints = {&m1->transform(), &m2->transform()};
+  tmpl->targeting.delayBetweenShootPoint = 0.1f;
   gameControl->resetTargetAfterShoot = false;
   Place(t, Vec3(0.0f));
   UnitCreep* creep = StandingCreep(Vec3(3, 0, 0), 1000.0f);
@@ -250,9 +250,9 @@ TEST_F(TargetingTest, AnIdleTurretStartsItsVolleyInTheFirstFrameWithAStepAfterIt
       if (acquired < 0 && tower->target.get() == creep) {
         acquired = frame;
         stepsAtAcquired = engine.time().fixedStepCount;
-        EXPECT_FALSE(tower->turretOnCooldown);
+        EXPECT_FALSE(tower->targeting.turretOnCooldown);
       }
-      if (tower->turretOnCooldown) volley = frame;
+      if (tower->targeting.turretOnCooldown) volley = frame;
     }
     ASSERT_GE(acquired, 0);
     EXPECT_LE(acquired, 7);  // within the scan period
@@ -290,11 +290,11 @@ TEST_F(TargetingTest, AimingTurnsTurretAndBarrelAsTheWorldRotationsWould) {
     turret->transform().SetLocalScale(Vec3(c.turretScale));
     auto* tmpl = t->Get<UnitTower>();
     tmpl->turretObject = &turret->transform();
-    tmpl->turretRotateSpeed = 6.0f;
+    tmpl->targeting.turretRotateSpeed = 6.0f;
     if (c.barrel) {
       platform::SceneObject* barrel = engine.CreateTemplate("Barrel", &turret->transform());
       barrel->transform().SetLocalPosition(c.barrelOffset);
-      tmpl->barrelObject = &barrel->transform();
+      tmpl->targeting.barrelObject = &barrel->transform();
     }
     const Vec3 at(50.0f * static_cast<float>(serial), 0.0f, 0.0f);
     auto* tower = engine.Instantiate(*t, at, platform::Euler(c.towerPitch, c.towerYaw, 0.0f))->Get<UnitTower>();
@@ -302,9 +302,9 @@ TEST_F(TargetingTest, AimingTurnsTurretAndBarrelAsTheWorldRotationsWould) {
     UnitCreep* creep = StandingCreep(at + Vec3(3.0f, 0.5f, 2.0f), 1e6f);
     tower->target = creep;
     platform::Transform* tt = tower->turretObject.get();
-    platform::Transform* bt = tower->barrelObject.get();
+    platform::Transform* bt = tower->targeting.barrelObject.get();
     const float dt = 1.0f / 60.0f;
-    const float r = tower->turretRotateSpeed * dt;
+    const float r = tower->targeting.turretRotateSpeed * dt;
     for (int step = 0; step < 5; ++step) {
       SCOPED_TRACE(step);
       if (step == 3) {

@@ -43,7 +43,7 @@ class TowerFixture : public LevelFixture {
     platform::SceneObject* t = engine.CreateTemplate("Tower");
     auto* tower = t->Add<UnitTower>();
     tower->type = kind;
-    tower->stats = {stat};
+    tower->levels.stats = {stat};
     tower->defaultHP = 100.0f;
     t->Add<platform::SphereCollider>();
     return t;
@@ -66,7 +66,7 @@ class TowerFixture : public LevelFixture {
     auto* c = t->Add<UnitCreep>();
     c->defaultHP = hp;
     c->moveSpeed = 0.0f;
-    c->stats = {UnitStat{}};
+    c->levels.stats = {UnitStat{}};
     auto* creep = engine.Instantiate(*t, at, platform::Identity())->Get<UnitCreep>();
     creep->Init(nullptr, serial, 0);
     return creep;

@@ -45,7 +45,7 @@ TEST_F(TowerTest, PricesRoundHalvesToTheEvenNeighbour) {
     // No perk manager in these tests: the discount is applied by hand to the multiplier.
     const float m = 1.0f - c.discount;
     std::vector<int> price;
-    for (int amount : sample->stats[0].cost) price.push_back(static_cast<int>(std::nearbyint(m * amount)));
+    for (int amount : sample->levels.stats[0].cost) price.push_back(static_cast<int>(std::nearbyint(m * amount)));
     EXPECT_EQ(price, c.expected);
     EXPECT_EQ(sample->GetCost(), c.cost);  // no discount without perks
   }
@@ -57,7 +57,7 @@ TEST_F(TowerTest, ValueGrowsByListPricesAndRefundTruncates) {
   UnitStat second = MakeStat();
   second.cost = {30, 0};
   platform::SceneObject* t = MakeTowerTemplate(TowerType::Block, first);
-  t->Get<UnitTower>()->stats.push_back(second);
+  t->Get<UnitTower>()->levels.stats.push_back(second);
   UnitTower* tower = Place(t, Vec3(0.0f));
   tower->Build();
   EXPECT_EQ(tower->Upgrade(), "Tower is under construction!");
@@ -134,7 +134,7 @@ TEST_F(TowerTest, SellingPaysOnceWhenDeconstructionEnds) {
   UnitStat stat = MakeStat();
   stat.cost = {100, 10};
   platform::SceneObject* t = MakeTowerTemplate(TowerType::Block, stat);
-  t->Get<UnitTower>()->stats.push_back(MakeStat());
+  t->Get<UnitTower>()->levels.stats.push_back(MakeStat());
   UnitTower* tower = Place(t, Vec3(0.0f));
   gameControl->sellTowerRefundRatio = 0.5f;
   std::vector<std::string> order;

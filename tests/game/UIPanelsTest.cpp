@@ -140,7 +140,7 @@ class UIPanelsTest : public TowerFixture {
     tower->unitName = name;
     tower->iconSprite = platform::AssetPath{std::string("Icons/") + name};
     tower->prefabID = static_cast<int>(BuildManager::GetTowerListCount()) + 10;
-    tower->stats[0].cost = {cost};
+    tower->levels.stats[0].cost = {cost};
     BuildManager::AddNewTower(tower);
     return tower;
   }
@@ -278,8 +278,8 @@ TEST_F(UIPanelsTest, TowerViewShowsLevelUpgradesAndCosts) {
   SceneObject* t = MakeTowerTemplate(TowerType::Turret);
   auto* tmpl = t->Get<UnitTower>();
   tmpl->unitName = "Cannon";
-  tmpl->stats = {MakeStat(), MakeStat()};
-  tmpl->stats[1].cost = {40, 2};
+  tmpl->levels.stats = {MakeStat(), MakeStat()};
+  tmpl->levels.stats[1].cost = {40, 2};
   UnitTower* tower = Place(t, Vec3(0.0f));
   UITowerView::Show(tower);
   EXPECT_EQ(viewPanel->lbTowerName->text(), "Cannon");

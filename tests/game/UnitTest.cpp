@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/EngineComponents.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "units/AttackInstance.h"
 #include "units/ObjectPoolManager.h"
 #include "units/Unit.h"
@@ -32,7 +35,7 @@ class UnitTest : public ::testing::Test {
 
   Unit* MakeUnit(float hp = 100.0f) {
     auto* unit = engine.CreateObject("Unit")->Add<Unit>();
-    unit->stats = {UnitStat{}};
+    unit->levels.stats = {UnitStat{}};
     unit->defaultHP = hp;
     unit->Init();
     return unit;
@@ -61,24 +64,58 @@ TEST_F(UnitTest, EffectiveStatsWithBuffTermsAndClamps) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {"damage with buff and ability terms", [](Unit& u) { u.damageBuffMul = 0.2f; u.dmgABMul = 0.3f; },
+      {"damage with buff and ability terms",
+       [](Unit& u) {
+         u.status.damageBuffMul = 0.2f;
+         u.support.dmgABMul = 0.3f;
+       },
        [](const Unit& u) { return u.GetDamageMin(); }, 7.5f},
-      {"damage never negative", [](Unit& u) { u.damageBuffMul = -3.0f; }, [](const Unit& u) { return u.GetDamageMax(); }, 0.0f},
-      {"cooldown reduced", [](Unit& u) { u.cooldownBuffMul = 0.25f; }, [](const Unit& u) { return u.GetCooldown(); }, 0.75f},
-      {"cooldown floor", [](Unit& u) { u.cooldownBuffMul = 0.7f; u.cdABMul = 0.6f; },
+      {"damage never negative", [](Unit& u) { u.status.damageBuffMul = -3.0f; },
+       [](const Unit& u) { return u.GetDamageMax(); }, 0.0f},
+      {"cooldown reduced", [](Unit& u) { u.status.cooldownBuffMul = 0.25f; },
+       [](const Unit& u) { return u.GetCooldown(); }, 0.75f},
+      {"cooldown floor",
+       [](Unit& u) {
+         u.status.cooldownBuffMul = 0.7f;
+         u.support.cdABMul = 0.6f;
+       },
        [](const Unit& u) { return u.GetCooldown(); }, 0.05f},
-      {"range never negative", [](Unit& u) { u.rangeBuffMul = -1.5f; }, [](const Unit& u) { return u.GetRange(); }, 0.0f},
-      {"range with both terms", [](Unit& u) { u.rangeBuffMul = 0.1f; u.rangeABMul = 0.4f; },
+      {"range never negative", [](Unit& u) { u.status.rangeBuffMul = -1.5f; },
+       [](const Unit& u) { return u.GetRange(); }, 0.0f},
+      {"range with both terms",
+       [](Unit& u) {
+         u.status.rangeBuffMul = 0.1f;
+         u.support.rangeABMul = 0.4f;
+       },
        [](const Unit& u) { return u.GetRange(); }, 15.0f},
-      {"min range unmodified", [](Unit& u) { u.stats[0].minRange = 2; u.rangeBuffMul = 1; },
+      {"min range unmodified",
+       [](Unit& u) {
+         u.levels.stats[0].minRange = 2;
+         u.status.rangeBuffMul = 1;
+       },
        [](const Unit& u) { return u.GetRangeMin(); }, 2.0f},
-      {"hit adds its buff", [](Unit& u) { u.stats[0].hit = 0.7f; u.hitBuffMod = 0.2f; }, [](const Unit& u) { return u.GetHit(); }, 0.9f},
-      {"dodge adds its buff", [](Unit& u) { u.dodgeChance = 0.1f; u.dodgeBuffMod = 0.15f; },
+      {"hit adds its buff",
+       [](Unit& u) {
+         u.levels.stats[0].hit = 0.7f;
+         u.status.hitBuffMod = 0.2f;
+       },
+       [](const Unit& u) { return u.GetHit(); }, 0.9f},
+      {"dodge adds its buff",
+       [](Unit& u) {
+         u.dodgeChance = 0.1f;
+         u.status.dodgeBuffMod = 0.15f;
+       },
        [](const Unit& u) { return u.GetDodge(); }, 0.25f},
-      {"crit chance adds its buff", [](Unit& u) { u.stats[0].crit.chance = 0.1f; u.criticalBuffMod = 0.05f; },
+      {"crit chance adds its buff",
+       [](Unit& u) {
+         u.levels.stats[0].crit.chance = 0.1f;
+         u.status.criticalBuffMod = 0.05f;
+       },
        [](const Unit& u) { return u.GetCritChance(); }, 0.15f},
-      {"stagger without perk", [](Unit& u) { u.isTower = true; }, [](const Unit& u) { return u.GetHPStaggerDuration(); }, 10.0f},
-      {"full HP of a tower without perks", [](Unit& u) { u.isTower = true; }, [](const Unit& u) { return u.GetFullHP(); }, 100.0f},
+      {"stagger without perk", [](Unit& u) { u.isTower = true; },
+       [](const Unit& u) { return u.GetHPStaggerDuration(); }, 10.0f},
+      {"full HP of a tower without perks", [](Unit& u) { u.isTower = true; },
+       [](const Unit& u) { return u.GetFullHP(); }, 100.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +217,7 @@ TEST_F(UnitTest, ShieldBreakOnSurvivorAndNoEffectsOnTheKilled) {
 TEST_F(UnitTest, DestroyedUnitReturnsToThePoolAfterItsAnimation) {
   platform::SceneObject* prefab = engine.CreateTemplate("Creep");
   auto* unit = prefab->Add<Unit>();
-  unit->stats = {UnitStat{}};
+  unit->levels.stats = {UnitStat{}};
   platform::SceneObject* model = engine.CreateTemplate("Model", &prefab->transform());
   model->transform().SetLocalPosition({0, 0.5f, 0});
   auto* animation = prefab->Add<UnitAnimation>();
@@ -216,7 +253,7 @@ TEST_F(UnitTest, WithoutAnimatorTheAnimationWarnsOnceAndDelaysNothing) {
   platform::SceneObject* object = engine.CreateObject("Creep");
   object->SetActive(false);
   auto* unit = object->Add<Unit>();
-  unit->stats = {UnitStat{}};
+  unit->levels.stats = {UnitStat{}};
   auto* animation = object->Add<UnitAnimation>();
   animation->attackDelay = 0.4f;
   animation->clipDestroyed = platform::AnimationClip{"Die", 1.0f};
@@ -243,6 +280,32 @@ TEST_F(UnitTest, AttackAnimationDelayWithAndWithoutClip) {
   EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 2.5f);
 }
 
+TEST_F(UnitTest, ContentFieldsLandInTheirRecordsAndInstancesPointIntoTheirOwnTree) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  platform::Resources::SetMemoryFile("Units/Gun", R"({
+    "components": [{"type": "Unit", "fields": {
+      "unitName": "Gun", "stats": [{"range": 7}, {"range": 9}], "currentActiveStat": 1,
+      "targetPriority": "Weakest", "dirScanFOV": 90, "barrelObject": "#Barrel",
+      "shootPoints": ["#Barrel/Muzzle"]}}],
+    "children": [{"name": "Barrel", "children": [{"name": "Muzzle"}]}]
+  })");
+  platform::SceneObject* gun = platform::Resources::LoadTemplate(engine, "Units/Gun");
+  platform::Resources::ClearMemoryFiles();
+  ASSERT_NE(gun, nullptr);
+  platform::SceneObject* copy = engine.Instantiate(*gun);
+  const Unit* unit = copy->Get<Unit>();
+  EXPECT_EQ(unit->unitName, "Gun");
+  ASSERT_EQ(unit->levels.stats.size(), 2u);
+  EXPECT_EQ(unit->levels.currentActiveStat, 1);
+  EXPECT_FLOAT_EQ(unit->GetRange(), 9.0f);
+  EXPECT_EQ(unit->targeting.targetPriority, TargetPriority::Weakest);
+  EXPECT_FLOAT_EQ(unit->targeting.dirScanFOV, 90.0f);
+  EXPECT_EQ(unit->targeting.barrelObject.get(), copy->transform().Find("Barrel"));
+  ASSERT_EQ(unit->GetShootPointCount(), 1);
+  EXPECT_EQ(unit->targeting.shootPoints[0].get(), copy->transform().Find("Barrel/Muzzle"));
+}
+
 TEST_F(UnitTest, TargetPriorityWrapsBothWays) {
   struct Case {
     TargetPriority from;
@@ -255,9 +318,9 @@ TEST_F(UnitTest, TargetPriorityWrapsBothWays) {
   };
   Unit* unit = MakeUnit();
   for (const Case& c : cases) {
-    unit->targetPriority = c.from;
+    unit->targeting.targetPriority = c.from;
     unit->IterateTargetPriority(c.step);
-    EXPECT_EQ(unit->targetPriority, c.to);
+    EXPECT_EQ(unit->targeting.targetPriority, c.to);
   }
 }
 

@@ -29,7 +29,7 @@ class UnitInRangeTest : public ::testing::Test {
     object->transform().SetPosition(pos);
     object->Add<platform::SphereCollider>()->SetRadius(colliderRadius);
     auto* unit = object->Add<Unit>();
-    unit->stats = {UnitStat{}};
+    unit->levels.stats = {UnitStat{}};
     return unit;
   }
   static constexpr std::uint32_t kCreeps = 1u << Vessar::GetLayerCreep();

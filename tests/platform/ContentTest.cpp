@@ -89,6 +89,28 @@ class ContentProbe final : public Component {
   }
 };
 
+// Keeps part of its fields in a record held by value, as a unit keeps its targeting settings:
+// content names them as the component's own.
+class HeldRecordProbe final : public Component {
+  VESSAR_COMPONENT(HeldRecordProbe)
+
+ public:
+  struct Aim {
+    float tolerance = 5.0f;
+    std::vector<int> steps;
+    Ref<Transform> pivot;
+  };
+  int count = 0;
+  Aim aim;
+
+  static void DescribeFields(FieldList<HeldRecordProbe>& f) {
+    f.Add("count", &HeldRecordProbe::count);
+    f.Add("tolerance", &HeldRecordProbe::aim, &Aim::tolerance).AtLeast(0);
+    f.Add("steps", &HeldRecordProbe::aim, &Aim::steps);
+    f.Add("pivot", &HeldRecordProbe::aim, &Aim::pivot);
+  }
+};
+
 // Names objects as a template file would: "#path" inside `root`'s tree, "@name" for a loaded
 // template elsewhere.
 class TreeNames final : public FieldWriteContext {
@@ -270,6 +292,42 @@ TEST_F(ContentTest, EveryRegisteredTypeReadsBackWhatItWrites) {
     for (const FieldInfo& field : type.fields) EXPECT_EQ(written[field.name], FieldRegistry::DefaultOf(type, field)) << name << "." << field.name;
     faults.lines.clear();
   }
+}
+
+TEST_F(ContentTest, FieldsOfAHeldRecordReadWriteAndCloneAsTheComponentsOwn) {
+  FieldRegistry::Global().RegisterComponent<HeldRecordProbe>();
+  const ComponentType* type = FieldRegistry::Global().FindComponent("HeldRecordProbe");
+  ASSERT_NE(type, nullptr);
+  std::vector<std::string> names;
+  for (const FieldInfo& field : type->fields) names.push_back(field.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"count", "tolerance", "steps", "pivot"}));
+  EXPECT_EQ(FieldRegistry::DefaultOf(*type, *type->Find("tolerance")), Json(5.0));
+
+  const char* const held = R"({"components": [{"type": "HeldRecordProbe",
+      "fields": {"count": 3, "tolerance": 2.5, "steps": [1, 2], "pivot": "#Pivot"}}],
+    "children": [{"name": "Pivot"}]})";
+  Resources::SetMemoryFile("Content/Held", held);
+  SceneObject* root = Resources::LoadTemplate(engine, "Content/Held");
+  ASSERT_NE(root, nullptr);
+  const auto* probe = root->Get<HeldRecordProbe>();
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_EQ(probe->aim.tolerance, 2.5f);
+  EXPECT_EQ(probe->aim.steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(probe->aim.pivot.get(), root->transform().Find("Pivot"));
+
+  TreeNames treeNames(*root);
+  EXPECT_EQ(FieldRegistry::WriteComponent(*type, *probe, treeNames),
+            Json::parse(held)["components"][0]["fields"]);
+
+  // An instance's record points into the instance's own tree.
+  SceneObject* copy = engine.Instantiate(*root);
+  EXPECT_EQ(copy->Get<HeldRecordProbe>()->aim.pivot.get(), copy->transform().Find("Pivot"));
+
+  // A fault names the field as content writes it.
+  Resources::SetMemoryFile("Content/BadHeld",
+                           R"({"components": [{"type": "HeldRecordProbe", "fields": {"tolerance": -1}}]})");
+  EXPECT_EQ(Resources::LoadTemplate(engine, "Content/BadHeld"), nullptr);
+  EXPECT_TRUE(log.Contains("Content/BadHeld.json: /components/0/fields/tolerance"));
 }
 
 TEST_F(ContentTest, SameNameGivesTheSameTemplatePerEngine) {
