@@ -78,7 +78,8 @@ TEST(SimTest, PlaysTheDemoSceneAndReportsWhatHappened) {
 
 TEST(SimTest, BuildScriptActionsAreReportedWithTheirRefusals) {
   const std::string data = std::string(VESSAR_TEST_DATA) + "/Build/";
-  const SimRun run = RunSim("--scene Vessar_Demo_FixedPath --seconds 4 " + kAssets + " --build '" + data + "NoPlatform.txt'");
+  const SimRun run =
+      RunSim("--scene Vessar_Demo_FixedPath_NoTowers --seconds 4 " + kAssets + " --build '" + data + "NoPlatform.txt'");
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* line : {"build 0 at 0,0: refused \"Invalid build position\"", "next-wave: done",
                            "sell at 5,5: refused \"no tower there\"", "upgrade at 5,5: refused \"no tower there\""}) {
@@ -126,9 +127,9 @@ TEST(SimTest, AReplayPlaysPastTheResultToTheEndOfItsLog) {
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   const auto first = nlohmann::json::parse(played.out)["summary"];
   const auto second = nlohmann::json::parse(replayed.out)["summary"];
-  EXPECT_EQ(first["end"], "Level Cleared!");
+  EXPECT_EQ(first["end"], "Level Lost");  // nothing is built
   EXPECT_LT(first["frames"].get<int>(), 12800);
-  EXPECT_EQ(second["result"], "Level Cleared!");
+  EXPECT_EQ(second["result"], "Level Lost");
   EXPECT_EQ(second["end"], "input log ended");
   EXPECT_EQ(second["frames"], 12800);
 }
