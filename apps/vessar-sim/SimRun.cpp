@@ -11,6 +11,7 @@
 #include "core/GameSpeed.h"
 #include "core/TextOverlay.h"
 #include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Console.h"
 #include "platform/EngineComponents.h"
 #include "platform/Random.h"
@@ -118,6 +119,12 @@ bool SimSession::Start(std::ostream& err) {
   previousConsole_ = platform::Console::SetSink([&err](std::string_view text) { err << text << '\n'; });
   engine_ = std::make_unique<Engine>();
   engine_->Seed(options_.seed);
+  // Opened before the report listens: what the store has to say goes to the console on start,
+  // and a report never depends on the files of whoever runs it.
+  if (options_.playerStore)
+    engine_->SetStore(platform::OpenPersistentStore("vessar"));
+  else if (!options_.saveDir.empty())
+    engine_->SetStore(platform::OpenStoreIn(options_.saveDir));
   sinkSet_ = true;
   previousSink_ = platform::Log::SetSink([this](LogLevel level, std::string_view text) {
     report_.Add(engine_->time().time, KindOf(level), std::string(text));
@@ -155,6 +162,10 @@ void SimSession::End(const std::string& reason) {
 
 bool SimSession::Step() {
   if (over()) return false;
+  if (engine_->quitRequested()) {
+    End("player quit");
+    return false;
+  }
   if (platform::SimControl::StopRequested() && options_.endAtResult && !replay_) {
     End(platform::SimControl::StopReason());
     return false;

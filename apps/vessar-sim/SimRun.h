@@ -48,6 +48,10 @@ struct SimOptions {
   std::string build;  // a build script of timed player actions; "" plays none
   // The speed control's multiple (1, 2, 5, 10, 20): logic frames per displayed frame.
   int speed = 1;
+  // The key-value store for progress and settings: the player's own (the desktop game), else
+  // one in `saveDir`, else one in memory, so that a seeded run never reads a player's files.
+  bool playerStore = false;
+  std::string saveDir;
 };
 
 // Exit codes of the runner.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/LevelBringUp.h"
+#include "core/LevelProgress.h"
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
@@ -13,6 +14,7 @@
 #include "paths/IndicatorControl.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
@@ -150,6 +152,8 @@ void GameControl::GameOver(bool won) {
   instance->playerWon = won;
   ResourceManager::OnGameOver(won);
   instance->gameState = GameState::Over;
+  LevelProgress::Record(instance->engine().store(), platform::SceneManager::LoadedSceneName(), won,
+                        instance->playerLife);
   Vessar::OnGameOver(won);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Input.h"
+#include "platform/KeyValueStore.h"
 #include "platform/LocalAdverts.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -31,7 +32,8 @@ Engine::Engine()
       physics_(std::make_unique<Physics>(*this)),
       input_(std::make_unique<Input>()),
       ui_(std::make_unique<Ui>(*this)),
-      adverts_(std::make_unique<LocalAdverts>(*this)) {
+      adverts_(std::make_unique<LocalAdverts>(*this)),
+      store_(std::make_unique<MemoryKeyValueStore>()) {
   Seed(Random::kDefaultSeed);
   CurrentEngine() = this;
 }
@@ -75,6 +77,10 @@ Engine* Engine::Current() { return CurrentEngine(); }
 
 void Engine::SetAdverts(std::unique_ptr<AdvertService> service) {
   if (service) adverts_ = std::move(service);
+}
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+  if (store) store_ = std::move(store);
 }
 
 void Engine::Seed(std::uint64_t seed) {
