@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr const char* kStoreFileName = "store.db";
 // How long one attempt waits for another program's lock, and how many attempts a change makes.
 constexpr int kBusyWaitMs = 1000;
-constexpr int kAttempts = 3;
+constexpr int kAttempts = 5;
 
 bool IsDamage(int code) {
   const int primary = code & 0xff;
@@ -109,9 +109,13 @@ std::optional<std::string> SqliteKeyValueStore::OpenFile() {
   const char* setup =
       "PRAGMA synchronous = FULL;"
       "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
-  if (const int code = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); code != SQLITE_OK) {
-    if (IsDamage(code)) return Reason(db_, code);
-    FallBackToMemory("open", Reason(db_, code));
+  std::string reason;
+  Outcome setupOutcome = Outcome::Busy;
+  for (int attempt = 0; attempt < kAttempts && setupOutcome == Outcome::Busy; ++attempt)
+    setupOutcome = Exec(setup, reason);
+  if (setupOutcome != Outcome::Done) {
+    if (IsDamage(sqlite3_extended_errcode(db_))) return reason;
+    FallBackToMemory("open", reason);
     return std::nullopt;
   }
   if (const std::optional<std::string> damage = LoadValues()) return damage;
@@ -128,7 +132,6 @@ std::optional<std::string> SqliteKeyValueStore::OpenFile() {
 
   // A folder that cannot be written shows only when a journal is made next to the file: find
   // out now, so that the player hears of it on start and not at the first lost save.
-  std::string reason;
   Outcome probe = Exec("BEGIN IMMEDIATE", reason);
   if (probe == Outcome::Done) probe = Exec("CREATE TABLE kv_probe (x); DROP TABLE kv_probe;", reason);
   if (probe == Outcome::Done) probe = Exec("COMMIT", reason);
@@ -147,6 +150,17 @@ std::optional<std::string> SqliteKeyValueStore::OpenFile() {
 }
 
 std::optional<std::string> SqliteKeyValueStore::LoadValues() {
+  int code = SQLITE_BUSY;
+  // Another program's write may hold the file past one wait: read again from the start.
+  for (int attempt = 0; attempt < kAttempts && (code & 0xff) == SQLITE_BUSY; ++attempt) code = ReadValues();
+  if (code == SQLITE_DONE) return std::nullopt;
+  // Whatever was read before a damaged page stays in memory.
+  if (IsDamage(code)) return Reason(db_, code);
+  FallBackToMemory("read", Reason(db_, code));
+  return std::nullopt;
+}
+
+int SqliteKeyValueStore::ReadValues() {
   sqlite3_stmt* select = nullptr;
   int code = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
   while (code == SQLITE_OK || code == SQLITE_ROW) {
@@ -165,11 +179,7 @@ std::optional<std::string> SqliteKeyValueStore::LoadValues() {
     values_.SetInt(key, static_cast<int>(value));
   }
   sqlite3_finalize(select);
-  if (code == SQLITE_DONE) return std::nullopt;
-  // Whatever was read before a damaged page stays in memory.
-  if (IsDamage(code)) return Reason(db_, code);
-  FallBackToMemory("read", Reason(db_, code));
-  return std::nullopt;
+  return code;
 }
 
 std::optional<std::string> SqliteKeyValueStore::CheckIntegrity() {

@@ -85,6 +85,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
   // The damage found, if the file is damaged; other faults fall back to memory themselves.
   std::optional<std::string> OpenFile();
   std::optional<std::string> LoadValues();
+  int ReadValues();  // the last SQLite code of one pass over the table
   std::optional<std::string> CheckIntegrity();
   void SetAsideAndStartAfresh(const std::string& damage);
   // Writes every unsaved change in one transaction.

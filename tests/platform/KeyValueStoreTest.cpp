@@ -236,7 +236,10 @@ TEST_F(KeyValueStoreTest, TwoProcessesSavingAtOnceBothKeepSaving) {
             store.SetInts({{fmt::format("w{}_batch{}_a", w, i), i}, {fmt::format("w{}_batch{}_b", w, i), i}});
           store.SetInt(fmt::format("w{}_{}", w, i), i);
         }
-        if (!store.IsPersistent()) _exit(3);
+        if (!store.IsPersistent()) {
+          for (const LogLine& line : log.lines()) fprintf(stderr, "writer %d: %s\n", w, line.text.c_str());
+          _exit(3);
+        }
       }
       _exit(log.Contains(LogLevel::Error, "") ? 4 : 0);
     }
