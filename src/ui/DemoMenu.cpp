@@ -55,6 +55,9 @@ void DemoMenu::OnFirstTick() {
   }
   SceneObject* first = buttonList.front().get();
   buttonList.resize(1);
+  // The others are copies of the first, which may be coloured as cleared by then.
+  const auto* firstImage = first->Get<platform::Image>();
+  const platform::Color normalColor = firstImage ? firstImage->color : platform::Color(1.0f);
   for (std::size_t i = 0; i < levelNameList.size(); ++i) {
     SceneObject* button = first;
     if (i > 0) {
@@ -68,8 +71,7 @@ void DemoMenu::OnFirstTick() {
     for (platform::Transform* child : button->transform().children())
       if (child->object().name == "Text")
         if (auto* label = child->object().Get<platform::Text>()) label->SetText(Label(displayedNameList[i], cleared));
-    if (cleared)
-      if (auto* image = button->Get<platform::Image>()) image->color = clearedColor;
+    if (auto* image = button->Get<platform::Image>()) image->color = cleared ? clearedColor : normalColor;
     auto* cb = button->Get<UIItemCallback>();
     if (!cb) cb = button->Add<UIItemCallback>();
     cb->SetEnterCallback([this](SceneObject* o) { OnHoverButton(o); });

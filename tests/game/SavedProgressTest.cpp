@@ -88,23 +88,26 @@ class SavedProgressTest : public ::testing::Test {
 };
 
 TEST_F(SavedProgressTest, AWonLevelIsRecordedUnderItsSceneAndMarkedOnTheMenu) {
-  Load("Vessar_Demo_Maze");
+  Load("Vessar_Demo_FixedPath");
   GameControl::GameOver(true);
-  EXPECT_TRUE(LevelProgress::IsCleared(engine.store(), "Vessar_Demo_Maze"));
-  EXPECT_EQ(LevelProgress::BestLife(engine.store(), "Vessar_Demo_Maze"), GameControl::GetPlayerLife());
+  EXPECT_TRUE(LevelProgress::IsCleared(engine.store(), "Vessar_Demo_FixedPath"));
+  EXPECT_EQ(LevelProgress::BestLife(engine.store(), "Vessar_Demo_FixedPath"), GameControl::GetPlayerLife());
+  EXPECT_FALSE(LevelProgress::IsCleared(engine.store(), "Vessar_Demo_Maze"));
 
   Load("Vessar_Menu");
   const DemoMenu* menu = engine.First<DemoMenu>();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->buttonList.size(), 3u);
-  const char* labels[] = {"Quillmere", "Quillmere 2 - cleared", "Extra level"};
+  // The first is cleared, and the others, copies of its button, are not.
+  const char* labels[] = {"Quillmere - cleared", "Quillmere 2", "Extra level"};
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const platform::SceneObject& button = *menu->buttonList[i];
     EXPECT_EQ(ButtonText(button), labels[i]);
-    EXPECT_EQ(button.Get<platform::Image>()->color == menu->clearedColor, i == 1);
+    EXPECT_EQ(button.Get<platform::Image>()->color == menu->clearedColor, i == 0);
   }
-  EXPECT_NE(menu->levelDespList[1].find("Cleared: best result"), std::string::npos) << menu->levelDespList[1];
+  EXPECT_NE(menu->levelDespList[0].find("Cleared: best result"), std::string::npos) << menu->levelDespList[0];
+  EXPECT_EQ(menu->levelDespList[1].find("Cleared"), std::string::npos);
 }
 
 TEST_F(SavedProgressTest, EscapeOnTheMenuAsksAndQuitEndsTheGame) {
