@@ -12,6 +12,7 @@
 #include "core/TextOverlay.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
+#include "ui/PauseMenuExtras.h"
 #include "platform/Console.h"
 #include "platform/EngineComponents.h"
 #include "platform/Random.h"
@@ -138,6 +139,8 @@ bool SimSession::Start(std::ostream& err) {
     report_.Add(engine_->time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
                 Json{{"scene", name}, {"loaded", loaded}});
     if (loaded) AddOverviewCameraIfMissing(*engine_);
+    // The desktop game's menus, and a desktop log replayed here: the same objects, the same game.
+    if (loaded && (options_.desktopMenus || replay_)) PauseMenuExtras::Attach(*engine_, options_.onFullscreen);
   };
   if (!scenes_->LoadNow(options_.scene)) {
     err << options_.program << ": scene '" << options_.scene << "' could not be loaded from "

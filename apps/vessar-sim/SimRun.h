@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct SimOptions {
   // one in `saveDir`, else one in memory, so that a seeded run never reads a player's files.
   bool playerStore = false;
   std::string saveDir;
+  // The desktop game's additions to a level's pause menu (its settings panel behind Options, and
+  // Quit); a replayed log gets them too, as the game it was recorded in had them.
+  bool desktopMenus = false;
+  std::function<void(bool)> onFullscreen;  // the settings panel's fullscreen switch
 };
 
 // Exit codes of the runner.

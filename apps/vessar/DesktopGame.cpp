@@ -31,7 +31,6 @@
 #include "platform/SceneManager.h"
 #include "platform/ScreenBlur.h"
 #include "platform/ui/Ui.h"
-#include "ui/PauseMenuExtras.h"
 #include "ui/PlayerSettings.h"
 #include "waves/SpawnManager.h"
 
@@ -55,6 +54,13 @@ std::string StatusLine() {
   return text;
 }
 
+// The run as the desktop game plays it: with its settings panel and Quit in the pause menu.
+sim::SimOptions WithMenus(sim::SimOptions run, std::function<void(bool)> onFullscreen) {
+  run.desktopMenus = true;
+  run.onFullscreen = std::move(onFullscreen);
+  return run;
+}
+
 class DesktopGame {
  public:
   DesktopGame(const DesktopOptions& options, frontend::Window& window)
@@ -64,7 +70,7 @@ class DesktopGame {
         renderer_(atlas_),
         painter_(atlas_),
         overlay_(window),
-        session_(options.run) {}
+        session_(WithMenus(options.run, [this](bool on) { SetFullscreen(on); })) {}
 
   int Run(std::ostream& out, std::ostream& err);
 
@@ -74,7 +80,7 @@ class DesktopGame {
   void Present();
   void PollEvents();
   void FollowCursorRequest();
-  // A new scene gets the saved settings and, in a level, the settings panel and Quit.
+  // A new scene gets the saved settings.
   void FollowScene();
   void SetFullscreen(bool on);
 
@@ -191,7 +197,6 @@ void DesktopGame::FollowScene() {
   if (scene == scene_) return;
   scene_ = scene;
   PlayerSettings::Load(engine.store()).Apply();
-  PauseMenuExtras::Attach(engine, [this](bool on) { SetFullscreen(on); });
 }
 
 void DesktopGame::SetFullscreen(bool on) {

@@ -110,6 +110,11 @@ TEST(SavedProgressWindowTest, AVolumeChangedInOptionsIsKeptForTheNextStart) {
   std::string out;
   ASSERT_EQ(RunCommand(InWindow("--replay '" + change.string() + "' --report json " + kAssets, data), out), 0);
   EXPECT_EQ(nlohmann::json::parse(out)["summary"]["end"], "player quit");
+  std::string headless;  // the log replayed headless meets the same menus and ends the same way
+  ASSERT_EQ(RunCommand(std::string("'") + VESSAR_SIM + "' --replay '" + change.string() + "' --report json " + kAssets,
+                       headless),
+            0);
+  EXPECT_EQ(headless, out);
   {
     platform::SqliteKeyValueStore store(data / "store.db");
     EXPECT_EQ(store.GetInt(PlayerSettings::kEffectsVolumeKey, -1), 20);
