@@ -11,6 +11,8 @@
 #include "core/GameSpeed.h"
 #include "core/TextOverlay.h"
 #include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "ui/PauseMenuExtras.h"
 #include "platform/Console.h"
 #include "platform/EngineComponents.h"
 #include "platform/Random.h"
@@ -127,6 +129,12 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
   previousConsole_ = platform::Console::SetSink([&err](std::string_view text) { err << text << '\n'; });
   engine_ = std::make_unique<Engine>();
   engine_->Seed(options_.seed);
+  // Opened before the report listens: what the store has to say goes to the console on start,
+  // and a report never depends on the files of whoever runs it.
+  if (options_.playerStore)
+    engine_->SetStore(platform::OpenPersistentStore("vessar"));
+  else if (!options_.saveDir.empty())
+    engine_->SetStore(platform::OpenStoreIn(options_.saveDir));
   sinkSet_ = true;
   previousSink_ = platform::Log::SetSink([this](LogLevel level, std::string_view text) {
     report_.Add(engine_->time().time, KindOf(level), std::string(text));
@@ -140,6 +148,8 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
     report_.Add(engine_->time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
                 Json{{"scene", name}, {"loaded", loaded}});
     if (loaded) AddOverviewCameraIfMissing(*engine_);
+    // The desktop game's menus, and a desktop log replayed here: the same objects, the same game.
+    if (loaded && (options_.desktopMenus || replay_)) PauseMenuExtras::Attach(*engine_, options_.onFullscreen);
   };
   if (!scenes_->LoadNow(options_.scene)) {
     err << options_.program << ": scene '" << options_.scene << "' could not be loaded from "
@@ -165,6 +175,10 @@ void SimSession::End(const std::string& reason) {
 
 bool SimSession::Step() {
   if (over()) return false;
+  if (engine_->quitRequested()) {
+    End("player quit");
+    return false;
+  }
   if (platform::SimControl::StopRequested() && options_.endAtResult && !replay_) {
     End(platform::SimControl::StopReason());
     return false;

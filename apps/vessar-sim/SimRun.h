@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ struct SimOptions {
   std::string build;  // a build script of timed player actions; "" plays none
   // The speed control's multiple (1, 2, 5, 10, 20): logic frames per displayed frame.
   int speed = 1;
+  // The key-value store for progress and settings: the player's own (the desktop game), else
+  // one in `saveDir`, else one in memory, so that a seeded run never reads a player's files.
+  bool playerStore = false;
+  std::string saveDir;
+  // The desktop game's additions to a level's pause menu (its settings panel behind Options, and
+  // Quit); a replayed log gets them too, as the game it was recorded in had them.
+  bool desktopMenus = false;
+  std::function<void(bool)> onFullscreen;  // the settings panel's fullscreen switch
 };
 
 // Exit codes of the runner.

@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
   app.add_option("--build", options.build,
                  "Play the build script FILE: lines '<seconds> build <tower> <x> <z>', '<seconds> sell <x> <z>', "
                  "'<seconds> upgrade <x> <z>', '<seconds> next-wave'");
+  app.add_option("--save-dir", options.saveDir,
+                 "Keep the game's saved progress and settings in DIR/store.db (default: in memory, never saved)");
   app.add_option("--record", options.record,
                  "Write the input given to FILE (an input log) as play goes, for --replay");
   auto* replay = app.add_option("--replay", options.replay,

@@ -31,6 +31,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScreenBlur.h"
 #include "platform/ui/Ui.h"
+#include "ui/PlayerSettings.h"
 #include "waves/SpawnManager.h"
 
 #ifndef VESSAR_FONT
@@ -53,6 +54,13 @@ std::string StatusLine() {
   return text;
 }
 
+// The run as the desktop game plays it: with its settings panel and Quit in the pause menu.
+sim::SimOptions WithMenus(sim::SimOptions run, std::function<void(bool)> onFullscreen) {
+  run.desktopMenus = true;
+  run.onFullscreen = std::move(onFullscreen);
+  return run;
+}
+
 class DesktopGame {
  public:
   DesktopGame(const DesktopOptions& options, frontend::Window& window)
@@ -62,7 +70,7 @@ class DesktopGame {
         renderer_(atlas_),
         painter_(atlas_),
         overlay_(window),
-        session_(options.run) {}
+        session_(WithMenus(options.run, [this](bool on) { SetFullscreen(on); })) {}
 
   int Run(std::ostream& out, std::ostream& err);
 
@@ -72,6 +80,9 @@ class DesktopGame {
   void Present();
   void PollEvents();
   void FollowCursorRequest();
+  // A new scene gets the saved settings.
+  void FollowScene();
+  void SetFullscreen(bool on);
 
   const DesktopOptions& options_;
   frontend::Window& window_;
@@ -93,6 +104,7 @@ class DesktopGame {
   bool drawn_ = false;
   bool closed_ = false;
   bool cursorVisible_ = true;
+  std::string scene_;  // the scene FollowScene last saw
   double lastPictureMs_ = 0.0;
   double drawSeconds_ = 0.0;  // real time spent drawing and presenting, for the frame-rate figure
 };
@@ -179,6 +191,18 @@ void DesktopGame::PollEvents() {
   for (const platform::InputEvent& event : events_) session_.Queue(event);
 }
 
+void DesktopGame::FollowScene() {
+  platform::Engine& engine = session_.engine();
+  const std::string& scene = platform::SceneManager::LoadedSceneName();
+  if (scene == scene_) return;
+  scene_ = scene;
+  PlayerSettings::Load(engine.store()).Apply();
+}
+
+void DesktopGame::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(SDL_GetWindowFromID(window_.id()), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void DesktopGame::FollowCursorRequest() {
   // A hidden pointer is the first-person mode: hold it and report motion only.
   const bool visible = session_.engine().input().cursorVisible();
@@ -198,6 +222,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   SDL_GetWindowSize(SDL_GetWindowFromID(window_.id()), &ww, &wh);
   mapper_.SetSize(ww, wh, window_.width(), window_.height());
   session_.Queue(platform::InputEvent::ScreenSize(window_.width(), window_.height()));
+  if (PlayerSettings::Load(session_.engine().store()).fullscreen && !options_.window.fullscreen) SetFullscreen(true);
 
   const std::int64_t shotFrame =
       options_.screenshot.empty() ? -1 : static_cast<std::int64_t>(std::llround(options_.after / frontend::FramePacer::kFrameLength));
@@ -223,6 +248,11 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
       if (!session_.Step()) break;
     }
     drawInFrame_ = false;
+    if (session_.engine().quitRequested()) {  // Quit on the menu or in the pause menu
+      session_.End("player quit");
+      break;
+    }
+    FollowScene();
     audio_.Follow(session_.engine());
     // Nothing played (the run is over, or the shot is due now): the picture is drawn as it stands.
     if (!drawn_) {

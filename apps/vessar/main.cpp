@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   options.run.report = "none";
   options.run.endWhenTimeStands = false;
   options.run.endAtResult = false;
+  options.run.playerStore = true;  // progress and settings in the player's data folder
   std::string windowSize = "1280x720";
 
   CLI::App cli{"vessar: the desktop game. Plays a scene in a window."};

@@ -7,12 +7,14 @@
 
 #include "core/GameContext.h"
 #include "core/LevelBringUp.h"
+#include "core/LevelProgress.h"
 #include "core/ManagerInstance.h"
 #include "core/PerkBonuses.h"
 #include "core/ResourceManager.h"
 #include "core/TowerSelectionView.h"
 #include "core/Vessar.h"
 #include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
@@ -146,6 +148,8 @@ void GameControl::GameOver(bool won) {
   Instance()->playerWon = won;
   ResourceManager::OnGameOver(won);
   Instance()->gameState = GameState::Over;
+  LevelProgress::Record(Instance()->engine().store(), platform::SceneManager::LoadedSceneName(), won,
+                        Instance()->playerLife);
   Vessar::OnGameOver(won);
 }
 

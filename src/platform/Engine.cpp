@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Input.h"
+#include "platform/KeyValueStore.h"
 #include "platform/LocalAdverts.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -27,7 +28,8 @@ Engine::Engine()
       physics_(std::make_unique<Physics>(*this)),
       input_(std::make_unique<Input>()),
       ui_(std::make_unique<Ui>(*this)),
-      adverts_(std::make_unique<LocalAdverts>(*this)) {
+      adverts_(std::make_unique<LocalAdverts>(*this)),
+      store_(std::make_unique<MemoryKeyValueStore>()) {
   Seed(Random::kDefaultSeed);
   EngineBinding::BeginLife(*this);
 }
@@ -95,6 +97,10 @@ void Engine::AtTeardown(std::function<void()> task, const void* key) {
 
 void Engine::SetAdverts(std::unique_ptr<AdvertService> service) {
   if (service) adverts_ = std::move(service);
+}
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+  if (store) store_ = std::move(store);
 }
 
 void Engine::Seed(std::uint64_t seed) {

@@ -30,6 +30,7 @@ class Physics;
 class Input;
 class Ui;
 class AdvertService;
+class KeyValueStore;
 
 class Engine {
  public:
@@ -72,6 +73,13 @@ class Engine {
   Audio& audio() { return audio_; }
   AdvertService& adverts() { return *adverts_; }
   void SetAdverts(std::unique_ptr<AdvertService> service);
+  // The key-value store the program opened for the player's progress and settings: in memory
+  // until a program installs another, so that a test or a seeded run never reads a player's files.
+  KeyValueStore& store() { return *store_; }
+  void SetStore(std::unique_ptr<KeyValueStore> store);
+  // The player asked to leave the game; the program that runs the engine ends when it sees it.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // The stream every draw that decides play takes from (hits, crits, waves, creep offsets), so
   // a seed replays a run. What only looks different (floating-text scatter, effects) draws from
@@ -211,6 +219,8 @@ class Engine {
   std::unique_ptr<Ui> ui_;
   Audio audio_;
   std::unique_ptr<AdvertService> adverts_;
+  std::unique_ptr<KeyValueStore> store_;
+  bool quitRequested_ = false;
   Random random_;
   Random presentationRandom_;
   double fixedAccumulator_ = 0.0;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -13,7 +14,34 @@
 namespace vessar::platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kStoreFileName = "store.db";
+// How long one attempt waits for another program's lock, and how many attempts a change makes.
+constexpr int kBusyWaitMs = 1000;
+constexpr int kAttempts = 5;
+
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// "store.db.damaged-20270103-071530" beside the file, numbered when that name is taken.
+fs::path AsideName(const fs::path& file) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  fs::path aside = file;
+  aside += std::string(".damaged-") + stamp;
+  std::error_code ignored;
+  for (int n = 2; fs::exists(aside, ignored); ++n) {
+    aside = file;
+    aside += fmt::format(".damaged-{}-{}", stamp, n);
+  }
+  return aside;
+}
 
 // SQLite's own message plus the operating system's, which often says more ("Not a directory").
 std::string Reason(sqlite3* db, int code) {
@@ -41,45 +69,76 @@ int MemoryKeyValueStore::GetInt(const std::string& key, int defaultValue) const 
   return found != values_.end() ? found->second : defaultValue;
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
-  Open();
+void MemoryKeyValueStore::SetInts(const Entries& entries) {
+  for (const auto& [key, value] : entries) values_[key] = value;
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
+KeyValueStore::Entries MemoryKeyValueStore::List(const std::string& prefix) const {
+  Entries found;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it)
+    found.emplace_back(it->first, it->second);
+  return found;
+}
 
-void SqliteKeyValueStore::Open() {
-  const int openCode = sqlite3_open_v2(file_.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+  if (const std::optional<std::string> damage = OpenFile()) SetAsideAndStartAfresh(*damage);
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+  // A last try for changes that found the file locked.
+  if (!unsaved_.empty()) Save();
+  if (!unsaved_.empty() && db_ != nullptr)
+    Log::Error(fmt::format("key-value store \"{}\" stayed locked by another program: {} change(s) of this "
+                           "session could not be saved",
+                           file_.string(), unsaved_.size()));
+  Close();
+}
+
+std::optional<std::string> SqliteKeyValueStore::OpenFile() {
+  const int openCode = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (openCode != SQLITE_OK) {
     FallBackToMemory("open", Reason(db_, openCode));
-    return;
+    return std::nullopt;
   }
   sqlite3_extended_result_codes(db_, 1);
   // Another running copy of the game may hold the lock for a moment.
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
 
   // The first statement that reads the file is where a corrupt or foreign file shows up.
   const char* setup =
       "PRAGMA synchronous = FULL;"
       "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
-  if (const int code = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); code != SQLITE_OK) {
-    FallBackToMemory("open", Reason(db_, code));
-    return;
+  std::string reason;
+  Outcome setupOutcome = Outcome::Busy;
+  for (int attempt = 0; attempt < kAttempts && setupOutcome == Outcome::Busy; ++attempt)
+    setupOutcome = Exec(setup, reason);
+  if (setupOutcome != Outcome::Done) {
+    if (IsDamage(sqlite3_extended_errcode(db_))) return reason;
+    FallBackToMemory("open", reason);
+    return std::nullopt;
   }
-
-  LoadValues();
-  if (db_ == nullptr) return;
+  if (const std::optional<std::string> damage = LoadValues()) return damage;
+  if (db_ == nullptr) return std::nullopt;
   // A damaged page that the scan did not need (an index page) would be made worse by writing.
-  if (const std::optional<std::string> damage = CheckIntegrity()) {
-    FallBackToMemory("use", "the file is damaged: " + *damage);
-    return;
-  }
+  if (const std::optional<std::string> damage = CheckIntegrity()) return damage;
 
   // A write-protected file opens read-only without complaint; say so now rather than at the
   // first lost save.
   if (sqlite3_db_readonly(db_, "main") == 1) {
     FallBackToMemory("open", "the file is read-only");
-    return;
+    return std::nullopt;
+  }
+
+  // A folder that cannot be written shows only when a journal is made next to the file: find
+  // out now, so that the player hears of it on start and not at the first lost save.
+  Outcome probe = Exec("BEGIN IMMEDIATE", reason);
+  if (probe == Outcome::Done) probe = Exec("CREATE TABLE kv_probe (x); DROP TABLE kv_probe;", reason);
+  if (probe == Outcome::Done) probe = Exec("COMMIT", reason);
+  if (probe != Outcome::Done && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (probe == Outcome::Failed) {
+    FallBackToMemory("write", reason);
+    return std::nullopt;
   }
 
   const char* upsertSql = "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)";
@@ -87,9 +146,21 @@ void SqliteKeyValueStore::Open() {
   int code = sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr);
   if (code == SQLITE_OK) code = sqlite3_prepare_v2(db_, deleteSql, -1, &delete_, nullptr);
   if (code != SQLITE_OK) FallBackToMemory("open", Reason(db_, code));
+  return std::nullopt;
 }
 
-void SqliteKeyValueStore::LoadValues() {
+std::optional<std::string> SqliteKeyValueStore::LoadValues() {
+  int code = SQLITE_BUSY;
+  // Another program's write may hold the file past one wait: read again from the start.
+  for (int attempt = 0; attempt < kAttempts && (code & 0xff) == SQLITE_BUSY; ++attempt) code = ReadValues();
+  if (code == SQLITE_DONE) return std::nullopt;
+  // Whatever was read before a damaged page stays in memory.
+  if (IsDamage(code)) return Reason(db_, code);
+  FallBackToMemory("read", Reason(db_, code));
+  return std::nullopt;
+}
+
+int SqliteKeyValueStore::ReadValues() {
   sqlite3_stmt* select = nullptr;
   int code = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
   while (code == SQLITE_OK || code == SQLITE_ROW) {
@@ -108,8 +179,7 @@ void SqliteKeyValueStore::LoadValues() {
     values_.SetInt(key, static_cast<int>(value));
   }
   sqlite3_finalize(select);
-  // Whatever was read before a damaged page stays in memory.
-  if (code != SQLITE_DONE) FallBackToMemory("read", Reason(db_, code));
+  return code;
 }
 
 std::optional<std::string> SqliteKeyValueStore::CheckIntegrity() {
@@ -131,37 +201,120 @@ std::optional<std::string> SqliteKeyValueStore::CheckIntegrity() {
   return damage;
 }
 
+void SqliteKeyValueStore::SetAsideAndStartAfresh(const std::string& damage) {
+  Close();
+  const fs::path aside = AsideName(file_);
+  std::error_code error;
+  fs::rename(file_, aside, error);
+  if (error) {
+    FallBackToMemory("set aside", fmt::format("the file is damaged ({}) and cannot be renamed: {}", damage,
+                                              error.message()));
+    return;
+  }
+  // A journal left by a crash belongs to the damaged file, not to the fresh one.
+  fs::path journal = file_;
+  journal += "-journal";
+  fs::path asideJournal = aside;
+  asideJournal += "-journal";
+  std::error_code ignored;
+  if (fs::exists(journal, ignored)) fs::rename(journal, asideJournal, ignored);
+  Log::Error(fmt::format("the key-value store \"{}\" is damaged ({}); it is kept as \"{}\" and a fresh store is "
+                         "started with the {} value(s) that could be read",
+                         file_.string(), damage, aside.string(), values_.values().size()));
+  if (const std::optional<std::string> again = OpenFile()) {
+    FallBackToMemory("start", "the fresh file is damaged too: " + *again);
+    return;
+  }
+  for (const auto& [key, value] : values_.values()) unsaved_[key] = value;
+  Save();
+}
+
 int SqliteKeyValueStore::GetInt(const std::string& key, int defaultValue) const {
   return values_.GetInt(key, defaultValue);
 }
 
 bool SqliteKeyValueStore::HasKey(const std::string& key) const { return values_.HasKey(key); }
 
+KeyValueStore::Entries SqliteKeyValueStore::List(const std::string& prefix) const { return values_.List(prefix); }
+
 void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
   values_.SetInt(key, value);
-  if (db_ == nullptr) return;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(upsert_, 2, value);
-  if (const std::optional<std::string> failure = Execute(upsert_))
-    FallBackToMemory(fmt::format("write key \"{}\" to", key), *failure);
+  unsaved_[key] = value;
+  Save();
+}
+
+void SqliteKeyValueStore::SetInts(const Entries& entries) {
+  values_.SetInts(entries);
+  for (const auto& [key, value] : entries) unsaved_[key] = value;
+  Save();
 }
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
   values_.DeleteKey(key);
-  if (db_ == nullptr) return;
-  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (const std::optional<std::string> failure = Execute(delete_))
-    FallBackToMemory(fmt::format("delete key \"{}\" from", key), *failure);
+  unsaved_[key] = std::nullopt;
+  Save();
 }
 
-// Runs one change in autocommit mode: when no failure is returned it is committed and synced.
-std::optional<std::string> SqliteKeyValueStore::Execute(sqlite3_stmt* statement) {
+void SqliteKeyValueStore::Save() {
+  if (db_ == nullptr) {
+    unsaved_.clear();
+    return;
+  }
+  // The write lock is taken before anything is read: a transaction that read first and then
+  // asked for it could be refused at once, without waiting, while another writer commits.
+  std::string reason;
+  Outcome outcome = Outcome::Busy;
+  for (int attempt = 0; attempt < kAttempts && outcome == Outcome::Busy; ++attempt)
+    outcome = Exec("BEGIN IMMEDIATE", reason);
+  for (auto it = unsaved_.begin(); outcome == Outcome::Done && it != unsaved_.end(); ++it) {
+    const auto& [key, value] = *it;
+    sqlite3_stmt* statement = value ? upsert_ : delete_;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) sqlite3_bind_int(statement, 2, *value);
+    outcome = Step(statement, reason);
+  }
+  if (outcome == Outcome::Done) {
+    outcome = Outcome::Busy;
+    for (int attempt = 0; attempt < kAttempts && outcome == Outcome::Busy; ++attempt) outcome = Exec("COMMIT", reason);
+  }
+  if (outcome == Outcome::Done) {
+    unsaved_.clear();
+    if (saidLocked_) Log::Info(fmt::format("key-value store \"{}\": saving again", file_.string()));
+    saidLocked_ = false;
+    return;
+  }
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (outcome == Outcome::Busy) {
+    if (!saidLocked_)
+      Log::Warning(fmt::format("key-value store \"{}\" is locked by another program ({}); {} change(s) wait "
+                               "and are saved with the next one",
+                               file_.string(), reason, unsaved_.size()));
+    saidLocked_ = true;
+    return;
+  }
+  const std::string what =
+      unsaved_.size() == 1 ? fmt::format("save \"{}\" to", unsaved_.begin()->first) : "save to";
+  unsaved_.clear();
+  FallBackToMemory(what, reason);
+}
+
+SqliteKeyValueStore::Outcome SqliteKeyValueStore::Step(sqlite3_stmt* statement, std::string& reason) {
   const int code = sqlite3_step(statement);
-  std::optional<std::string> failure;
-  if (code != SQLITE_DONE) failure = Reason(db_, code);
+  Outcome outcome = Outcome::Done;
+  if (code != SQLITE_DONE) {
+    reason = Reason(db_, code);
+    outcome = (code & 0xff) == SQLITE_BUSY ? Outcome::Busy : Outcome::Failed;
+  }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  return failure;
+  return outcome;
+}
+
+SqliteKeyValueStore::Outcome SqliteKeyValueStore::Exec(const char* sql, std::string& reason) {
+  const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) return Outcome::Done;
+  reason = Reason(db_, code);
+  return (code & 0xff) == SQLITE_BUSY ? Outcome::Busy : Outcome::Failed;
 }
 
 void SqliteKeyValueStore::FallBackToMemory(const std::string& what, const std::string& reason) {
@@ -190,30 +343,36 @@ std::optional<std::filesystem::path> PersistentStoreDirectory(const std::string&
   return std::nullopt;
 }
 
-std::unique_ptr<KeyValueStore> OpenPersistentStore(const std::string& appName) {
-  auto inMemory = [](const std::string& reason) -> std::unique_ptr<KeyValueStore> {
-    Log::Error(fmt::format("cannot open the key-value store: {}; progress is kept in memory for "
-                           "this session only and will not be saved",
-                           reason));
-    return std::make_unique<MemoryKeyValueStore>();
-  };
-  if (!IsPlainName(appName))
-    return inMemory(fmt::format("application name \"{}\" is not a plain directory name", appName));
-  const std::optional<std::filesystem::path> directory = PersistentStoreDirectory(appName);
-  if (!directory)
-    return inMemory("no data directory (none of VESSAR_DATA_DIR, XDG_DATA_HOME, HOME is set)");
+namespace {
 
+std::unique_ptr<KeyValueStore> InMemory(const std::string& reason) {
+  Log::Error(fmt::format("cannot open the key-value store: {}; progress is kept in memory for "
+                         "this session only and will not be saved",
+                         reason));
+  return std::make_unique<MemoryKeyValueStore>();
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> OpenPersistentStore(const std::string& appName) {
+  if (!IsPlainName(appName))
+    return InMemory(fmt::format("application name \"{}\" is not a plain directory name", appName));
+  const std::optional<std::filesystem::path> directory = PersistentStoreDirectory(appName);
+  if (!directory) return InMemory("no data directory (none of VESSAR_DATA_DIR, XDG_DATA_HOME, HOME is set)");
+  return OpenStoreIn(*directory);
+}
+
+std::unique_ptr<KeyValueStore> OpenStoreIn(const std::filesystem::path& directory) {
   std::error_code error;
-  std::filesystem::create_directories(*directory, error);
+  std::filesystem::create_directories(directory, error);
   std::error_code ignored;
-  if (!error && !std::filesystem::is_directory(*directory, ignored))
+  if (!error && !std::filesystem::is_directory(directory, ignored))
     error = std::make_error_code(std::errc::not_a_directory);
   if (error)
-    return inMemory(fmt::format("cannot create data directory \"{}\": {}", directory->string(),
-                                error.message()));
+    return InMemory(fmt::format("cannot create data directory \"{}\": {}", directory.string(), error.message()));
 
-  std::filesystem::path file = std::filesystem::absolute(*directory / kStoreFileName, error);
-  if (error) file = *directory / kStoreFileName;
+  std::filesystem::path file = std::filesystem::absolute(directory / kStoreFileName, error);
+  if (error) file = directory / kStoreFileName;
   return std::make_unique<SqliteKeyValueStore>(std::move(file));
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The persistent key-value store of integers that keeps the player's progress between runs.
-// SqliteKeyValueStore commits every change on its own before returning, so a crash never loses a
-// value that was set. When its file cannot be used it logs why and carries on in memory: a bad
-// save file costs the saved progress, never the game.
+// The key-value store of integers that keeps the player's progress and settings between runs.
+// SqliteKeyValueStore commits every change before returning, so a crash never loses a value that
+// was set. A damaged file is set aside and a fresh one started; a file that cannot be written is
+// said once, and the game carries on in memory: a bad save file never stops the game.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,10 +20,16 @@ class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
 
+  using Entries = std::vector<std::pair<std::string, int>>;
+
   virtual int GetInt(const std::string& key, int defaultValue) const = 0;
   virtual void SetInt(const std::string& key, int value) = 0;
+  // Sets every entry in one transaction: after a crash either all of them are saved or none.
+  virtual void SetInts(const Entries& entries) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual bool HasKey(const std::string& key) const = 0;
+  // Every entry whose key starts with `prefix`, in key order.
+  virtual Entries List(const std::string& prefix) const = 0;
   // True while changes reach disk.
   virtual bool IsPersistent() const = 0;
 };
@@ -33,8 +41,10 @@ class MemoryKeyValueStore final : public KeyValueStore {
 
   int GetInt(const std::string& key, int defaultValue) const override;
   void SetInt(const std::string& key, int value) override { values_[key] = value; }
+  void SetInts(const Entries& entries) override;
   void DeleteKey(const std::string& key) override { values_.erase(key); }
   bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+  Entries List(const std::string& prefix) const override;
   bool IsPersistent() const override { return false; }
 
   const std::map<std::string, int>& values() const { return values_; }
@@ -44,10 +54,14 @@ class MemoryKeyValueStore final : public KeyValueStore {
 };
 
 // One SQLite file with one table (key TEXT PRIMARY KEY, value INTEGER). All values are read at
-// open and served from memory; every set and delete is its own committed transaction with
-// synchronous=FULL. If the file cannot be opened, is not a database, is damaged, is read-only,
-// or a write fails, an error naming the file and the reason is logged once and the store keeps
-// working in memory only, with whatever it could read. A broken file is left untouched.
+// open and served from memory; every change is a committed transaction with synchronous=FULL.
+// - A file that is not a database or is damaged is renamed aside ("store.db.damaged-<time>"),
+//   one error says so, and a fresh file is started with whatever could be read from the old one.
+// - A file that cannot be opened or written (a read-only file, a folder that is gone): one error
+//   naming the file and the reason, then the store keeps working in memory only.
+// - Another program writing the same file: the lock is waited for and the write retried; a
+//   change that still finds it locked waits in memory and is saved with the next change (or when
+//   the store closes), never dropped.
 class SqliteKeyValueStore final : public KeyValueStore {
  public:
   explicit SqliteKeyValueStore(std::filesystem::path file);
@@ -57,17 +71,28 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   int GetInt(const std::string& key, int defaultValue) const override;
   void SetInt(const std::string& key, int value) override;
+  void SetInts(const Entries& entries) override;
   void DeleteKey(const std::string& key) override;
   bool HasKey(const std::string& key) const override;
+  Entries List(const std::string& prefix) const override;
   bool IsPersistent() const override { return db_ != nullptr; }
 
   const std::filesystem::path& file() const { return file_; }
+  // Changes kept in memory because the file was locked when they were made.
+  std::size_t unsavedCount() const { return unsaved_.size(); }
 
  private:
-  void Open();
-  void LoadValues();
+  // The damage found, if the file is damaged; other faults fall back to memory themselves.
+  std::optional<std::string> OpenFile();
+  std::optional<std::string> LoadValues();
+  int ReadValues();  // the last SQLite code of one pass over the table
   std::optional<std::string> CheckIntegrity();
-  std::optional<std::string> Execute(sqlite3_stmt* statement);
+  void SetAsideAndStartAfresh(const std::string& damage);
+  // Writes every unsaved change in one transaction.
+  void Save();
+  enum class Outcome { Done, Busy, Failed };
+  Outcome Step(sqlite3_stmt* statement, std::string& reason);
+  Outcome Exec(const char* sql, std::string& reason);
   void FallBackToMemory(const std::string& what, const std::string& reason);
   void Close();
 
@@ -76,6 +101,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   MemoryKeyValueStore values_;
+  std::map<std::string, std::optional<int>> unsaved_;  // none: deleted
+  bool saidLocked_ = false;
 };
 
 // The per-user data directory for an application: $VESSAR_DATA_DIR if set, else
@@ -86,5 +113,7 @@ std::optional<std::filesystem::path> PersistentStoreDirectory(const std::string&
 // Opens "store.db" in the data directory, creating directories as needed. Never fails: when no
 // usable file can be had the error is logged and an in-memory store is returned.
 std::unique_ptr<KeyValueStore> OpenPersistentStore(const std::string& appName);
+// The same in a directory of the caller's choice.
+std::unique_ptr<KeyValueStore> OpenStoreIn(const std::filesystem::path& directory);
 
 }  // namespace vessar::platform

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include "core/GameControl.h"
+#include "core/LevelProgress.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/ui/Image.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "ui/UIItemCallback.h"
@@ -16,6 +19,16 @@ void DemoMenu::DescribeFields(platform::FieldList<DemoMenu>& f) {
   f.Add("displayedNameList", &DemoMenu::displayedNameList, "the level names shown (filled from the game's list of demos)");
   f.Add("buttonList", &DemoMenu::buttonList, "one button per demo level");
   f.Add("labelTooltip", &DemoMenu::labelTooltip, "label that describes the level under the pointer");
+  f.Add("quitButton", &DemoMenu::quitButton, "button that ends the game");
+  f.Add("quitPanel", &DemoMenu::quitPanel, "panel that asks whether to quit, shown by Escape");
+  f.Add("quitConfirmButton", &DemoMenu::quitConfirmButton, "the quit panel's button that ends the game");
+  f.Add("quitCancelButton", &DemoMenu::quitCancelButton, "the quit panel's button that closes it");
+  f.Add("clearedColor", &DemoMenu::clearedColor, "colour of the button of a level the player has cleared");
+  f.Operation("OnQuitButton", &DemoMenu::OnQuitButton);
+}
+
+std::string DemoMenu::Label(std::string_view name, bool cleared) {
+  return cleared ? fmt::format("{} - cleared", name) : std::string(name);
 }
 
 void DemoMenu::OnFirstTick() {
@@ -27,14 +40,24 @@ void DemoMenu::OnFirstTick() {
   for (const DemoLevel& level : kDemoLevels) {
     displayedNameList.emplace_back(level.displayedName);
     levelNameList.emplace_back(level.sceneName);
-    levelDespList.emplace_back(level.description);
+    std::string description(level.description);
+    const int best = LevelProgress::BestLife(engine().store(), std::string(level.sceneName));
+    if (best >= 0) description += fmt::format("Cleared: best result {} lives left.\n", best);
+    levelDespList.push_back(std::move(description));
   }
+  if (quitButton) quitButton->clickHandler = [this] { OnQuitButton(); };
+  if (quitConfirmButton) quitConfirmButton->clickHandler = [this] { OnQuitButton(); };
+  if (quitCancelButton) quitCancelButton->clickHandler = [this] { ShowQuitPanel(false); };
+  ShowQuitPanel(false);
   if (buttonList.empty() || !buttonList.front()) {
     platform::Log::Warning("DemoMenu: buttonList has no first button; the menu offers no level");
     return;
   }
   SceneObject* first = buttonList.front().get();
   buttonList.resize(1);
+  // The others are copies of the first, which may be coloured as cleared by then.
+  const auto* firstImage = first->Get<platform::Image>();
+  const platform::Color normalColor = firstImage ? firstImage->color : platform::Color(1.0f);
   for (std::size_t i = 0; i < levelNameList.size(); ++i) {
     SceneObject* button = first;
     if (i > 0) {
@@ -44,9 +67,11 @@ void DemoMenu::OnFirstTick() {
       button->transform().SetLocalScale(platform::Vec3(1.0f));
       buttonList.emplace_back(button);
     }
+    const bool cleared = LevelProgress::IsCleared(engine().store(), levelNameList[i]);
     for (platform::Transform* child : button->transform().children())
       if (child->object().name == "Text")
-        if (auto* label = child->object().Get<platform::Text>()) label->SetText(displayedNameList[i]);
+        if (auto* label = child->object().Get<platform::Text>()) label->SetText(Label(displayedNameList[i], cleared));
+    if (auto* image = button->Get<platform::Image>()) image->color = cleared ? clearedColor : normalColor;
     auto* cb = button->Get<UIItemCallback>();
     if (!cb) cb = button->Add<UIItemCallback>();
     cb->SetEnterCallback([this](SceneObject* o) { OnHoverButton(o); });
@@ -54,6 +79,16 @@ void DemoMenu::OnFirstTick() {
     cb->SetDownCallback([this](SceneObject* o, int id) { OnButton(o, id); });
   }
   OnExitButton(nullptr);
+}
+
+void DemoMenu::OnFrame() {
+  if (engine().input().KeyPressed(platform::Key::Escape)) ShowQuitPanel(!(quitPanel && quitPanel->active()));
+}
+
+void DemoMenu::OnQuitButton() { engine().RequestQuit(); }
+
+void DemoMenu::ShowQuitPanel(bool shown) {
+  if (quitPanel) quitPanel->SetActive(shown);
 }
 
 int DemoMenu::IndexOf(SceneObject* butObj) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The main menu's level select: one button per demo level, labels, scenes and descriptions all
 // filled from the one list kDemoLevels, so a label can never load another level than it names.
+// A level the player has cleared (the engine's store says so) is marked on its button. Quit, or
+// Escape and then Quit, ends the game.
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace vessar {
@@ -39,14 +42,28 @@ class DemoMenu final : public platform::Component {
   // The scene gives the first button (child "Text" for its label); the others are its clones.
   std::vector<platform::Ref<platform::SceneObject>> buttonList;
   platform::Ref<platform::Text> labelTooltip;
+  platform::Ref<platform::Button> quitButton;
+  // Asks "Quit Vessar?" when Escape is pressed; Quit there ends the game, Cancel or Escape again
+  // closes it.
+  platform::Ref<platform::SceneObject> quitPanel;
+  platform::Ref<platform::Button> quitConfirmButton;
+  platform::Ref<platform::Button> quitCancelButton;
+  // The colour of a cleared level's button.
+  platform::Color clearedColor{0.16f, 0.42f, 0.28f, 0.95f};
 
   static void DescribeFields(platform::FieldList<DemoMenu>& f);
 
   void OnFirstTick() override;
+  void OnFrame() override;
 
   void OnButton(platform::SceneObject* butObj, int pointerID = -1);
   void OnHoverButton(platform::SceneObject* butObj);
   void OnExitButton(platform::SceneObject* butObj);
+  void OnQuitButton();
+  void ShowQuitPanel(bool shown);
+
+  // "Quillmere - cleared" for a cleared level, else the name alone.
+  static std::string Label(std::string_view name, bool cleared);
 
  private:
   int IndexOf(platform::SceneObject* butObj) const;

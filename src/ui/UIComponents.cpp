@@ -2,6 +2,7 @@
 
 #include "platform/FieldRegistry.h"
 #include "ui/DemoMenu.h"
+#include "ui/UISettingsPanel.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIBuildingOverlay.h"
 #include "ui/UIGameOver.h"
@@ -26,6 +27,7 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UIMessage>();
   registry.RegisterComponent<UIItemCallback>();
   registry.RegisterComponent<DemoMenu>();
+  registry.RegisterComponent<UISettingsPanel>();
   registry.RegisterComponent<UITextOverlay>();
   registry.RegisterComponent<UIBuildButton>();
   registry.RegisterComponent<UITowerView>();

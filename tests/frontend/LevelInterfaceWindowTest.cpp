@@ -127,15 +127,16 @@ TEST(LevelInterfaceWindowTest, MazeBuiltUpgradedAndSoldByMouseThroughToTheGameOv
   // Built (the price), upgraded (the upgrade's price), sold (the refund), in that order.
   const std::vector<std::string> resources = Texts(report, "resource");
   ASSERT_GE(resources.size(), 3u);
-  EXPECT_EQ(resources[0], "Gold -60, Crystal +0 (now Gold 340, Crystal 10)");
-  EXPECT_EQ(resources[1], "Gold -50, Crystal +0 (now Gold 290, Crystal 10)");
+  EXPECT_EQ(resources[0], "Gold -60, Crystal +0 (now Gold 240, Crystal 10)");
+  EXPECT_EQ(resources[1], "Gold -50, Crystal +0 (now Gold 190, Crystal 10)");
   EXPECT_EQ(resources[2].rfind("Gold +55,", 0), 0u) << resources[2];
   std::vector<std::string> transitions;
   for (const std::string& t : Texts(report, "log"))
     if (t.rfind("_", 0) == 0) transitions.push_back(t);
   EXPECT_EQ(transitions, (std::vector<std::string>{"_PauseGame", "_ResumeGame"}));
-  // Played past the result (the window goes on to the game-over screen) to the log's end.
-  EXPECT_EQ(report["summary"]["result"], "Level Cleared!");
+  // Played past the result (the window goes on to the game-over screen) to the log's end; one
+  // tower is not enough to hold the maze.
+  EXPECT_EQ(report["summary"]["result"], "Level Lost");
   EXPECT_EQ(report["summary"]["end"], "input log ended");
 
   // Pictures of the same game: the pie with the pointer on Cannon, the tower view with the
@@ -169,7 +170,8 @@ TEST(LevelInterfaceWindowTest, MazeBuiltUpgradedAndSoldByMouseThroughToTheGameOv
   EXPECT_TRUE(view.Close(960, 214, 39, 54, 92));        // Sell
   EXPECT_TRUE(pictures[2].Close(10, 10, 99, 126, 77, 40));  // the level itself, in play
   const Picture& over = pictures[3];
-  EXPECT_TRUE(over.Close(530, 390, 40, 54, 92));        // the game-over screen's Next Level button
+  EXPECT_FALSE(over.Close(530, 390, 40, 54, 92));       // a lost level offers no Next Level
+  EXPECT_TRUE(over.Close(530, 330, 40, 54, 92));        // but Restart below it
   fs::remove(log);
 }
 

@@ -50,9 +50,11 @@ inline int RunCommand(const std::string& command) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// The desktop game in a 1280x720 window of its own virtual display, without sound.
-inline std::string InWindow(const std::string& arguments) {
-  return "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
+// The desktop game in a 1280x720 window of its own virtual display, without sound, saving its
+// progress and settings in `dataDir` (by default one of this test process, never the player's).
+inline std::string InWindow(const std::string& arguments, const fs::path& dataDir = TempFile("data")) {
+  return "VESSAR_DATA_DIR='" + dataDir.string() +
+         "' SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" VESSAR_APP "' " +
          arguments + " --window 1280x720";
 }
 

@@ -1,4 +1,4 @@
-// The demo level played by the headless runner, as scripts/play plays it: it ends at its game
+// The demo levels played by the headless runner, as scripts/play plays them: each ends at its game
 // over, and a seed replays it exactly.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +19,14 @@ struct SimOutput {
   std::string out;
 };
 
-SimOutput Play(const std::string& arguments) {
+FILE* Start(const std::string& arguments) {
   const std::string command = std::string("'") + VESSAR_SIM + "' --assets '" + VESSAR_ASSETS + "' " + arguments +
                               " 2>/dev/null";
+  return popen(command.c_str(), "r");
+}
+
+SimOutput Finish(FILE* pipe) {
   SimOutput run;
-  FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
   while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
@@ -30,6 +34,8 @@ SimOutput Play(const std::string& arguments) {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }
+
+SimOutput Play(const std::string& arguments) { return Finish(Start(arguments)); }
 
 TEST(LevelSimTest, TheDemoLevelWithoutTowersIsLostAndTheRunEndsThere) {
   const SimOutput run = Play("--scene Vessar_Demo_FixedPath_NoTowers --seed 1 --report json");
@@ -59,14 +65,39 @@ TEST(LevelSimTest, TheDemoLevelWithoutTowersIsLostAndTheRunEndsThere) {
   EXPECT_NEAR(summary["gameSeconds"].get<double>(), resultTime, 0.05);
 }
 
-TEST(LevelSimTest, TheDemoLevelWithItsTowersIsWonWithLifeLeft) {
-  const SimOutput run = Play("--scene Vessar_Demo_FixedPath --seed 1 --report json");
-  ASSERT_EQ(run.status, 0);
-  const nlohmann::json summary = nlohmann::json::parse(run.out)["summary"];
-  EXPECT_EQ(summary["result"], "Level Cleared!");
-  EXPECT_EQ(summary["wavesCleared"], 10);
-  EXPECT_GT(summary["life"].get<int>(), 0);
-  EXPECT_EQ(summary["logLines"]["error"], 0);
+// Each demo level needs the player: with nothing built it is lost, with its shipped build script
+// it is won, and on most seeds a few creeps still get through. The seeds run side by side.
+TEST(LevelSimTest, EachDemoIsLostWithNothingBuiltAndWonWithItsBuildScript) {
+  constexpr int kSeeds = 20;
+  for (const char* scene : {"Vessar_Demo_FixedPath", "Vessar_Demo_Maze", "Vessar_Demo_Maze_Terrain"}) {
+    for (const bool withBuild : {false, true}) {
+      std::vector<FILE*> runs;
+      for (int seed = 1; seed <= kSeeds; ++seed) {
+        std::string arguments = std::string("--scene ") + scene + " --seed " + std::to_string(seed) + " --report json";
+        if (withBuild) arguments += std::string(" --build '") + VESSAR_ASSETS + "/Sim/" + scene + ".build'";
+        runs.push_back(Start(arguments));
+      }
+      int seedsWithLifeLost = 0;
+      for (int seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(std::string(scene) + (withBuild ? " with its build script" : " with nothing built") +
+                     ", seed " + std::to_string(seed));
+        const SimOutput run = Finish(runs[static_cast<std::size_t>(seed - 1)]);
+        ASSERT_EQ(run.status, 0);
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        EXPECT_EQ(report["summary"]["result"], withBuild ? "Level Cleared!" : "Level Lost");
+        EXPECT_EQ(report["summary"]["logLines"]["error"], 0);
+        for (const nlohmann::json& event : report["events"]) {
+          if (event["kind"] == "life" && event["change"].get<int>() < 0) {
+            ++seedsWithLifeLost;
+            break;
+          }
+        }
+      }
+      if (withBuild) {
+        EXPECT_GT(seedsWithLifeLost, kSeeds / 2) << scene;
+      }
+    }
+  }
 }
 
 TEST(LevelSimTest, TheSameSeedGivesTheSameReport) {

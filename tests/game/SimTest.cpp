@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/KeyValueStore.h"
 
 #ifdef VESSAR_SIM
 
@@ -78,7 +81,8 @@ TEST(SimTest, PlaysTheDemoSceneAndReportsWhatHappened) {
 
 TEST(SimTest, BuildScriptActionsAreReportedWithTheirRefusals) {
   const std::string data = std::string(VESSAR_TEST_DATA) + "/Build/";
-  const SimRun run = RunSim("--scene Vessar_Demo_FixedPath --seconds 4 " + kAssets + " --build '" + data + "NoPlatform.txt'");
+  const SimRun run =
+      RunSim("--scene Vessar_Demo_FixedPath_NoTowers --seconds 4 " + kAssets + " --build '" + data + "NoPlatform.txt'");
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* line : {"build 0 at 0,0: refused \"Invalid build position\"", "next-wave: done",
                            "sell at 5,5: refused \"no tower there\"", "upgrade at 5,5: refused \"no tower there\""}) {
@@ -113,6 +117,39 @@ TEST(SimTest, TheMazeDemosAreWonByTheirShippedBuildScriptsTheSameWayEveryTime) {
   }
 }
 
+// Progress goes into --save-dir when one is given, and the report is the same with or without
+// it; a damaged store there is set aside with one message and the level plays on.
+TEST(SimTest, ASaveDirKeepsTheProgressAndNeverChangesTheReport) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("vessar-sim-save-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string args = "--scene Vessar_Demo_Maze --seed 2 --report json " + kAssets + " --build '" +
+                           VESSAR_ASSETS + "/Sim/Vessar_Demo_Maze.build'";
+  const SimRun inMemory = RunSim(args);
+  ASSERT_EQ(inMemory.status, 0) << inMemory.err;
+  const SimRun saved = RunSim(args + " --save-dir '" + dir.string() + "'");
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, inMemory.out);
+  EXPECT_EQ(saved.err, "");
+  {
+    vessar::platform::SqliteKeyValueStore store(dir / "store.db");
+    EXPECT_EQ(store.GetInt("Vessar_Level_Cleared_Vessar_Demo_Maze", 0), 1);
+    EXPECT_EQ(store.GetInt("Vessar_Level_BestLife_Vessar_Demo_Maze", -1),
+              nlohmann::json::parse(saved.out)["summary"]["life"].get<int>());
+  }
+
+  std::ofstream(dir / "store.db", std::ios::trunc) << "not a database, the player's editor got at it";
+  const SimRun damaged = RunSim(args + " --save-dir '" + dir.string() + "'");
+  ASSERT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_EQ(damaged.out, inMemory.out);
+  EXPECT_NE(damaged.err.find("is damaged"), std::string::npos) << damaged.err;
+  EXPECT_NE(damaged.err.find(".damaged-"), std::string::npos) << damaged.err;
+  EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
+  EXPECT_EQ(vessar::platform::SqliteKeyValueStore(dir / "store.db").GetInt("Vessar_Level_Cleared_Vessar_Demo_Maze", 0),
+            1);
+  std::filesystem::remove_all(dir);
+}
+
 // A played level ends headless at its result; a replayed log plays on to its own end (a player
 // in the window goes on to the game-over screen and beyond), with the result still reported.
 TEST(SimTest, AReplayPlaysPastTheResultToTheEndOfItsLog) {
@@ -126,9 +163,9 @@ TEST(SimTest, AReplayPlaysPastTheResultToTheEndOfItsLog) {
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   const auto first = nlohmann::json::parse(played.out)["summary"];
   const auto second = nlohmann::json::parse(replayed.out)["summary"];
-  EXPECT_EQ(first["end"], "Level Cleared!");
+  EXPECT_EQ(first["end"], "Level Lost");  // nothing is built
   EXPECT_LT(first["frames"].get<int>(), 12800);
-  EXPECT_EQ(second["result"], "Level Cleared!");
+  EXPECT_EQ(second["result"], "Level Lost");
   EXPECT_EQ(second["end"], "input log ended");
   EXPECT_EQ(second["frames"], 12800);
 }

@@ -120,28 +120,45 @@ TEST_F(KeyValueStoreTest, SqliteStoreKeepsValuesAcrossReopen) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(KeyValueStoreTest, CorruptFileLogsErrorAndFallsBackToMemory) {
+// The files beside `file` whose names start with its own followed by ".damaged-".
+std::vector<fs::path> SetAside(const fs::path& file) {
+  std::vector<fs::path> found;
+  const std::string prefix = file.filename().string() + ".damaged-";
+  for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  return found;
+}
+
+TEST_F(KeyValueStoreTest, AFileThatIsNoDatabaseIsSetAsideAndAFreshStoreStarted) {
   const fs::path file = dir_ / "store.db";
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 256));
   WriteFile(file, garbage);
 
   LogCapture log;
-  SqliteKeyValueStore store(file);
-  EXPECT_FALSE(store.IsPersistent());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << log.lines().size();
+  {
+    SqliteKeyValueStore store(file);
+    EXPECT_TRUE(store.IsPersistent());
+    store.SetInt("a", 3);
+  }
+  // One message, naming the file, the fault and where the old file went; that file is untouched.
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "file is not a database"));
+  const std::vector<fs::path> aside = SetAside(file);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, aside[0].string())) << log.lines()[0].text;
+  EXPECT_EQ(ReadFile(aside[0]), garbage);
+  EXPECT_EQ(SqliteKeyValueStore(file).GetInt("a", 0), 3);  // the fresh store saves
 
-  store.SetInt("a", 3);
-  EXPECT_EQ(store.GetInt("a", 0), 3);
-  store.DeleteKey("a");
-  EXPECT_FALSE(store.HasKey("a"));
-  // One error for the session, and the player's file is left as it was for recovery.
-  EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(ReadFile(file), garbage);
+  // Damaged again the same second: a second name, the first kept.
+  WriteFile(file, garbage);
+  SqliteKeyValueStore again(file);
+  EXPECT_TRUE(again.IsPersistent());
+  EXPECT_EQ(SetAside(file).size(), 2u);
 }
 
-TEST_F(KeyValueStoreTest, DamagedFileKeepsWhatCouldBeReadInMemory) {
+TEST_F(KeyValueStoreTest, ADamagedFileIsSetAsideAndWhatCouldBeReadIsKept) {
   const fs::path file = dir_ / "store.db";
   constexpr int kRows = 3000;
   sqlite3* db = nullptr;
@@ -158,22 +175,97 @@ TEST_F(KeyValueStoreTest, DamagedFileKeepsWhatCouldBeReadInMemory) {
   WriteFile(file, bytes);
 
   LogCapture log;
-  SqliteKeyValueStore store(file);
-  EXPECT_FALSE(store.IsPersistent());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "malformed"));
   int readBack = 0;
-  for (int i = 0; i < kRows; ++i) {
-    const std::string key = fmt::format("k{}", i);
-    if (!store.HasKey(key)) continue;
-    ++readBack;
-    EXPECT_EQ(store.GetInt(key, -1), i);
+  {
+    SqliteKeyValueStore store(file);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "malformed"));
+    for (int i = 0; i < kRows; ++i) {
+      const std::string key = fmt::format("k{}", i);
+      if (!store.HasKey(key)) continue;
+      ++readBack;
+      EXPECT_EQ(store.GetInt(key, -1), i);
+    }
+    EXPECT_GT(readBack, 0);
+    EXPECT_LT(readBack, kRows);
+    store.SetInt("k0", 42);
   }
-  EXPECT_GT(readBack, 0);
-  EXPECT_LT(readBack, kRows);
-  store.SetInt("k0", 42);
-  EXPECT_EQ(store.GetInt("k0", 0), 42);
-  EXPECT_EQ(ReadFile(file), bytes);
+  const std::vector<fs::path> aside = SetAside(file);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), bytes);
+  // The fresh file holds what was read, and the change made since.
+  SqliteKeyValueStore reopened(file);
+  EXPECT_EQ(reopened.List("k").size(), static_cast<std::size_t>(readBack));
+  EXPECT_EQ(reopened.GetInt("k0", 0), 42);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, ABatchIsSavedTogetherAndKeysAreListedByPrefix) {
+  const fs::path file = dir_ / "store.db";
+  MemoryKeyValueStore memory;
+  SqliteKeyValueStore sqlite(file);
+  for (KeyValueStore* store : {static_cast<KeyValueStore*>(&memory), static_cast<KeyValueStore*>(&sqlite)}) {
+    SCOPED_TRACE(store->IsPersistent() ? "on disk" : "in memory");
+    store->SetInts({{"Perk_2", 1}, {"Perk_10", 1}, {"Perks", 7}, {"Other", 3}});
+    store->SetInt("Perk_2", 5);
+    const KeyValueStore::Entries listed = store->List("Perk_");
+    EXPECT_EQ(listed, (KeyValueStore::Entries{{"Perk_10", 1}, {"Perk_2", 5}}));
+    EXPECT_EQ(store->List("").size(), 4u);
+    EXPECT_TRUE(store->List("Q").empty());
+  }
+  SqliteKeyValueStore reopened(file);
+  EXPECT_EQ(reopened.List("Perk"), (KeyValueStore::Entries{{"Perk_10", 1}, {"Perk_2", 5}, {"Perks", 7}}));
+}
+
+// Two programs saving into one file at the same time both keep every value they set.
+TEST_F(KeyValueStoreTest, TwoProcessesSavingAtOnceBothKeepSaving) {
+  const fs::path file = dir_ / "store.db";
+  constexpr int kWriters = 2;
+  constexpr int kValues = 300;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      LogCapture log;
+      {
+        SqliteKeyValueStore store(file);
+        for (int i = 0; i < kValues; ++i) {
+          if (i % 10 == 0)
+            store.SetInts({{fmt::format("w{}_batch{}_a", w, i), i}, {fmt::format("w{}_batch{}_b", w, i), i}});
+          store.SetInt(fmt::format("w{}_{}", w, i), i);
+        }
+        if (!store.IsPersistent()) {
+          for (const LogLine& line : log.lines()) fprintf(stderr, "writer %d: %s\n", w, line.text.c_str());
+          _exit(3);
+        }
+      }
+      _exit(log.Contains(LogLevel::Error, "") ? 4 : 0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+  }
+  SqliteKeyValueStore reopened(file);
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_EQ(reopened.List(fmt::format("w{}_", w)).size(), static_cast<std::size_t>(kValues + kValues / 10 * 2)) << w;
+    EXPECT_EQ(reopened.GetInt(fmt::format("w{}_{}", w, kValues - 1), -1), kValues - 1);
+  }
+}
+
+TEST_F(KeyValueStoreTest, AStoreInAChosenDirectoryIsMadeThere) {
+  LogCapture log;
+  {
+    std::unique_ptr<KeyValueStore> store = OpenStoreIn(dir_ / "saves" / "run");
+    EXPECT_TRUE(store->IsPersistent());
+    store->SetInt("Vessar_Cleared_X", 1);
+  }
+  EXPECT_EQ(OpenStoreIn(dir_ / "saves" / "run")->GetInt("Vessar_Cleared_X", 0), 1);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(KeyValueStoreTest, UnopenableLocationLogsErrorAndFallsBackToMemory) {
