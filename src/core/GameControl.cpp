@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GameSpeed.h"
 #include "core/LevelBringUp.h"
 #include "core/ManagerInstance.h"
 #include "core/ResourceManager.h"
@@ -184,6 +185,7 @@ void GameControl::Load(const std::string& levelName) {
   platform::Engine* e = platform::Engine::Current();
   if (!e) return;
   e->time().timeScale = 1.0f;
+  GameSpeed::Set(1);  // the next level starts at 1x, as its time scale does
   platform::SceneManager::Load(levelName);
 }
 
@@ -200,6 +202,7 @@ void GameControl::RestartScene() {
   platform::Engine* e = platform::Engine::Current();
   if (!e) return;
   e->time().timeScale = 1.0f;
+  GameSpeed::Set(1);
   platform::SceneManager::Load(platform::SceneManager::LoadedSceneName());
 }
 
