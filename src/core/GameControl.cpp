@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/GameContext.h"
+#include "core/GameSpeed.h"
 #include "core/LevelBringUp.h"
 #include "core/LevelProgress.h"
 #include "core/ManagerInstance.h"
@@ -175,6 +176,7 @@ void GameControl::Load(const std::string& levelName) {
   platform::Engine* e = platform::Engine::Bound();
   if (!e) return;
   e->time().timeScale = 1.0f;
+  GameSpeed::Set(1);  // the next level starts at 1x, as its time scale does
   platform::SceneManager::Load(levelName);
 }
 
@@ -191,6 +193,7 @@ void GameControl::RestartScene() {
   platform::Engine* e = platform::Engine::Bound();
   if (!e) return;
   e->time().timeScale = 1.0f;
+  GameSpeed::Set(1);
   platform::SceneManager::Load(platform::SceneManager::LoadedSceneName());
 }
 

@@ -24,6 +24,9 @@ int GameSpeed::Next() {
   return multiple_;
 }
 
-std::string GameSpeed::Label() { return fmt::format("{}\u00d7", multiple_); }
+std::string GameSpeed::Label(float fastForwardScale) {
+  const float speed = static_cast<float>(multiple_) * (fastForwardScale > 0.0f ? fastForwardScale : 1.0f);
+  return fmt::format("{:g}\u00d7", speed);
+}
 
 }  // namespace vessar

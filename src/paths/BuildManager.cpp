@@ -181,7 +181,8 @@ void BuildManager::SetTileIndicator(const platform::Vec3& cursor) {
     IndicatorControl::ClearIndicatorCursor();
     return;
   }
-  IndicatorControl::SetIndicatorCursor(pos, platformTD->transform().rotation());
+  // A tile whose tower would cut every route is marked so before the player clicks it.
+  IndicatorControl::SetIndicatorCursor(pos, platformTD->transform().rotation(), platformTD->IsTileBlocked(pos));
 }
 
 namespace {

@@ -64,6 +64,12 @@ void IndicatorControl::Init() {
     ic.indicatorSelectedRenderer = t.numChildren() > 0 ? t.child(0)->object().Get<platform::Renderer>() : nullptr;
   }
   ic.indicatorCursorObj = ic.MakeMarker(ic.indicatorCursor, "TileIndicator_Cursor", true, g);
+  ic.cursorRenderer_ = nullptr;
+  if (SceneObject* cursor = ic.indicatorCursorObj.get()) {
+    platform::Transform& t = cursor->transform();
+    ic.cursorRenderer_ = t.numChildren() > 0 ? t.child(0)->object().Get<platform::Renderer>() : nullptr;
+    if (platform::Renderer* r = ic.cursorRenderer_.get()) ic.cursorColor_ = r->material.GetColor("_Color");
+  }
   ic.rangeIndicatorObj = ic.MakeMarker(ic.rangeIndicator, "RangeIndicator", false, g);
   ic.rangeIndicatorConeObj = ic.MakeMarker(ic.rangeIndicatorCone, "RangeIndicator_Cone", false, g);
   ic.rangeLooks_.clear();
@@ -83,11 +89,13 @@ void IndicatorControl::OnFrame() {
   BuildManager::SetTileIndicator(input.pointerPosition());
 }
 
-void IndicatorControl::SetIndicatorCursor(const Vec3& pos, const platform::Quat& rot) {
+void IndicatorControl::SetIndicatorCursor(const Vec3& pos, const platform::Quat& rot, bool blocked) {
   if (!Instance() || Instance()->inDragNDropPhase) return;
   SceneObject* cursor = Instance()->indicatorCursorObj.get();
   if (!cursor) return;
   cursor->transform().SetPositionAndRotation(pos, rot);
+  if (platform::Renderer* r = Instance()->cursorRenderer_.get())
+    r->material.SetColor("_Color", blocked ? Blocked() : Instance()->cursorColor_);
   cursor->SetActive(true);
 }
 

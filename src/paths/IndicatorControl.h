@@ -29,6 +29,8 @@ class IndicatorControl final : public platform::Component, public TowerSelection
   // The build-tile marker's colours: a tower may be built here, or not.
   static platform::Color Green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
   static platform::Color Red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
+  // The cursor marker over a blocked tile.
+  static platform::Color Blocked() { return {1.0f, 0.15f, 0.1f, 0.55f}; }
 
   // Authored templates; Init replaces each with its instance.
   platform::Ref<platform::Transform> indicatorSelected;   // build-tile marker
@@ -66,7 +68,8 @@ class IndicatorControl final : public platform::Component, public TowerSelection
   // level comes up, after the build manager's initialisation.
   void Init();
 
-  static void SetIndicatorCursor(const platform::Vec3& pos, const platform::Quat& rot);
+  // A blocked tile (a tower there would cut a creep route) tints the marker red.
+  static void SetIndicatorCursor(const platform::Vec3& pos, const platform::Quat& rot, bool blocked = false);
   static void ClearIndicatorCursor();
   static void SetBuildTileIndicator(const BuildInfo& buildInfo);
   static void ClearBuildTileIndicator();
@@ -100,6 +103,9 @@ class IndicatorControl final : public platform::Component, public TowerSelection
     bool enabled = true;
   };
   std::vector<AuthoredLook> rangeLooks_;
+  // The cursor marker's first child draws it; its authored "_Color" is kept for a free tile.
+  platform::Ref<platform::Renderer> cursorRenderer_;
+  platform::Color cursorColor_{1.0f};
 };
 
 }  // namespace vessar

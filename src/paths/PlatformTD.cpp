@@ -135,7 +135,7 @@ bool PlatformTD::CheckForBlock(const Vec3& pos) {
   // last answer (and the ways around it stored) still holds.
   const bool creepsCrossing = AnyCreepCrossing();
   if (!creepsCrossing && blockCache_.valid && blockCache_.pos == pos && blockCache_.version == version_ &&
-      SameRoutes()) {
+      SameRoutes(blockCache_)) {
     return blockCache_.blocked;
   }
   const bool blocked = CheckForBlockNow(pos);
@@ -148,10 +148,38 @@ bool PlatformTD::CheckForBlock(const Vec3& pos) {
   return blocked;
 }
 
-bool PlatformTD::SameRoutes() const {
-  if (blockCache_.routes.size() != subPathList.size()) return false;
+bool PlatformTD::IsTileBlocked(const Vec3& pos) {
+  EnsureGrid();
+  if (!walkable) return false;
+  const bool creepsCrossing = AnyCreepCrossing();
+  if (!creepsCrossing && pointerCache_.valid && pointerCache_.pos == pos && pointerCache_.version == version_ &&
+      SameRoutes(pointerCache_)) {
+    return pointerCache_.blocked;
+  }
+  // The build that follows a build check takes the way around that check stored; the pointer
+  // passing over other tiles on its way to the build menu must not replace it.
+  NodeTD* const keptNode = nextBuildNode;
+  std::vector<std::pair<Route, Route>> kept;
+  for (const SubPath& sub : subPathList) kept.emplace_back(sub.altPath, sub.altPathBase);
+  const bool blocked = CheckForBlockNow(pos);
+  nextBuildNode = keptNode;
   for (std::size_t i = 0; i < subPathList.size(); ++i) {
-    if (blockCache_.routes[i] != subPathList[i].path.get()) return false;
+    subPathList[i].altPath = std::move(kept[i].first);
+    subPathList[i].altPathBase = std::move(kept[i].second);
+  }
+  pointerCache_.valid = !creepsCrossing;
+  pointerCache_.pos = pos;
+  pointerCache_.version = version_;
+  pointerCache_.blocked = blocked;
+  pointerCache_.routes.clear();
+  for (const SubPath& sub : subPathList) pointerCache_.routes.push_back(sub.path.get());
+  return blocked;
+}
+
+bool PlatformTD::SameRoutes(const BlockCache& cache) const {
+  if (cache.routes.size() != subPathList.size()) return false;
+  for (std::size_t i = 0; i < subPathList.size(); ++i) {
+    if (cache.routes[i] != subPathList[i].path.get()) return false;
   }
   return true;
 }

@@ -48,6 +48,9 @@ class PlatformTD final : public platform::Component, public TowerSite {
   Route GetSubPathPath(int ID);
   // True when a tower at pos would block a route; stores each sub-path's way around the node.
   bool CheckForBlock(const platform::Vec3& pos);
+  // The same question for the tile under the pointer, asked every frame: it keeps its own last
+  // answer and leaves what the last build check stored for the build alone.
+  bool IsTileBlocked(const platform::Vec3& pos);
   void BuildTower(const platform::Vec3& pos, UnitTower& tower);
   void UnbuildTower(NodeTD* node);
   void UnbuildTower(int nodeID) override;
@@ -64,8 +67,16 @@ class PlatformTD final : public platform::Component, public TowerSite {
   int rows() const { return static_cast<int>(size.y); }
 
  private:
+  struct BlockCache {
+    bool valid = false;
+    platform::Vec3 pos{0.0f};
+    std::uint32_t version = 0;
+    std::vector<const void*> routes;  // each sub-path's route list when checked
+    bool blocked = false;
+  };
+
   bool CheckForBlockNow(const platform::Vec3& pos);
-  bool SameRoutes() const;
+  bool SameRoutes(const BlockCache& cache) const;
   bool AnyCreepCrossing();
   // True when a tower on blockN would leave a creep now crossing with no way to the exit.
   bool SealsACreep(const NodeTD& blockN);
@@ -74,13 +85,7 @@ class PlatformTD final : public platform::Component, public TowerSite {
   float gridSize_ = 1.5f;
   bool gridPending_ = false;
   std::uint32_t version_ = 0;  // changes with every tower built or removed
-  struct BlockCache {
-    bool valid = false;
-    platform::Vec3 pos{0.0f};
-    std::uint32_t version = 0;
-    std::vector<const void*> routes;  // each sub-path's route list when checked
-    bool blocked = false;
-  } blockCache_;
+  BlockCache blockCache_, pointerCache_;
   std::vector<std::uint32_t> fillStamp_;
   std::vector<int> fillQueue_;
   std::uint32_t fillGeneration_ = 0;

@@ -10,6 +10,7 @@
 #include "core/ManagerInstance.h"
 #include "core/Vessar.h"
 #include "paths/BuildManager.h"
+#include "paths/PathTD.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -104,6 +105,47 @@ void CameraControl::OnFirstTick() {
     platform::Log::Warning(fmt::format("CameraControl ({}): a position limit's maximum is below its minimum; the rig keeps to the minimum",
                                        object().name));
   currentZoom = camT ? camT->localPosition().z : -minZoomDistance;
+  authoredZoom_ = currentZoom;
+  FrameLevel(true);
+}
+
+float CameraControl::FramingDistance(const Quat& rigRotation, const Vec3& rigPosition, const std::vector<Vec3>& points,
+                                     float fieldOfView, float aspect) {
+  const float tanHalf = std::tan(glm::radians(0.5f * fieldOfView));
+  if (!(tanHalf > 0.0f) || !(aspect > 0.0f)) return 0.0f;
+  const Quat toRig = glm::inverse(rigRotation);
+  float distance = 0.0f;
+  for (const Vec3& p : points) {
+    // In the rig's frame the camera sits at (0, 0, -distance) looking along +z: a point at local
+    // (x, y, z) is z + distance ahead of it.
+    const Vec3 q = toRig * (p - rigPosition);
+    distance = std::max(distance, std::abs(q.x) / (kFrameSide * tanHalf * aspect) - q.z);
+    distance = std::max(distance, (q.y > 0.0f ? q.y / kFrameTop : -q.y / kFrameBottom) / tanHalf - q.z);
+  }
+  return distance;
+}
+
+void CameraControl::FrameLevel(bool atOnce) {
+  const platform::Screen& screen = engine().screen();
+  framedWidth_ = screen.width;
+  framedHeight_ = screen.height;
+  const platform::Camera* camera = camT ? camT->object().Get<platform::Camera>() : nullptr;
+  if (!camera) return;
+  std::vector<Vec3> points;
+  for (const PathTD* path : engine().All<PathTD>())
+    for (const Ref<platform::Transform>& wp : path->wpList)
+      if (wp) points.push_back(wp->position());
+  if (points.empty()) return;
+  const float fit = FramingDistance(thisT->rotation(), thisT->position(), points, camera->fieldOfView, camera->aspect());
+  const float distance = std::max(-authoredZoom_, fit);
+  // A narrow window may need more room than the level allows: the whole level stays in reach.
+  maxZoomDistance = std::max(maxZoomDistance, distance);
+  currentZoom = Keep(-distance, -maxZoomDistance, -minZoomDistance);
+  if (atOnce) {
+    Vec3 local = camT->localPosition();
+    local.z = currentZoom;
+    if (local != camT->localPosition()) camT->SetLocalPosition(local);
+  }
 }
 
 float CameraControl::yaw() const { return Signed(transform().eulerDegrees().y); }
@@ -120,6 +162,8 @@ float CameraControl::StepLength() const {
 
 void CameraControl::OnFrame() {
   if (fpsOn) return;
+  const platform::Screen& screen = engine().screen();
+  if (screen.width != framedWidth_ || screen.height != framedHeight_) FrameLevel(false);
   deltaT = StepLength();
   const Input& input = engine().input();
   // A finger on a panel, or a tower being dragged, is not a camera gesture.

@@ -3,7 +3,9 @@
 // looked at and whose rotation holds pitch and yaw) with the main camera as a child on its local
 // z axis, the (negative) local z being the zoom distance. Pans by one-finger drag with inertia,
 // keys and screen edges; zooms by pinch with inertia and the wheel; turns by two-finger drag and
-// right-mouse drag; keeps to a rectangle of the ground. It also runs the screen-blur fades of the
+// right-mouse drag; keeps to a rectangle of the ground. At start, and whenever the window changes
+// shape, it backs the camera off until every path's waypoints (spawns and destinations among them)
+// are in view, never nearer than authored. It also runs the screen-blur fades of the
 // pause, perk and game-over transitions. Still while first-person mode has the view, while a
 // tower is dragged into place and, for touches, wheel and right-drag, while the pointer is over
 // the interface.
@@ -31,6 +33,11 @@ class CameraControl final : public platform::Component {
   static constexpr float kPausedStep = 0.015f;
   // Blur fades take a quarter of a second of real time.
   static constexpr float kBlurRate = 4.0f;
+  // Framing keeps the level's points within these fractions of the half-view from its centre:
+  // sideways, and up and down (less upwards, where the HUD's top row lies).
+  static constexpr float kFrameSide = 0.9f;
+  static constexpr float kFrameTop = 0.7f;
+  static constexpr float kFrameBottom = 0.9f;
 
   // --- state of the gestures ---
   float initialMousePosX = 0.0f, initialMousePosY = 0.0f;
@@ -94,6 +101,15 @@ class CameraControl final : public platform::Component {
   // on it, so a quick pause and resume never leaves the picture blurred.
   static void FadeBlur(platform::ScreenBlur* blurEff, float startValue = 0.0f, float targetValue = 0.0f);
 
+  // The zoom distance at which a camera on a rig at rigPosition turned by rigRotation, with this
+  // vertical field of view (degrees) and aspect (width / height), sees every point within the
+  // framing fractions above; 0 for no points.
+  static float FramingDistance(const platform::Quat& rigRotation, const platform::Vec3& rigPosition,
+                               const std::vector<platform::Vec3>& points, float fieldOfView, float aspect);
+  // Backs the camera off (the zoom target, or at once) until the level's paths are in view for
+  // the screen's shape; the authored distance is the nearest it frames at.
+  void FrameLevel(bool atOnce);
+
   // The rig's yaw and pitch in degrees, pitch signed (looking down is positive).
   float yaw() const;
   float pitch() const;
@@ -116,6 +132,8 @@ class CameraControl final : public platform::Component {
 
   std::vector<BlurFade> blurFades_;
   bool rotating_ = false;  // a right-button drag that began off the interface
+  float authoredZoom_ = 0.0f;  // the camera's local z as the level set it
+  int framedWidth_ = 0, framedHeight_ = 0;  // the screen the level was last framed for
 };
 
 }  // namespace vessar

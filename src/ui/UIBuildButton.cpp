@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/ManagerInstance.h"
+#include "core/ResourceManager.h"
 #include "core/Vessar.h"
 #include "paths/BuildManager.h"
 #include "platform/Camera.h"
@@ -27,6 +28,9 @@ using platform::Vec3;
 
 namespace {
 
+// A price the player cannot pay is written in this colour in the tooltip.
+const platform::Color kShortColor{1.0f, 0.38f, 0.32f, 1.0f};
+
 // A sample tower prices itself; a template's own GetCost is its upgrade price, so the build
 // price is read from its first level with the build discount.
 std::vector<int> BuildCost(const UnitTower& tower) {
@@ -36,6 +40,15 @@ std::vector<int> BuildCost(const UnitTower& tower) {
   for (int amount : tower.levels.stats.front().cost)
     price.push_back(static_cast<int>(std::nearbyint(m * static_cast<float>(amount))));
   return price;
+}
+
+// Compared here rather than by the resource manager, which logs a price list shorter than the
+// resource list: a missing entry is a price of 0.
+bool Affordable(const std::vector<int>& price) {
+  const auto& resources = ResourceManager::GetResourceList();
+  for (std::size_t i = 0; i < price.size() && i < resources.size(); ++i)
+    if (price[i] > resources[i].value) return false;
+  return true;
 }
 
 UnitTower* TowerAt(int index) {
@@ -53,6 +66,7 @@ void UIBuildButton::DescribeFields(platform::FieldList<UIBuildButton>& f) {
   f.Add("tooltipObj", &UIBuildButton::tooltipObj, "the tooltip with the hovered tower's name, text and cost");
   f.Add("lbTooltipName", &UIBuildButton::lbTooltipName, "tooltip label of the tower's name");
   f.Add("lbTooltipDesp", &UIBuildButton::lbTooltipDesp, "tooltip label of the tower's description");
+  f.Add("lbTooltipStats", &UIBuildButton::lbTooltipStats, "tooltip label of the tower's range and damage per second");
   f.Add("tooltipRscItemList", &UIBuildButton::tooltipRscItemList, "the first cost item of the tooltip; one per resource");
   f.Operation("OnCancelBuildButton", &UIBuildButton::OnCancelBuildButton);
 }
@@ -73,6 +87,7 @@ void UIBuildButton::OnDestroy() { ManagerInstance::Unregister(*this); }
 void UIBuildButton::OnActivate() {
   Listen(Vessar::onNewBuildableTowerE, &UIBuildButton::OnNewBuildableTower);
   Listen(Vessar::onDragNDropE, &UIBuildButton::OnDragNDrop);
+  Listen(Vessar::onResourceE, &UIBuildButton::OnResourceChanged);
 }
 
 void UIBuildButton::OnFirstTick() {
@@ -95,6 +110,9 @@ void UIBuildButton::OnFirstTick() {
     if (tooltipObj) tooltipObj->transform().SetLocalPosition(tooltipObj->transform().localPosition() - Vec3(0.0f, kPieTooltipDrop, 0.0f));
   }
   UI::BuildResourceItems(tooltipRscItemList);
+  if (auto* label = tooltipRscItemList.empty() ? nullptr : UI::ChildPart<platform::Text>(tooltipRscItemList.front().get(), "Text"))
+    costColor_ = label->color;
+  ShowAffordability();
   if (butCancelObj) {
     if (drag) {
       butCancelCanvasG = butCancelObj->Get<platform::OpacityGroup>();
@@ -121,6 +139,7 @@ void UIBuildButton::AddButton(const UnitTower& tower, bool hoverCallbacks) {
   if (auto* label = UI::ChildPart<platform::Text>(button, "Text")) label->SetText(tower.unitName);
   if (SceneObject* highlight = UI::Child(button, "Highlight")) highlight->SetActive(false);
   if (SceneObject* hover = UI::Child(button, "HoverHighlight")) hover->SetActive(false);
+  if (SceneObject* mark = UI::Child(button, "Unaffordable")) mark->SetActive(false);
   auto* cb = button->Get<UIItemCallback>();
   if (!cb) cb = button->Add<UIItemCallback>();
   cb->SetEnterCallback(hoverCallbacks ? UIItemCallback::Callback([this](SceneObject* o) { OnHoverButton(o); }) : nullptr);
@@ -132,6 +151,7 @@ void UIBuildButton::OnNewBuildableTower(UnitTower* tower) {
   if (!tower) return;
   AddButton(*tower, true);
   if (butCancelObj) butCancelObj->transform().MoveToLastPlace();
+  ShowAffordability();
 }
 
 int UIBuildButton::IndexOf(const SceneObject* butObj) const {
@@ -147,6 +167,7 @@ void UIBuildButton::Show(const BuildInfo& bInfo) {
   self.buildInfo = bInfo;
   self.hasBuildInfo = true;
   self.UpdateOfferedButtons();
+  self.ShowAffordability();
   // An occupied or blocked point offers nothing: the menu closes rather than opening empty.
   if (self.activeButtonList.empty()) {
     Hide();
@@ -217,15 +238,66 @@ void UIBuildButton::OnFrame() {
   }
 }
 
+std::string UIBuildButton::StatsText(const UnitTower& tower) {
+  std::string text;
+  if (tower.GetRange() > 0.0f) text = fmt::format("Range {:g}", tower.GetRange());
+  const float min = tower.GetDamageMin();
+  const float max = tower.GetDamageMax();
+  std::string damage;
+  if (max > 0.0f && tower.type == TowerType::Mine) {
+    // A mine bursts once: its damage, not a rate.
+    damage = min == max ? fmt::format("Damage {:g}", max) : fmt::format("Damage {:g}-{:g}", min, max);
+  } else if (max > 0.0f && tower.GetCooldown() > 0.0f) {
+    damage = fmt::format("{:.1f} damage/s", 0.5f * (min + max) / tower.GetCooldown());
+  }
+  if (!text.empty() && !damage.empty()) text += " \u00b7 ";
+  return text + damage;
+}
+
+std::vector<int> UIBuildButton::BuildPrice(int index) {
+  const UnitTower* tower = BuildManager::GetSampleTower(index);
+  if (!tower) tower = TowerAt(index);
+  return tower ? BuildCost(*tower) : std::vector<int>{};
+}
+
 void UIBuildButton::ShowTooltip(int index) {
   UnitTower* tower = BuildManager::GetSampleTower(index);
   if (!tower) tower = TowerAt(index);
   if (!tower || !tooltipObj) return;
+  tooltipIndex_ = index;
   if (lbTooltipName) lbTooltipName->SetText(tower->unitName);
   if (lbTooltipDesp) lbTooltipDesp->SetText(tower->GetDespGeneral());
-  UI::ShowAmounts(tooltipRscItemList, BuildCost(*tower));
+  if (lbTooltipStats) lbTooltipStats->SetText(StatsText(*tower));
+  ShowTooltipPrices();
   if (tooltipCanvasG) tooltipCanvasG->SetAlpha(1.0f);
   tooltipObj->SetActive(true);
+}
+
+void UIBuildButton::ShowTooltipPrices() {
+  if (tooltipIndex_ < 0) return;
+  const std::vector<int> price = BuildPrice(tooltipIndex_);
+  UI::ShowAmounts(tooltipRscItemList, price);
+  const auto& resources = ResourceManager::GetResourceList();
+  for (std::size_t i = 0; i < tooltipRscItemList.size(); ++i) {
+    const int amount = i < price.size() ? price[i] : 0;
+    const bool short_ = i < resources.size() && amount > resources[i].value;
+    if (auto* label = UI::ChildPart<platform::Text>(tooltipRscItemList[i].get(), "Text"))
+      label->color = short_ ? kShortColor : costColor_;
+  }
+}
+
+void UIBuildButton::ShowAffordability() {
+  for (std::size_t i = 0; i < buttonList.size(); ++i) {
+    SceneObject* mark = UI::Child(buttonList[i].get(), "Unaffordable");
+    if (!mark) continue;
+    const bool affordable = Affordable(BuildPrice(static_cast<int>(i)));
+    if (mark->active() == affordable) mark->SetActive(!affordable);
+  }
+}
+
+void UIBuildButton::OnResourceChanged(const std::vector<int>& /*changes*/) {
+  ShowAffordability();
+  if (tooltipObj && tooltipObj->active()) ShowTooltipPrices();
 }
 
 void UIBuildButton::OnHoverButton(SceneObject* butObj) {
@@ -237,6 +309,7 @@ void UIBuildButton::OnHoverButton(SceneObject* butObj) {
 
 void UIBuildButton::OnExitButton(SceneObject* /*butObj*/) {
   SetHoverHighlight(nullptr);
+  tooltipIndex_ = -1;
   if (tooltipCanvasG) tooltipCanvasG->SetAlpha(0.0f);
   if (tooltipObj) tooltipObj->SetActive(false);
   if (!BuildManager::UseDragNDrop()) BuildManager::ClearSampleTower();

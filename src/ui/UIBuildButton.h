@@ -3,11 +3,13 @@
 // point-and-build mode it opens on a tapped build point with the towers allowed there, as a bar
 // or fanned out as a pie around the point; in drag-and-drop mode it is a permanent bar with a
 // cancel button for the drag. Hovering (in touch mode, a first tap) shows the tooltip with the
-// tower's name, description and cost and the preview tower on the point.
+// tower's name, description, range and damage per second and cost, and the preview tower on
+// the point. A tower the player cannot pay for is marked so on its button and in the tooltip.
 //
 // Button i always stands for tower index i of the build manager: a level whose list starts
 // empty gives its first added tower the scene's button itself.
 #include <source_location>
+#include <string>
 #include <vector>
 
 #include "core/ManagerInstance.h"
@@ -32,7 +34,8 @@ class UIBuildButton final : public platform::Component {
  public:
   platform::Ref<platform::HorizontalLayout> layoutGroup;
   // The scene gives the first button (children "Image" for the icon, "Text" for the name,
-  // "Highlight" for the touch selection, "HoverHighlight" under the pointer); the others are its clones.
+  // "Highlight" for the touch selection, "HoverHighlight" under the pointer, "Unaffordable"
+  // shown while the player cannot pay for the tower); the others are its clones.
   std::vector<platform::Ref<platform::SceneObject>> buttonList;
   std::vector<platform::Ref<platform::SceneObject>> activeButtonList;
   platform::Ref<platform::SceneObject> butCancelObj;
@@ -43,6 +46,8 @@ class UIBuildButton final : public platform::Component {
   platform::Ref<platform::OpacityGroup> tooltipCanvasG;
   platform::Ref<platform::Text> lbTooltipName;
   platform::Ref<platform::Text> lbTooltipDesp;
+  // The tower's range and damage per second, on a line of their own under the description.
+  platform::Ref<platform::Text> lbTooltipStats;
   std::vector<platform::Ref<platform::SceneObject>> tooltipRscItemList;
   platform::Ref<platform::OpacityGroup> canvasGroup;
   int currentButtonID = -1;
@@ -75,6 +80,12 @@ class UIBuildButton final : public platform::Component {
   static void Hide();
   static bool IsOn();
 
+  // "Range 9 · 9.5 damage/s"; a mine's burst as "Range 1 · Damage 25-30"; a tower that deals no
+  // damage shows its range alone, one with no range either "".
+  static std::string StatsText(const UnitTower& tower);
+  // The build price of tower index `index` (with the perk discount); empty for no such tower.
+  static std::vector<int> BuildPrice(int index);
+
   void OnCancelBuildButton();
   void OnHoverButton(platform::SceneObject* butObj);
   void OnExitButton(platform::SceneObject* butObj);
@@ -83,6 +94,10 @@ class UIBuildButton final : public platform::Component {
  private:
   void OnNewBuildableTower(UnitTower* tower);
   void OnDragNDrop(bool flag);
+  void OnResourceChanged(const std::vector<int>& changes);
+  // Every button's "Unaffordable" mark, and the open tooltip's prices, against what the player has.
+  void ShowAffordability();
+  void ShowTooltipPrices();
   void AddButton(const UnitTower& tower, bool hoverCallbacks);
   int IndexOf(const platform::SceneObject* butObj) const;
   void UpdateOfferedButtons();
@@ -96,6 +111,8 @@ class UIBuildButton final : public platform::Component {
 
   platform::Ref<platform::SceneObject> template_;  // the scene's button, until a tower takes it
   std::vector<platform::Vec3> piePositions_;
+  int tooltipIndex_ = -1;  // the tower whose tooltip is shown, -1 for none
+  platform::Color costColor_{1.0f};  // the prices' authored colour
   platform::RoutineHandle park_;
   bool on_ = false;
 };

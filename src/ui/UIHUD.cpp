@@ -75,7 +75,7 @@ void UIHUD::OnFirstTick() {
   if (txtTimer) txtTimer->SetText("");
   if (butSpawn) butSpawnDefaultPos = butSpawn->transform().localPosition();
   if (butPerkMenuObj) butPerkMenuObj->SetActive(PerkManager::IsOn());
-  if (platform::Text* label = ChildText(butSpeed.get(), "Text")) label->SetText(GameSpeed::Label());
+  ShowSpeed();
   OnLife(0);
   OnNewWave(0);
   OnEnableSpawn();
@@ -117,6 +117,7 @@ void UIHUD::OnSpawnButton() {
 void UIHUD::OnFFButton() { GameControl::FastForward(!GameControl::IsFastForwardOn()); }
 
 void UIHUD::OnFastForward(bool on) {
+  ShowSpeed();
   if (!butFF) return;
   for (platform::Transform* child : butFF->transform().children())
     if (child->object().name == "Image") child->object().SetActive(!on);
@@ -127,7 +128,13 @@ void UIHUD::OnMenuButton() { UIMainControl::TogglePause(); }
 
 void UIHUD::OnSpeedButton() {
   GameSpeed::Next();
-  if (platform::Text* label = ChildText(butSpeed.get(), "Text")) label->SetText(GameSpeed::Label());
+  ShowSpeed();
+}
+
+void UIHUD::ShowSpeed() {
+  // Fast-forward is on exactly while the time scale is its scale (a pause turns it off first).
+  const float fastForward = GameControl::IsFastForwardOn() ? engine().time().timeScale : 1.0f;
+  if (platform::Text* label = ChildText(butSpeed.get(), "Text")) label->SetText(GameSpeed::Label(fastForward));
 }
 
 void UIHUD::OnResourceChanged(const std::vector<int>& /*changes*/) {

@@ -29,7 +29,8 @@ class UIHUD final : public platform::Component {
   platform::Vec3 butSpawnDefaultPos{0.0f};
   platform::Ref<platform::SceneObject> butFF;
   platform::Ref<platform::SceneObject> butPerkMenuObj;
-  // The speed control's button (child "Text" shows "1×" ... "20×"); optional.
+  // The speed control's button; its child "Text" shows the speed the player sees, the speed
+  // control's multiple times fast-forward's time scale ("1×", "2.5×", "50×"). Optional.
   platform::Ref<platform::SceneObject> butSpeed;
 
   static constexpr float kOffScreenY = 99999.0f;
@@ -70,6 +71,7 @@ class UIHUD final : public platform::Component {
   void OnEnableSpawn();
   void OnResourceChanged(const std::vector<int>& changes);
   void SetSpawnLabel(const char* text);
+  void ShowSpeed();
   static platform::Text* ChildText(platform::SceneObject* obj, const char* name);
 
   std::string timerText_;  // the countdown as last set, so an unchanged string is not set again

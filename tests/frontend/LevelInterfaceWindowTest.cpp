@@ -86,7 +86,7 @@ TEST(LevelInterfaceWindowTest, MenuAndLevelScreenshots) {
     GTEST_SKIP() << "the front end does not draw the interface model yet";
   }
   EXPECT_TRUE(menu.Close(500, 462, 38, 56, 102, 30));  // the first level's button, left of its label
-  EXPECT_TRUE(level.Close(40, 688, 140, 31, 36, 40));  // the life panel
+  EXPECT_TRUE(level.Close(150, 700, 140, 31, 36, 40));  // the life panel, right of its icon
   fs::remove(menuShot);
   fs::remove(levelShot);
 }
@@ -170,8 +170,8 @@ TEST(LevelInterfaceWindowTest, MazeBuiltUpgradedAndSoldByMouseThroughToTheGameOv
   EXPECT_TRUE(view.Close(960, 214, 39, 54, 92));        // Sell
   EXPECT_TRUE(pictures[2].Close(10, 10, 99, 126, 77, 40));  // the level itself, in play
   const Picture& over = pictures[3];
-  EXPECT_FALSE(over.Close(530, 390, 40, 54, 92));       // a lost level offers no Next Level
-  EXPECT_TRUE(over.Close(530, 330, 40, 54, 92));        // but Restart below it
+  EXPECT_FALSE(over.Close(530, 320, 40, 54, 92));       // a lost level offers no Next Level (under the figures)
+  EXPECT_TRUE(over.Close(530, 260, 40, 54, 92));        // but Restart below it
   fs::remove(log);
 }
 
