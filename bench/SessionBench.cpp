@@ -53,11 +53,11 @@ void BM_EndlessSessionMemory(benchmark::State& state) {
     std::ostream out(&nowhere);
     std::ostringstream err;
     sim::SimSession session(options);
-    if (!session.Start(out, err) || !GameControl::instance) {
+    if (!session.Start(out, err) || !GameControl::Instance()) {
       state.SkipWithError(("Infinite could not be started: " + err.str()).c_str());
       return;
     }
-    GameControl::instance->playerLife = 1 << 30;  // never falls: the waves go on growing
+    GameControl::Instance()->playerLife = 1 << 30;  // never falls: the waves go on growing
     while (session.Step()) {
       if (session.frames() % 600 != 0) continue;  // every ten game seconds
       residentPeak = std::max(residentPeak, ResidentMegabytes());

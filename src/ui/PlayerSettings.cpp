@@ -39,7 +39,7 @@ void PlayerSettings::Save(platform::KeyValueStore& store) const {
 void PlayerSettings::Apply() const {
   AudioManager::SetSFXVolume(static_cast<float>(effectsVolume) / 100.0f);
   AudioManager::SetMusicVolume(static_cast<float>(musicVolume) / 100.0f);
-  if (UIMainControl::instance) UIMainControl::instance->enableTextOverlay = damageNumbers;
+  if (UIMainControl* control = UIMainControl::Instance()) control->enableTextOverlay = damageNumbers;
 }
 
 }  // namespace vessar

@@ -175,7 +175,7 @@ TEST_F(LevelInterfaceTest, MessagesKeepClearOfTheCountdownAndInsideTheScreen) {
     UIMessage::DisplayMessage("Insufficient Resource   0");
     engine.RunFor(0.15, kFrame);  // at its largest
     const UIMsgItem* shown = nullptr;
-    for (const UIMsgItem& m : UIMessage::instance->msgList)
+    for (const UIMsgItem& m : UIMessage::Instance()->msgList)
       if (m.rootObj && m.rootObj->active() && m.label->text() == "Insufficient Resource   0") shown = &m;
     ASSERT_NE(shown, nullptr);
     const platform::Rect msg = shown->rootObj->Get<platform::RectTransform>()->screenRect();
@@ -226,7 +226,7 @@ class MazeInterfaceTest : public ::testing::Test {
   }
   platform::SceneObject* ButtonOf(const std::string& tower) {
     const std::size_t i = IndexOf(tower);
-    const auto& buttons = UIBuildButton::instance->buttonList;
+    const auto& buttons = UIBuildButton::Instance()->buttonList;
     return i < buttons.size() ? buttons[i].get() : nullptr;
   }
   // A free tile of the north platform.
@@ -293,7 +293,7 @@ TEST_F(MazeInterfaceTest, TooltipShowsTheDescriptionAndAStatsLineBelowIt) {
                         {"Mine", "Range 1 \u00b7 Damage 25-30"},
                         {"Amplifier", "Range 6"},
                         {"Wall", ""}};
-  UIBuildButton* menu = UIBuildButton::instance;
+  UIBuildButton* menu = UIBuildButton::Instance();
   ClickWorld(kFreeTile);
   ASSERT_TRUE(UIBuildButton::IsOn());
   for (const Case& c : cases) {
@@ -314,7 +314,7 @@ TEST_F(MazeInterfaceTest, TooltipShowsTheDescriptionAndAStatsLineBelowIt) {
 // With 70 gold and 1 crystal the cheap towers stay plain and the others are marked; the
 // tooltip writes the short price in its warning colour, and a gain clears the marks.
 TEST_F(MazeInterfaceTest, TowersThePlayerCannotAffordAreMarked) {
-  UIBuildButton* menu = UIBuildButton::instance;
+  UIBuildButton* menu = UIBuildButton::Instance();
   const std::vector<int> start = {Gold(), ResourceManager::GetResourceList()[1].value};
   ResourceManager::SpendResource({start[0] - 70, start[1] - 1});
   ASSERT_EQ(Gold(), 70);
@@ -349,7 +349,7 @@ TEST_F(MazeInterfaceTest, TowersThePlayerCannotAffordAreMarked) {
 // stored for its build alone.
 TEST_F(MazeInterfaceTest, ABlockingTileIsShownAsBlockedUnderThePointer) {
   PlatformTD* platform = nullptr;
-  for (const auto& p : BuildManager::instance->buildPlatforms)
+  for (const auto& p : BuildManager::Instance()->buildPlatforms)
     if (p && p->object().name == "PlatformNorth") platform = p.get();
   ASSERT_NE(platform, nullptr);
   // Every tile of the platform, the first blocking one.
@@ -390,7 +390,7 @@ TEST_F(MazeInterfaceTest, ABlockingTileIsShownAsBlockedUnderThePointer) {
     const platform::Vec3 s = platform::Camera::Main(engine)->WorldToScreen(c.tile);
     engine.input().QueueMouseMove({s.x, s.y});
     engine.Frame(kFrame);
-    platform::SceneObject* cursor = IndicatorControl::instance->indicatorCursorObj.get();
+    platform::SceneObject* cursor = IndicatorControl::Instance()->indicatorCursorObj.get();
     ASSERT_NE(cursor, nullptr);
     EXPECT_TRUE(cursor->active());
     const platform::Color color =
@@ -410,7 +410,7 @@ TEST_F(MazeInterfaceTest, TheGameOverScreenShowsTheLevelsFigures) {
   GameControl::GameOver(false);
   engine.RunFor(0.5, kFrame);
   ASSERT_TRUE(UIGameOver::IsOn());
-  UIGameOver* over = UIGameOver::instance;
+  UIGameOver* over = UIGameOver::Instance();
   EXPECT_EQ(over->lbTitle->text(), "Level Lost");
   const std::string figures = over->lbFigures->text();
   EXPECT_EQ(figures.rfind("Life left: ", 0), 0u) << figures;

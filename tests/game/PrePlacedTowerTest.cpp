@@ -3,7 +3,7 @@
 // both can be selected like any tower the player built.
 #include <gtest/gtest.h>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "paths/BuildManager.h"
