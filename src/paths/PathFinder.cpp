@@ -56,9 +56,11 @@ void PathFinder::Pump() {
     const bool smoothed = pathSmoothing == PathSmoothing::On;
     if (smoothed) SmoothPoints(scratch_);
     Route route = scratch_.empty() ? EmptyRoute() : MakeRoute(scratch_);
-    // Kept only when no walkability changed while it was searched.
-    if (runningGrid_ && runningStart_ >= 0 && runningGrid_->version == runningVersion_) {
-      runningGrid_->fromStart[static_cast<std::size_t>(runningStart_)] = Grid::Known{route, runningEnd_, runningVersion_, smoothed};
+    // Kept only when the layout is still in the state it was searched in.
+    const RouteCache::Key& key = runningKey_;
+    if (runningGrid_ && key.start >= 0 && key.end >= 0 && runningGrid_->flat.builds() == key.build &&
+        runningGrid_->flat.walkability() == key.walkability && key.smoothed == smoothed) {
+      runningGrid_->routes.Store(key, route);
     }
     Finish(std::move(route));
   }
@@ -68,17 +70,14 @@ void PathFinder::Pump() {
 bool PathFinder::StartRunning() {
   Grid& grid = GridFor(*running_.graph);
   runningGrid_ = &grid;
-  runningStart_ = grid.flat.IndexOf(running_.startNode);
-  runningEnd_ = grid.flat.IndexOf(running_.endNode);
-  runningVersion_ = grid.version;
-  if (runningStart_ >= 0) {
-    const Grid::Known& known = grid.fromStart[static_cast<std::size_t>(runningStart_)];
-    if (known.version == grid.version && known.end == runningEnd_ && known.smoothed == (pathSmoothing == PathSmoothing::On)) {
-      Finish(known.route);
-      return false;
-    }
+  runningKey_ = RouteCache::Key{grid.flat.builds(), grid.flat.walkability(), pathSmoothing == PathSmoothing::On,
+                                grid.flat.IndexOf(running_.startNode), grid.flat.IndexOf(running_.endNode)};
+  if (const Route* known = grid.routes.Find(runningKey_)) {
+    Finish(*known);
+    return false;
   }
-  routine_.Begin(grid.flat, runningStart_, runningEnd_);
+  routine_.Begin(grid.flat, runningKey_.start, runningKey_.end);
+  ++searchesBegun_;
   return true;
 }
 
@@ -105,7 +104,7 @@ PathFinder::Grid& PathFinder::GridFor(std::vector<NodeTD>& graph) {
   }
   if (!grid->flat.IsCopyOf(graph)) {
     grid->flat.Build(graph);
-    grid->fromStart.assign(graph.size(), Grid::Known{});
+    grid->routes.Clear();
   }
   return *grid;
 }
@@ -116,11 +115,7 @@ void PathFinder::WalkabilityChanged(const std::vector<NodeTD>& graph) {
   if (!grid) return;
   // A search paused over the grid sees the change from its next step on, as the others do.
   if (grid->flat.IsCopyOf(graph)) grid->flat.ReadWalkability(graph);
-  if (++grid->version == 0) {
-    // After four billion changes: start the count again with nothing known.
-    grid->version = 1;
-    for (Grid::Known& known : grid->fromStart) known = Grid::Known{};
-  }
+  grid->routes.Clear();
 }
 
 NodeTD* PathFinder::GetNearestNode(const platform::Vec3& point, std::vector<NodeTD>& graph, int searchMode) {

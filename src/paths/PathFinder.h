@@ -4,9 +4,9 @@
 // scratch, so it never disturbs a search paused between frames. Without a path finder in the
 // level the class-wide operations give neutral answers.
 //
-// Each grid is laid out flat once (SearchGraph). The last route found from each start node is
-// kept until the grid's walkability changes (WalkabilityChanged): creeps asking again for the
-// same way, as many do after one build, get that route without a search.
+// Each grid is laid out flat once (SearchGraph). Routes found are kept by start and end for the
+// layout's current build and walkability (RouteCache): the creeps re-routing after one build, many
+// of them along the same way, search each distinct way once.
 #include <source_location>
 #include <cstdint>
 #include <deque>
@@ -16,6 +16,7 @@
 
 #include "core/ManagerInstance.h"
 #include "paths/GridSearch.h"
+#include "paths/RouteCache.h"
 #include "paths/SearchGraph.h"
 #include "paths/NodeTD.h"
 #include "paths/Route.h"
@@ -95,20 +96,15 @@ class PathFinder final : public platform::Component {
 
   // Runs queued searches while the frame's node budget lasts.
   void Pump();
+  // Asynchronous searches begun so far; requests answered from kept routes are not counted.
+  std::uint64_t searchesBegun() const { return searchesBegun_; }
 
  private:
   // One grid as the search sees it, and the routes found over it.
   struct Grid {
     const std::vector<NodeTD>* nodes = nullptr;
     SearchGraph flat;
-    std::uint32_t version = 1;  // changes with the grid's walkability
-    struct Known {
-      Route route;
-      int end = -1;
-      std::uint32_t version = 0;  // 0: nothing known
-      bool smoothed = false;
-    };
-    std::vector<Known> fromStart;  // by start node
+    RouteCache routes;
   };
   Grid& GridFor(std::vector<NodeTD>& graph);
   Grid* FindGrid(const std::vector<NodeTD>& graph);
@@ -120,9 +116,8 @@ class PathFinder final : public platform::Component {
   GridSearch routine_;
   SearchQueue running_;
   Grid* runningGrid_ = nullptr;
-  int runningStart_ = -1;
-  int runningEnd_ = -1;
-  std::uint32_t runningVersion_ = 0;
+  RouteCache::Key runningKey_;
+  std::uint64_t searchesBegun_ = 0;
   GridSearch forced_;
   std::vector<platform::Vec3> scratch_;
   int budgetLeft_ = 0;

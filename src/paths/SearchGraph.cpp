@@ -54,6 +54,7 @@ void SearchGraph::Build(const std::vector<NodeTD>& graph) {
 void SearchGraph::ReadWalkability(const std::vector<NodeTD>& graph) {
   const std::size_t n = size();
   const auto closed = static_cast<int>(n);
+  ++walkability_;
   links_.resize(allLinks_.size());
   for (std::size_t i = 0; i < allLinks_.size(); ++i) {
     const Link link = allLinks_[i];

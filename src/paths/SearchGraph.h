@@ -42,6 +42,9 @@ class SearchGraph {
   // Reads the nodes' walkability again: links into an unwalkable node then lead to the place
   // holder instead. Build reads it too; call it whenever a node's walkability changes.
   void ReadWalkability(const std::vector<NodeTD>& graph);
+  // Changes with every reading of the walkability: with builds(), it names the state that a
+  // route found over this layout holds for.
+  std::uint32_t walkability() const { return walkability_; }
   // Smallest positive link cost (1 without links) and the largest one.
   float minCost() const { return minCost_; }
   float maxCost() const { return maxCost_; }
@@ -56,6 +59,7 @@ class SearchGraph {
   const NodeTD* data_ = nullptr;
   std::uint32_t linkVersion_ = 0;
   std::uint32_t builds_ = 0;
+  std::uint32_t walkability_ = 0;
   static inline std::uint32_t buildCount_ = 0;
   std::vector<platform::Vec3> pos_;
   std::vector<Link> allLinks_;  // every link, whatever the walkability

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "paths/GridSearch.h"
 #include "paths/NodeGenerator.h"
 #include "paths/PathFinder.h"
+#include "paths/RouteCache.h"
 #include "platform/Engine.h"
 #include "OpenListSearch.h"
 
@@ -331,6 +333,112 @@ TEST(PathFinderTest, AKnownRouteAnswersAtOnceUntilWalkabilityChanges) {
   PathFinder::SmoothPoints(expected);
   EXPECT_EQ(*after, expected);
   EXPECT_NE(*after, *first);
+}
+
+// After a build many creeps ask at once, several from the same cell towards different exits and
+// many along the same way: each distinct (start, end) is searched once, and every creep gets the
+// route the open-list search finds for its pair.
+TEST(PathFinderTest, ABurstOfReroutesSearchesOncePerDistinctPair) {
+  platform::Engine engine;
+  PathFinder* finder = PathFinder::Init(engine);
+  finder->ScanNodeLimitPerFrame = 40;
+  std::mt19937 rng(31);
+  std::vector<NodeTD> graph = SeededGrid(rng, 16, 16, 1.0f, 0.1f, true);
+  const std::vector<std::pair<int, int>> pairs = {{0, 255}, {0, 15}, {17, 255}, {240, 15}, {17, 240}};
+  for (const auto& [start, end] : pairs) {
+    graph[static_cast<std::size_t>(start)].walkable = true;
+    graph[static_cast<std::size_t>(end)].walkable = true;
+  }
+  graph[120].walkable = false;  // the tower just built
+  PathFinder::WalkabilityChanged(graph);
+  finder->OnFrame();
+  const std::uint64_t before = finder->searchesBegun();
+  std::vector<Route> answers(60);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const auto [start, end] = pairs[(i * 7) % pairs.size()];
+    PathFinder::GetPath(&graph[static_cast<std::size_t>(start)], &graph[static_cast<std::size_t>(end)], graph,
+                        [&answers, i](Route r) { answers[i] = std::move(r); });
+  }
+  for (int frame = 0; frame < 500 && (finder->searching || !finder->searchQueueList.empty()); ++frame) finder->OnFrame();
+  EXPECT_EQ(finder->searchesBegun() - before, pairs.size());
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const auto [start, end] = pairs[(i * 7) % pairs.size()];
+    SCOPED_TRACE(testing::Message() << "request " << i << " from " << start << " to " << end);
+    ASSERT_NE(answers[i], nullptr);
+    std::vector<Vec3> expected = OracleSearch(graph, start, end, -1);
+    PathFinder::SmoothPoints(expected);
+    EXPECT_EQ(*answers[i], expected);
+  }
+}
+
+// A kept route holds for one state of the grid only: a tower built or removed anywhere (on the
+// route or off it), links set anew, or smoothing switched makes the next request search again,
+// and its answer is the open-list search's route for the grid as it is now.
+TEST(PathFinderTest, AnyBuildOrWalkabilityChangeMakesTheNextRequestSearch) {
+  struct Change {
+    const char* name;
+    std::function<void(std::vector<NodeTD>&, PathFinder&)> apply;
+  };
+  auto toggle = [](std::vector<NodeTD>& g, std::size_t node, bool walkable) {
+    g[node].walkable = walkable;
+    PathFinder::WalkabilityChanged(g);
+  };
+  const std::vector<Change> changes = {
+      {"tower on the route", [&](std::vector<NodeTD>& g, PathFinder&) { toggle(g, 5 * 12 + 6, false); }},
+      {"tower off the route", [&](std::vector<NodeTD>& g, PathFinder&) { toggle(g, 11, false); }},
+      {"tower removed", [&](std::vector<NodeTD>& g, PathFinder&) { toggle(g, 40, true); }},
+      {"links set anew", [](std::vector<NodeTD>& g, PathFinder&) {
+         NodeGenerator::Connect(g, 12, 1.0f, true, [](const NodeTD&, const NodeTD&) { return true; });
+       }},
+      {"smoothing off", [](std::vector<NodeTD>&, PathFinder& f) { f.pathSmoothing = PathSmoothing::Off; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    platform::Engine engine;
+    PathFinder* finder = PathFinder::Init(engine);
+    std::mt19937 rng(41);
+    std::vector<NodeTD> graph = SeededGrid(rng, 12, 12, 1.0f, 0.0f, false);
+    graph[40].walkable = false;
+    const int start = 5 * 12;
+    const int end = 5 * 12 + 11;
+    auto ask = [&] {
+      Route out;
+      PathFinder::GetPath(&graph[start], &graph[end], graph, [&out](Route r) { out = std::move(r); });
+      for (int frame = 0; frame < 100 && !out; ++frame) finder->OnFrame();
+      return out;
+    };
+    const Route first = ask();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ask(), first);
+    EXPECT_EQ(finder->searchesBegun(), 1u);
+    change.apply(graph, *finder);
+    const Route after = ask();
+    EXPECT_EQ(finder->searchesBegun(), 2u);
+    ASSERT_NE(after, nullptr);
+    std::vector<Vec3> expected = OracleSearch(graph, start, end, -1);
+    if (finder->pathSmoothing == PathSmoothing::On) PathFinder::SmoothPoints(expected);
+    EXPECT_EQ(*after, expected);
+    EXPECT_EQ(ask(), after);
+    EXPECT_EQ(finder->searchesBegun(), 2u);
+  }
+}
+
+TEST(RouteCacheTest, KeepsOneStateAndABoundedNumberOfRoutes) {
+  RouteCache cache;
+  const Route route = MakeRoute({Vec3(1, 0, 0)});
+  cache.Store({3, 4, true, 1, 2}, route);
+  ASSERT_NE(cache.Find({3, 4, true, 1, 2}), nullptr);
+  EXPECT_EQ(*cache.Find({3, 4, true, 1, 2}), route);
+  EXPECT_EQ(cache.Find({3, 4, true, 2, 1}), nullptr);
+  EXPECT_EQ(cache.Find({4, 4, true, 1, 2}), nullptr);
+  EXPECT_EQ(cache.Find({3, 5, true, 1, 2}), nullptr);
+  EXPECT_EQ(cache.Find({3, 4, false, 1, 2}), nullptr);
+  cache.Store({3, 5, true, 7, 8}, route);  // a new state drops the old one's routes
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.Find({3, 4, true, 1, 2}), nullptr);
+  for (int i = 0; i < static_cast<int>(RouteCache::kCapacity) + 1; ++i) cache.Store({3, 5, true, i, 0}, route);
+  EXPECT_LE(cache.size(), RouteCache::kCapacity);
+  EXPECT_NE(cache.Find({3, 5, true, static_cast<int>(RouteCache::kCapacity), 0}), nullptr);
 }
 
 // Links set again on a grid (a new layout): the flat copy is rebuilt, and a search paused over
