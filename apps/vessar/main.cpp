@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_option("--frames", options.pictures, "End after N pictures (frames drawn)")->check(CLI::PositiveNumber);
   cli.add_option("--seconds", options.run.seconds, "Game seconds to play at most")->check(CLI::PositiveNumber);
+  cli.add_option("--speed", options.run.speed, "Logic frames per picture to start with: 1, 2, 5, 10 or 20 (as the HUD's speed button)")
+      ->check(CLI::IsMember({1, 2, 5, 10, 20}))
+      ->capture_default_str();
   cli.add_option("--record", options.run.record, "Write the input given to FILE (an input log), for --replay");
   auto* replay = cli.add_option("--replay", options.run.replay,
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");

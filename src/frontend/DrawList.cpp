@@ -13,6 +13,7 @@
 #include "platform/SceneObject.h"
 #include "platform/TerrainCollider.h"
 #include "units/Unit.h"
+#include "waves/UnitCreep.h"
 
 namespace vessar::frontend {
 
@@ -46,7 +47,13 @@ namespace {
 bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
   if (key.terrain || key.primitive != filter.primitive) return false;
   switch (filter.primitive) {
-    case platform::Primitive::None: return key.model == filter.mesh.path;
+    case platform::Primitive::None: {
+      // Model names share their start ("Models/Creep..."): the length and the last letters
+      // tell most apart before a full compare.
+      const std::string& a = key.model;
+      const std::string& b = filter.mesh.path;
+      return a.size() == b.size() && (a.empty() || (a.back() == b.back() && a[a.size() / 2] == b[b.size() / 2] && a == b));
+    }
     case platform::Primitive::Ring: return key.innerRadius == filter.innerRadius;
     case platform::Primitive::Sector: return key.angle == filter.angle;
     default: return true;
@@ -85,11 +92,14 @@ std::size_t DrawList::SolidCount() const {
 std::uint32_t DrawList::BatchOf(const MeshKey& mesh, const Look& look) {
   for (std::uint32_t i = 0; i < batches.size(); ++i)
     if (batches[i].mesh == mesh && batches[i].look == look) return i;
-  batches.push_back({mesh, look, {}});
+  const ModelInfo* model = mesh.primitive == platform::Primitive::None ? FindModel(mesh.model) : nullptr;
+  batches.push_back({mesh, look, model ? model->motion : Motion::None, {}});
   return static_cast<std::uint32_t>(batches.size() - 1);
 }
 
 void DrawList::Build(const platform::Engine& engine, const View& view) {
+  time_ = static_cast<float>(engine.time().time);
+  liftRoot_ = nullptr;
   for (Batch& b : batches) b.instances.clear();
   translucent.clear();
   lineQuads.clear();
@@ -149,7 +159,9 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
     }
     for (int i = found; i > 0; --i) recent_[i] = recent_[i - 1];
     recent_[0] = batch;
-    instance = InstanceOf(t.position(), t.rotation(), t.worldScale(), color, material.unlit);
+    Vec3 position = t.position();
+    if (batches[batch].motion != Motion::None) position.y += MotionLift(batches[batch].motion, t);
+    instance = InstanceOf(position, t.rotation(), t.worldScale(), color, material.unlit);
   } else if (const platform::TerrainCollider* terrain = object.Get<platform::TerrainCollider>()) {
     // The height field follows its transform's position only, as its collider does.
     MeshKey key;
@@ -164,6 +176,26 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
   } else {
     batches[batch].instances.push_back(instance);
   }
+}
+
+float DrawList::MotionLift(Motion motion, const platform::Transform& part) {
+  // Every part of one creep moves together: the phase is its root's.
+  const platform::Transform* root = &part;
+  while (root->parent()) root = root->parent();
+  // A creep's parts follow each other in the walk: the root's lift is worked out once.
+  if (root == liftRoot_ && motion == liftMotion_) return lift_;
+  liftRoot_ = root;
+  liftMotion_ = motion;
+  lift_ = LiftOf(motion, root);
+  return lift_;
+}
+
+float DrawList::LiftOf(Motion motion, const platform::Transform* root) const {
+  // The phase follows where the creep stands, so the same game draws the same steps.
+  const Vec3& at = root->position();
+  const float phase = 1.3f * at.x + 0.7f * at.z;
+  if (motion == Motion::Walk) return 0.06f * std::fabs(std::sin(9.0f * time_ + phase));
+  return 0.14f * std::sin(2.2f * time_ + phase);  // hover
 }
 
 void DrawList::SortTranslucent() {
@@ -245,6 +277,9 @@ void DrawList::ExtendTerrain() {
 void DrawList::AddBlobs(const platform::Engine& engine) {
   for (const Unit* unit : engine.Live<Unit>()) {
     if (!unit->IsCreep() || unit->IsDestroyed()) continue;
+    // A flyer carries its own shadow, on the ground far below it.
+    // (Only a UnitCreep sets isCreep, so the cast is safe.)
+    if (static_cast<const UnitCreep*>(unit)->flying) continue;
     platform::Transform& t = unit->transform();
     // The creep's root stands on the ground (a flyer's too: its body hovers above the root).
     const float size = 1.1f * std::max(t.worldScale().x, t.worldScale().z);

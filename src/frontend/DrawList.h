@@ -10,6 +10,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "frontend/Models.h"
 #include "frontend/View.h"
 #include "platform/Math.h"
 #include "platform/MeshFilter.h"
@@ -21,6 +22,7 @@ class Material;
 class ParticleEmitter;
 class Renderer;
 class TerrainCollider;
+class Transform;
 }  // namespace vessar::platform
 
 namespace vessar::frontend {
@@ -65,6 +67,7 @@ struct Look {
 struct Batch {
   MeshKey mesh;
   Look look;
+  Motion motion = Motion::None;  // a model's walk or hover
   std::vector<Instance> instances;  // solid ones
 };
 
@@ -109,6 +112,9 @@ class DrawList {
   void AddParticles(const platform::ParticleEmitter& emitter, const View& view);
   void AddBlobs(const platform::Engine& engine);
   void SortTranslucent();
+  // How far a walking or hovering model's part is lifted in this picture.
+  float MotionLift(Motion motion, const platform::Transform& part);
+  float LiftOf(Motion motion, const platform::Transform* root) const;
   void ExtendGround();
   void ExtendTerrain();
 
@@ -116,6 +122,10 @@ class DrawList {
   // renderer's batch is nearly always among them.
   static constexpr int kRecent = 8;
   std::uint32_t recent_[kRecent] = {};
+  float time_ = 0.0f;  // game time of the picture: motion stands still while the game is paused
+  const platform::Transform* liftRoot_ = nullptr;  // the last root lifted, and by how much
+  Motion liftMotion_ = Motion::None;
+  float lift_ = 0.0f;
   std::vector<const platform::Renderer*> renderers_;  // this picture's, in the live list's order
   std::vector<std::uint32_t> rank_, start_;           // per batch: its translucent order, its place
   std::vector<TranslucentItem> sorted_;

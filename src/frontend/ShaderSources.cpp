@@ -25,6 +25,7 @@ layout(location = 4) in vec4 aRow1;
 layout(location = 5) in vec4 aRow2;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aNormalScale;
+layout(location = 8) in vec4 aPaint;
 uniform mat4 uViewProjection;
 uniform mat4 uSunMatrix;
 out vec3 vWorld;
@@ -41,7 +42,7 @@ void main() {
   vNormal = vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n));
   vWorld = world;
   vUv = aUv;
-  vColor = aColor;
+  vColor = vec4(aPaint.rgb * mix(vec3(1.0), aColor.rgb, aPaint.a), aColor.a);
   vUnlit = aNormalScale.w;
   vSun = uSunMatrix * vec4(world, 1.0);
   gl_Position = uViewProjection * vec4(world, 1.0);
