@@ -1,7 +1,14 @@
 // The desktop front end's CPU work per picture: gathering the draw lists from the engine's data.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "core/GameComponents.h"
 #include "frontend/DrawList.h"
+#include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Engine.h"
 #include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
@@ -40,11 +47,48 @@ void BM_DrawListBuild(benchmark::State& state) {
   frontend::DrawList list;
   for (auto _ : state) {
     list.Build(engine, view);
-    benchmark::DoNotOptimize(list.opaque.data());
+    benchmark::DoNotOptimize(list.batches.data());
   }
-  state.counters["renderers"] = static_cast<double>(list.opaque.size() + list.translucent.size());
+  state.counters["renderers"] = static_cast<double>(list.SolidCount() + list.translucent.size());
   state.counters["particles"] = static_cast<double>(list.particleQuads.size() / 4);
 }
 BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
+
+// 10,000 creeps of the shipped templates (four kinds, every part drawn), standing over the field
+// as a crowded level's are, seen from above.
+void BM_DrawListCreeps(benchmark::State& state) {
+  const char* folder = std::getenv("VESSAR_ASSETS");
+  platform::Resources::SetRoot(folder && *folder ? folder : VESSAR_ASSETS);
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  auto previousSink = platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
+  {
+    platform::Engine engine;
+    std::vector<platform::SceneObject*> kinds;
+    for (const char* kind : {"Creeps/CreepBasic", "Creeps/CreepFast", "Creeps/CreepShielded", "Creeps/CreepSplitter"})
+      if (platform::SceneObject* t = platform::Resources::LoadTemplate(engine, kind)) kinds.push_back(t);
+    if (kinds.size() != 4) {
+      state.SkipWithError("the creep templates could not be loaded");
+      platform::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+      engine.Instantiate(*kinds[static_cast<std::size_t>(i % 4)],
+                         {static_cast<float>(i % 100) * 0.6f - 30.0f, 0.0f, static_cast<float>(i / 100) * 0.6f - 30.0f},
+                         platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    frontend::View view;
+    view.eye = {0.0f, 40.0f, -45.0f};
+    frontend::DrawList list;
+    for (auto _ : state) {
+      list.Build(engine, view);
+      benchmark::DoNotOptimize(list.batches.data());
+    }
+    state.counters["instances"] = static_cast<double>(list.SolidCount() + list.translucent.size());
+    state.counters["batches"] = static_cast<double>(list.batches.size());
+  }
+  platform::Log::SetSink(std::move(previousSink));
+}
+BENCHMARK(BM_DrawListCreeps)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,17 +15,11 @@
 #include "core/ResourceManager.h"
 #include "frontend/AudioOut.h"
 #include "frontend/DebugOverlay.h"
-#include "frontend/DrawList.h"
 #include "frontend/FramePacer.h"
 #include "frontend/InputMapper.h"
-#include "frontend/Renderer.h"
+#include "frontend/PictureDrawer.h"
 #include "frontend/Screenshot.h"
-#include "frontend/StarField.h"
-#include "frontend/TextAtlas.h"
-#include "frontend/UiPainter.h"
-#include "frontend/View.h"
 #include "platform/Backend.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -33,10 +27,6 @@
 #include "platform/ui/Ui.h"
 #include "ui/PlayerSettings.h"
 #include "waves/SpawnManager.h"
-
-#ifndef VESSAR_FONT
-#define VESSAR_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
 
 namespace vessar::app {
 namespace {
@@ -66,9 +56,6 @@ class DesktopGame {
   DesktopGame(const DesktopOptions& options, frontend::Window& window)
       : options_(options),
         window_(window),
-        atlas_(VESSAR_FONT, 20.0f),
-        renderer_(atlas_),
-        painter_(atlas_),
         overlay_(window),
         session_(WithMenus(options.run, [this](bool on) { SetFullscreen(on); })) {}
 
@@ -86,20 +73,13 @@ class DesktopGame {
 
   const DesktopOptions& options_;
   frontend::Window& window_;
-  frontend::TextAtlas atlas_;
-  frontend::Renderer renderer_;
-  frontend::UiPainter painter_;
+  frontend::PictureDrawer picture_;
   frontend::DebugOverlay overlay_;
-  frontend::DrawList drawList_;
   frontend::InputMapper mapper_;
   frontend::FramePacer pacer_;
   sim::SimSession session_;
   frontend::AudioOut audio_;  // after the session: its voices refer to the engine's sources
   std::vector<platform::InputEvent> events_;
-  std::vector<frontend::ScreenQuad> text_;
-  std::vector<frontend::ScreenQuad> interface_;
-  frontend::StarField starField_;
-  std::vector<frontend::ScreenQuad> stars_;
   bool drawInFrame_ = false;
   bool drawn_ = false;
   bool closed_ = false;
@@ -133,42 +113,8 @@ void DesktopGame::AttachRenderHook() {
 
 void DesktopGame::DrawPicture() {
   const Clock::time_point start = Clock::now();
-  platform::Engine& engine = session_.engine();
-  const int w = window_.width(), h = window_.height();
-  const float aspect = static_cast<float>(std::max(1, w)) / static_cast<float>(std::max(1, h));
-  frontend::View view;
-  platform::Color background = frontend::Renderer::kSky;
-  stars_.clear();
-  if (const platform::Camera* camera = platform::Camera::Main(engine)) {
-    view = frontend::ViewOf(*camera, aspect);
-    background = camera->backgroundColor;
-    if (camera->stars) starField_.Build(view, w, h, stars_);
-  }
-  drawList_.Build(engine, view);
-  renderer_.DrawScene(drawList_, view, w, h, background, stars_);
-  for (const platform::ScreenBlur* blur : engine.All<platform::ScreenBlur>())
-    if (blur->enabled()) renderer_.BlurPicture(blur->blurSize(), w, h);
-
-  // The game's interface over everything: its layout follows the screen the input phase saw. A
-  // scene without one gets the front end's own status line instead.
-  engine.ui().Refresh();
-  if (engine.ui().drawList().empty()) {
-    text_.clear();
-    const float margin = 12.0f, baseline = static_cast<float>(h) - margin - atlas_.pixelHeight() * 0.8f;
-    const std::string status = StatusLine();
-    std::vector<frontend::ScreenQuad> panel = {
-        {{margin * 0.5f, baseline - atlas_.pixelHeight() * 0.45f},
-         {margin * 1.5f + atlas_.Width(status), baseline + atlas_.pixelHeight() * 0.95f},
-         {0.0f, 0.0f},
-         {1.0f, 1.0f},
-         {0.05f, 0.07f, 0.12f, 0.6f}}};
-    renderer_.DrawScreenQuads(panel, true, w, h);
-    atlas_.Layout(status, margin, baseline, {1.0f, 1.0f, 1.0f, 1.0f}, text_);
-    renderer_.DrawScreenQuads(text_, false, w, h);
-  }
-  painter_.Paint(engine.ui(), interface_);
-  renderer_.DrawScreenQuads(interface_, false, w, h);
-  overlay_.Draw(engine, lastPictureMs_);
+  picture_.Draw(session_.engine(), window_.width(), window_.height(), StatusLine());
+  overlay_.Draw(session_.engine(), lastPictureMs_);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   lastPictureMs_ = seconds * 1e3;
   drawSeconds_ += seconds;

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/Engine.h"
 #include "platform/LineRenderer.h"
 #include "platform/Material.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Renderer.h"
+#include "platform/SceneObject.h"
 #include "platform/TerrainCollider.h"
+#include "units/Unit.h"
+#include "waves/UnitCreep.h"
 
 namespace vessar::frontend {
 
@@ -18,88 +21,270 @@ using platform::Color;
 using platform::Vec3;
 
 Color ShownColor(const platform::Material& material) {
-  return material.GetColor("_Color") * material.GetColor("_TintColor");
+  // One pass over the few named colours instead of a lookup each.
+  Color color(1.0f);
+  for (const platform::MaterialColor& c : material.colors)
+    if (c.name == "_Color" || c.name == "_TintColor") color *= c.value;
+  return color;
+}
+
+Instance InstanceOf(const Vec3& position, const platform::Quat& rotation, const Vec3& scale, const Color& color,
+                    bool unlit) {
+  const glm::mat3 turn = glm::mat3_cast(rotation);
+  Instance instance;
+  for (int r = 0; r < 3; ++r)
+    instance.rows[r] = {turn[0][r] * scale.x, turn[1][r] * scale.y, turn[2][r] * scale.z, position[r]};
+  instance.color = color;
+  // A flat axis (scale 0) would divide by zero; its normals keep their length instead.
+  const auto inverseSquare = [](float s) { return std::fabs(s) > 1e-6f ? 1.0f / (s * s) : 1.0f; };
+  instance.normalScale = {inverseSquare(scale.x), inverseSquare(scale.y), inverseSquare(scale.z), unlit ? 1.0f : 0.0f};
+  return instance;
 }
 
 namespace {
 
-// The drawable parts of one object. Matched by type name rather than by cast: the drawn types
-// are final, and a picture walks thousands of objects.
-struct Parts {
-  const platform::Renderer* renderer = nullptr;
-  const platform::MeshFilter* filter = nullptr;
-  const platform::TerrainCollider* terrain = nullptr;
-  const platform::LineRenderer* line = nullptr;
-  const platform::ParticleEmitter* emitter = nullptr;
-};
-
-template <class T>
-void Take(const platform::Component& c, const T*& slot) {
-  if (!slot && c.TypeName() == T::kTypeName) slot = static_cast<const T*>(&c);
+// Whether a filter names the mesh of `key`, without building a key (no string copy per renderer).
+bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
+  if (key.terrain || key.primitive != filter.primitive) return false;
+  switch (filter.primitive) {
+    case platform::Primitive::None: {
+      // Model names share their start ("Models/Creep..."): the length and the last letters
+      // tell most apart before a full compare.
+      const std::string& a = key.model;
+      const std::string& b = filter.mesh.path;
+      return a.size() == b.size() && (a.empty() || (a.back() == b.back() && a[a.size() / 2] == b[b.size() / 2] && a == b));
+    }
+    case platform::Primitive::Ring: return key.innerRadius == filter.innerRadius;
+    case platform::Primitive::Sector: return key.angle == filter.angle;
+    default: return true;
+  }
 }
 
-Parts PartsOf(const platform::SceneObject& object) {
-  Parts parts;
-  for (const auto& c : object.components()) {
-    if (!c->IsAlive()) continue;
-    Take(*c, parts.renderer);
-    Take(*c, parts.filter);
-    Take(*c, parts.terrain);
-    Take(*c, parts.line);
-    Take(*c, parts.emitter);
+MeshKey KeyOf(const platform::MeshFilter& filter) {
+  MeshKey key;
+  key.primitive = filter.primitive;
+  if (filter.primitive == platform::Primitive::Ring) key.innerRadius = filter.innerRadius;
+  if (filter.primitive == platform::Primitive::Sector) key.angle = filter.angle;
+  if (filter.primitive == platform::Primitive::None) key.model = filter.mesh.path;
+  return key;
+}
+
+Look LookOf(const platform::Material& material, bool castShadows) {
+  Look look;
+  look.castShadows = castShadows;
+  for (const platform::MaterialTexture& slot : material.textures) {
+    if (slot.name != "_MainTex" || slot.texture.path != kGridTexture) continue;
+    look.grid = true;
+    look.gridScale = slot.scale;
+    look.gridOffset = slot.offset;
   }
-  return parts;
+  return look;
 }
 
 }  // namespace
 
+std::size_t DrawList::SolidCount() const {
+  std::size_t count = 0;
+  for (const Batch& b : batches) count += b.instances.size();
+  return count;
+}
+
+std::uint32_t DrawList::BatchOf(const MeshKey& mesh, const Look& look) {
+  for (std::uint32_t i = 0; i < batches.size(); ++i)
+    if (batches[i].mesh == mesh && batches[i].look == look) return i;
+  const ModelInfo* model = mesh.primitive == platform::Primitive::None ? FindModel(mesh.model) : nullptr;
+  batches.push_back({mesh, look, model ? model->motion : Motion::None, {}});
+  return static_cast<std::uint32_t>(batches.size() - 1);
+}
+
 void DrawList::Build(const platform::Engine& engine, const View& view) {
-  opaque.clear();
+  time_ = static_cast<float>(engine.time().time);
+  liftRoot_ = nullptr;
+  for (Batch& b : batches) b.instances.clear();
   translucent.clear();
   lineQuads.clear();
   particleQuads.clear();
-  for (const auto& object : engine.objects()) {
-    if (!object->IsAlive() || object->isTemplate() || !object->activeInTree()) continue;
-    const Parts parts = PartsOf(*object);
-    if (parts.renderer && parts.renderer->enabled()) AddRenderer(*parts.renderer, parts.filter, parts.terrain, view);
-    if (parts.line && parts.line->enabled()) AddLine(*parts.line, view);
-    if (parts.emitter && parts.emitter->enabled()) AddParticles(*parts.emitter, view);
+  blobs.clear();
+  // The live lists hold only what is active in the tree and enabled, never a template. The
+  // renderers are walked with their objects and transforms loaded a few ahead: each is a
+  // separate allocation, and waiting for them one by one is most of the walk's time.
+  renderers_.clear();
+  for (const platform::Renderer* renderer : engine.Live<platform::Renderer>()) renderers_.push_back(renderer);
+  const std::size_t count = renderers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) __builtin_prefetch(renderers_[i + 8]);
+    if (i + 4 < count) {
+      const platform::Renderer& ahead = *renderers_[i + 4];
+      const char* object = reinterpret_cast<const char*>(&ahead.object());
+      const char* transform = reinterpret_cast<const char*>(&ahead.transform());
+      for (int line = 0; line < 2; ++line) __builtin_prefetch(object + 64 * line);
+      for (int line = 0; line < 4; ++line) __builtin_prefetch(transform + 64 * line);
+      __builtin_prefetch(ahead.material.colors.data());
+    }
+    AddRenderer(*renderers_[i], view);
   }
-  std::sort(translucent.begin(), translucent.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  for (const platform::LineRenderer* line : engine.Live<platform::LineRenderer>()) AddLine(*line, view);
+  for (const platform::ParticleEmitter* emitter : engine.Live<platform::ParticleEmitter>())
+    AddParticles(*emitter, view);
+  AddBlobs(engine);
+  ExtendGround();
+  SortTranslucent();
 }
 
-void DrawList::AddRenderer(const platform::Renderer& renderer, const platform::MeshFilter* filter,
-                           const platform::TerrainCollider* terrain, const View& view) {
-  DrawItem item;
-  const platform::Transform& t = renderer.transform();
-  if (filter) {
-    if (filter->primitive == platform::Primitive::None) return;  // mesh resources: none ship yet
-    item.mesh.primitive = filter->primitive;
-    if (filter->primitive == platform::Primitive::Ring) item.mesh.innerRadius = filter->innerRadius;
-    if (filter->primitive == platform::Primitive::Sector) item.mesh.angle = filter->angle;
-    item.model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
-                 glm::scale(glm::mat4(1.0f), t.worldScale());
-  } else if (terrain) {
+void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view) {
+  const platform::SceneObject& object = renderer.object();
+  platform::Transform& t = renderer.transform();
+  const platform::Material& material = renderer.material;
+  const Color color = ShownColor(material);
+  const bool blended = material.translucent || color.w < 0.999f;
+  const bool plain = material.textures.empty();
+
+  std::uint32_t batch = 0;
+  Instance instance;
+  // Both are found on the object's chain of listed components, without a cast or a call.
+  if (const platform::MeshFilter* filter = object.Get<platform::MeshFilter>()) {
+    if (filter->primitive == platform::Primitive::None && filter->mesh.empty()) return;
+    // The recent batches first; a plain material has the plain look.
+    int found = -1;
+    for (int i = 0; i < kRecent && found < 0 && plain; ++i) {
+      if (recent_[i] >= batches.size()) continue;
+      const Batch& b = batches[recent_[i]];
+      if (!b.look.grid && b.look.castShadows == renderer.castShadows && SameMesh(b.mesh, *filter)) found = i;
+    }
+    if (found >= 0) {
+      batch = recent_[found];
+    } else {
+      batch = BatchOf(KeyOf(*filter), LookOf(material, renderer.castShadows));
+      found = kRecent - 1;
+    }
+    for (int i = found; i > 0; --i) recent_[i] = recent_[i - 1];
+    recent_[0] = batch;
+    Vec3 position = t.position();
+    if (batches[batch].motion != Motion::None) position.y += MotionLift(batches[batch].motion, t);
+    instance = InstanceOf(position, t.rotation(), t.worldScale(), color, material.unlit);
+  } else if (const platform::TerrainCollider* terrain = object.Get<platform::TerrainCollider>()) {
     // The height field follows its transform's position only, as its collider does.
-    item.mesh.terrain = terrain;
-    item.model = glm::translate(glm::mat4(1.0f), t.position());
+    MeshKey key;
+    key.terrain = terrain;
+    batch = BatchOf(key, LookOf(material, renderer.castShadows));
+    instance = InstanceOf(t.position(), platform::Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(1.0f), color, material.unlit);
   } else {
     return;
   }
-  item.color = ShownColor(renderer.material);
-  item.unlit = renderer.material.unlit;
-  for (const platform::MaterialTexture& slot : renderer.material.textures) {
-    if (slot.name != "_MainTex" || slot.texture.path != kGridTexture) continue;
-    item.grid = true;
-    item.gridScale = slot.scale;
-    item.gridOffset = slot.offset;
-  }
-  item.distance = glm::length(t.position() - view.eye);
-  if (renderer.material.translucent || item.color.w < 0.999f) {
-    translucent.push_back(item);
+  if (blended) {
+    translucent.push_back({instance, batch, glm::length(t.position() - view.eye)});
   } else {
-    opaque.push_back(item);
+    batches[batch].instances.push_back(instance);
+  }
+}
+
+float DrawList::MotionLift(Motion motion, const platform::Transform& part) {
+  // Every part of one creep moves together: the phase is its root's.
+  const platform::Transform* root = &part;
+  while (root->parent()) root = root->parent();
+  // A creep's parts follow each other in the walk: the root's lift is worked out once.
+  if (root == liftRoot_ && motion == liftMotion_) return lift_;
+  liftRoot_ = root;
+  liftMotion_ = motion;
+  lift_ = LiftOf(motion, root);
+  return lift_;
+}
+
+float DrawList::LiftOf(Motion motion, const platform::Transform* root) const {
+  // The phase follows where the creep stands, so the same game draws the same steps.
+  const Vec3& at = root->position();
+  const float phase = 1.3f * at.x + 0.7f * at.z;
+  if (motion == Motion::Walk) return 0.06f * std::fabs(std::sin(9.0f * time_ + phase));
+  return 0.14f * std::sin(2.2f * time_ + phase);  // hover
+}
+
+void DrawList::SortTranslucent() {
+  // Far to near within each batch, and the batches in the order of their farthest copy: one
+  // call per translucent mesh however many creeps carry it. Two meshes that interleave in depth
+  // blend in batch order there, which a few shields and markers never show.
+  std::sort(translucent.begin(), translucent.end(),
+            [](const TranslucentItem& a, const TranslucentItem& b) { return a.distance > b.distance; });
+  rank_.assign(batches.size(), UINT32_MAX);
+  std::uint32_t next = 0;
+  for (const TranslucentItem& item : translucent)
+    if (rank_[item.batch] == UINT32_MAX) rank_[item.batch] = next++;
+  // Placed by rank, keeping the distance order inside each (kept buffers: no allocation).
+  start_.assign(next + 1, 0);
+  for (const TranslucentItem& item : translucent) ++start_[rank_[item.batch] + 1];
+  for (std::uint32_t r = 0; r < next; ++r) start_[r + 1] += start_[r];
+  sorted_.resize(translucent.size());
+  for (const TranslucentItem& item : translucent) sorted_[start_[rank_[item.batch]]++] = item;
+  translucent.swap(sorted_);
+}
+
+void DrawList::ExtendGround() {
+  // The widest flat plane is the level's ground. A copy forty times as wide, a little below it,
+  // carries it to the horizon, where the fog takes it: no edge shows against the sky.
+  Batch* ground = nullptr;
+  std::size_t index = 0;
+  float widest = 400.0f;  // square units: smaller planes are platforms and markers
+  for (Batch& b : batches) {
+    if (b.mesh.primitive != platform::Primitive::Plane || b.mesh.terrain || b.look.grid) continue;
+    for (std::size_t i = 0; i < b.instances.size(); ++i) {
+      const Instance& p = b.instances[i];
+      // Lying flat: the plane's own up (the rows' y column) points up.
+      const Vec3 up(p.rows[0].y, p.rows[1].y, p.rows[2].y);
+      if (up.y < 0.95f * glm::length(up)) continue;
+      const float area = glm::length(Vec3(p.rows[0].x, p.rows[1].x, p.rows[2].x)) *
+                         glm::length(Vec3(p.rows[0].z, p.rows[1].z, p.rows[2].z));
+      if (area > widest) {
+        widest = area;
+        ground = &b;
+        index = i;
+      }
+    }
+  }
+  if (!ground) {
+    ExtendTerrain();
+    return;
+  }
+  Instance wide = ground->instances[index];
+  for (glm::vec4& row : wide.rows) {
+    row.x *= 40.0f;
+    row.z *= 40.0f;
+  }
+  wide.rows[1].w -= 0.03f;
+  ground->instances.push_back(wide);
+}
+
+void DrawList::ExtendTerrain() {
+  // A hilly field's edge: a flat plane at its lowest point, in its colour, reaches the horizon.
+  for (const Batch& b : batches) {
+    if (!b.mesh.terrain || b.instances.empty()) continue;
+    const platform::TerrainCollider& t = *b.mesh.terrain;
+    if (t.heights().empty()) continue;
+    const float low = *std::min_element(t.heights().begin(), t.heights().end());
+    const Vec3 at = b.instances[0].position() + t.origin();
+    const float width = t.cellSize() * static_cast<float>(std::max(t.samplesX(), t.samplesZ()));
+    const Vec3 centre = at + Vec3(0.5f * width, low - 0.05f, 0.5f * width);
+    const Color color = b.instances[0].color;  // BatchOf below may move the batches
+    MeshKey plane;
+    plane.primitive = platform::Primitive::Plane;
+    Look look;
+    look.castShadows = false;
+    const std::uint32_t batch = BatchOf(plane, look);
+    batches[batch].instances.push_back(InstanceOf(centre, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                                  Vec3(width * 40.0f, 1.0f, width * 40.0f), color, false));
+    return;
+  }
+}
+
+void DrawList::AddBlobs(const platform::Engine& engine) {
+  for (const Unit* unit : engine.Live<Unit>()) {
+    if (!unit->IsCreep() || unit->IsDestroyed()) continue;
+    // A flyer carries its own shadow, on the ground far below it.
+    // (Only a UnitCreep sets isCreep, so the cast is safe.)
+    if (static_cast<const UnitCreep*>(unit)->flying) continue;
+    platform::Transform& t = unit->transform();
+    // The creep's root stands on the ground (a flyer's too: its body hovers above the root).
+    const float size = 1.1f * std::max(t.worldScale().x, t.worldScale().z);
+    blobs.push_back(InstanceOf(t.position() + Vec3(0.0f, 0.02f, 0.0f), platform::Quat(1.0f, 0.0f, 0.0f, 0.0f),
+                               Vec3(size, 1.0f, size), Color(0.05f, 0.06f, 0.04f, 0.5f), true));
   }
 }
 

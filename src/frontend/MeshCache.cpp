@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "frontend/Models.h"
 #include "platform/TerrainCollider.h"
 
 namespace vessar::frontend {
@@ -29,6 +30,8 @@ GpuMesh MeshCache::Upload(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, paint)));
   glBindVertexArray(0);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
   return mesh;
@@ -70,6 +73,8 @@ const GpuMesh& MeshCache::Get(const MeshKey& key) {
   e.key = key;
   if (key.terrain) {
     UploadTerrain(e);
+  } else if (key.primitive == platform::Primitive::None) {
+    e.mesh = Upload(BuildModel(key.model));
   } else {
     e.mesh = Upload(BuildPrimitive(key.primitive, key.innerRadius, key.angle));
   }

@@ -19,6 +19,9 @@ struct MeshVertex {
   platform::Vec3 position;
   platform::Vec3 normal;
   platform::Vec2 uv;
+  // A model's paint: rgb times the material's colour by alpha (1: tinted fully, as the built-in
+  // shapes are; 0: the part keeps its own colour).
+  platform::Color paint{1.0f};
 };
 
 struct MeshData {

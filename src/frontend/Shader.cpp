@@ -2,12 +2,20 @@
 
 #include <stdexcept>
 
+#include "frontend/ShaderSources.h"
+
 namespace vessar::frontend {
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, const std::string& name) {
+GLuint Compile(GLenum kind, const char* body, const std::string& name) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  // GLSL ES 3.00 would take "#version 300 es" here; the bodies are written to suit both.
+  const char* vertex[] = {"#version 330 core\n", body};
+  const char* fragment[] = {"#version 330 core\nprecision highp float;\n", shaders::kCommon, body};
+  if (kind == GL_VERTEX_SHADER)
+    glShaderSource(shader, 2, vertex, nullptr);
+  else
+    glShaderSource(shader, 3, fragment, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,7 +1,8 @@
 #pragma once
-// One GPU program from a vertex and a fragment source (GLSL 3.30 core, kept to what GLSL ES 3.00
-// also has). Compile and link faults are thrown with the driver's log: a front end that cannot
-// draw says why at start-up.
+// One GPU program from a vertex and a fragment body (frontend/ShaderSources: GLSL 3.30 core, kept
+// to what GLSL ES 3.00 also has); the version line, the precision and the shared helpers are
+// put in front here. Compile and link faults are thrown with the driver's log: a front end that
+// cannot draw says why at start-up.
 #include <string>
 
 #include <epoxy/gl.h>

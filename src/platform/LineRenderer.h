@@ -4,6 +4,7 @@
 
 #include "platform/AssetPath.h"
 #include "platform/Component.h"
+#include "platform/LiveList.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
 
@@ -11,6 +12,7 @@ namespace vessar::platform {
 
 class LineRenderer final : public Component {
   VESSAR_COMPONENT(LineRenderer)
+  VESSAR_LIVE_LIST(LineRenderer)
 
  public:
   std::vector<Vec3> positions;

@@ -6,6 +6,7 @@
 #include "platform/AssetPath.h"
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
+#include "platform/LiveList.h"
 
 namespace vessar::platform {
 
@@ -13,6 +14,7 @@ enum class Primitive { None, Cube, Sphere, Cylinder, Cone, Capsule, Plane, Quad,
 
 class MeshFilter final : public Component {
   VESSAR_COMPONENT(MeshFilter)
+  VESSAR_LIVE_LIST(MeshFilter)
 
  public:
   Primitive primitive = Primitive::Cube;

@@ -5,6 +5,7 @@
 
 #include "platform/AssetPath.h"
 #include "platform/Component.h"
+#include "platform/LiveList.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
 
@@ -22,6 +23,7 @@ struct Particle {
 
 class ParticleEmitter final : public Component {
   VESSAR_COMPONENT(ParticleEmitter)
+  VESSAR_LIVE_LIST(ParticleEmitter)
 
  public:
   // Continuous emission, particles per second of game time; 0 emits only on demand (Emit).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/LiveList.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Material.h"
 
@@ -14,6 +15,7 @@ class SceneObject;
 
 class Renderer final : public Component {
   VESSAR_COMPONENT(Renderer)
+  VESSAR_LIVE_LIST(Renderer)
 
  public:
   Material material;

@@ -25,17 +25,18 @@ namespace fs = std::filesystem;
 using namespace window;
 
 // Mean difference between `moved` and `base` seen through a map of moved's points to base's,
-// over the world part of the picture (below the interface's top bar).
+// over the near part of the level: below the interface's top bar and below the haze towards
+// the horizon, which stays with the view rather than with the level.
 template <class Map>
 double Mismatch(const Picture& base, const Picture& moved, Map map) {
   double sum = 0.0;
   int count = 0;
-  for (int y = 90; y < moved.height - 10; y += 6) {
+  for (int y = 240; y < moved.height - 10; y += 6) {
     for (int x = 10; x < moved.width - 10; x += 6) {
       float bx = 0.0f, by = 0.0f;
       map(static_cast<float>(x), static_cast<float>(y), bx, by);
       const int a = moved.Grey(static_cast<float>(x), static_cast<float>(y)), b = base.Grey(bx, by);
-      if (a < 0 || b < 0 || by < 90.0f) continue;
+      if (a < 0 || b < 0 || by < 240.0f) continue;
       sum += std::abs(a - b);
       ++count;
     }

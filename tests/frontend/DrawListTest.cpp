@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "frontend/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/LineRenderer.h"
@@ -43,13 +46,33 @@ TEST_F(DrawListTest, DrawsWhatIsShownAndSortsTranslucentFarToNear) {
   engine.CreateTemplate("Template")->Add<platform::MeshFilter>();
 
   list.Build(engine, EyeAtOrigin());
-  ASSERT_EQ(list.opaque.size(), 1u);
-  EXPECT_EQ(list.opaque[0].color, Color(1, 0, 0, 1));
-  EXPECT_EQ(list.opaque[0].model[3], glm::vec4(0, 0, 5, 1));
+  ASSERT_EQ(list.SolidCount(), 1u);
+  const Instance& solid = list.batches.at(0).instances.at(0);
+  EXPECT_EQ(solid.color, Color(1, 0, 0, 1));
+  EXPECT_EQ(solid.position(), Vec3(0, 0, 5));
   ASSERT_EQ(list.translucent.size(), 3u);
   EXPECT_FLOAT_EQ(list.translucent[0].distance, 9.0f);
   EXPECT_FLOAT_EQ(list.translucent[1].distance, 6.0f);
   EXPECT_FLOAT_EQ(list.translucent[2].distance, 3.0f);
+  for (const TranslucentItem& item : list.translucent) EXPECT_EQ(item.batch, 0u) << "one sphere mesh for all";
+}
+
+// Translucent copies of two meshes that interleave in depth are grouped per mesh (one call
+// each), the mesh with the farthest copy first, each far to near.
+TEST_F(DrawListTest, TranslucentCopiesAreGroupedByMeshFarthestFirst) {
+  for (int i = 0; i < 6; ++i) {
+    platform::Renderer* r = Shape("Glass", {0, 0, 2.0f + static_cast<float>(i)}, {1, 1, 1, 0.5f});
+    if (i % 2 == 1) r->object().Get<platform::MeshFilter>()->primitive = platform::Primitive::Cube;
+  }
+  list.Build(engine, EyeAtOrigin());
+  ASSERT_EQ(list.translucent.size(), 6u);
+  const float want[] = {7, 5, 3, 6, 4, 2};  // the cubes hold the farthest copy
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(list.translucent[i].distance, want[i]);
+    EXPECT_EQ(list.translucent[i].batch, list.translucent[i < 3 ? 0 : 3].batch);
+  }
+  EXPECT_NE(list.translucent[0].batch, list.translucent[3].batch);
 }
 
 TEST_F(DrawListTest, TintMultipliesTheColourAndShapeValuesKeyTheMesh) {
@@ -61,12 +84,54 @@ TEST_F(DrawListTest, TintMultipliesTheColourAndShapeValuesKeyTheMesh) {
   ring->Add<platform::Renderer>();
 
   list.Build(engine, EyeAtOrigin());
-  ASSERT_EQ(list.opaque.size(), 2u);
-  EXPECT_EQ(list.opaque[0].color, Color(0.5f, 0.5f, 0, 1));
-  EXPECT_EQ(list.opaque[1].mesh.primitive, platform::Primitive::Ring);
-  EXPECT_FLOAT_EQ(list.opaque[1].mesh.innerRadius, 0.3f);
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].instances.at(0).color, Color(0.5f, 0.5f, 0, 1));
+  EXPECT_EQ(list.batches[1].mesh.primitive, platform::Primitive::Ring);
+  EXPECT_FLOAT_EQ(list.batches[1].mesh.innerRadius, 0.3f);
   // Only rings and sectors carry shape values, so every sphere shares one mesh.
-  EXPECT_EQ(list.opaque[0].mesh.innerRadius, 0.0f);
+  EXPECT_EQ(list.batches[0].mesh.innerRadius, 0.0f);
+}
+
+// A thousand copies of one mesh are one batch; another mesh, a non-casting or a grid look is
+// another, however they are mixed.
+TEST_F(DrawListTest, CopiesOfAMeshAndLookShareOneBatch) {
+  for (int i = 0; i < 1000; ++i) {
+    Shape("Creep", {static_cast<float>(i % 40), 0, static_cast<float>(i / 40) + 5}, {1, 0, 0, 1});
+    if (i % 3 == 0) {
+      auto* cube = engine.CreateObject("Crate");
+      cube->Add<platform::MeshFilter>()->primitive = platform::Primitive::Cube;
+      cube->Add<platform::Renderer>()->castShadows = i % 2 == 0;
+    }
+  }
+  list.Build(engine, EyeAtOrigin());
+  ASSERT_EQ(list.batches.size(), 3u);
+  EXPECT_EQ(list.batches[0].instances.size(), 1000u);
+  EXPECT_EQ(list.batches[1].instances.size() + list.batches[2].instances.size(), 334u);
+  EXPECT_NE(list.batches[1].look.castShadows, list.batches[2].look.castShadows);
+  list.Build(engine, EyeAtOrigin());  // a second picture reuses the batches
+  EXPECT_EQ(list.batches.size(), 3u);
+  EXPECT_EQ(list.SolidCount(), 1334u);
+}
+
+// The shader turns a normal by the model's own linear part after scaling it by 1/S²: for a
+// turned, stretched box that is the inverse transpose, which is never computed.
+TEST(InstanceTest, TheNormalScaleGivesTheInverseTransposeOfATurnedStretchedModel) {
+  const platform::Quat turn = glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3)));
+  const Vec3 scale(2.0f, 0.5f, 3.0f);
+  const Instance instance = InstanceOf({1, 2, 3}, turn, scale, Color(1.0f), false);
+  const glm::mat3 linear = glm::mat3_cast(turn) * glm::mat3(glm::scale(glm::mat4(1.0f), scale));
+  const glm::mat3 expected = glm::transpose(glm::inverse(linear));
+  for (const Vec3 normal : {Vec3(1, 0, 0), Vec3(0, 1, 0), glm::normalize(Vec3(1, -1, 2))}) {
+    SCOPED_TRACE(testing::Message() << normal.x << " " << normal.y << " " << normal.z);
+    const Vec3 n = normal * Vec3(instance.normalScale);
+    const Vec3 shaded(glm::dot(Vec3(instance.rows[0]), n), glm::dot(Vec3(instance.rows[1]), n),
+                      glm::dot(Vec3(instance.rows[2]), n));
+    const Vec3 want = expected * normal;
+    EXPECT_NEAR(glm::length(glm::normalize(shaded) - glm::normalize(want)), 0.0f, 1e-5f);
+  }
+  EXPECT_EQ(instance.position(), Vec3(1, 2, 3));
+  EXPECT_EQ(instance.normalScale.w, 0.0f);
+  EXPECT_EQ(InstanceOf({}, turn, scale, Color(1.0f), true).normalScale.w, 1.0f) << "unlit";
 }
 
 TEST_F(DrawListTest, LinesAreRibbonsFacingTheEyeAndParticlesAreQuads) {

@@ -62,11 +62,9 @@ TEST(WindowTest, FixedPathShowsSkyGroundPathCreepsAndTheStatusText) {
   const platform::Camera* camera = platform::Camera::Main(engine);
   ASSERT_NE(camera, nullptr);
 
-  // Sky above the level's far edge, right of the status panel: the clear colour.
-  const platform::Color sky = frontend::Renderer::kSky;
-  EXPECT_TRUE(image.Near({1200, 700, 0}, 0, [&](int r, int g, int b) {
-    return std::abs(r - sky.x * 255) < 3 && std::abs(g - sky.y * 255) < 3 && std::abs(b - sky.z * 255) < 3;
-  }));
+  // Above the level's far edge, right of the status panel, the ground goes on into the haze: no
+  // edge shows against the sky.
+  EXPECT_TRUE(image.Near({1200, 700, 0}, 0, [](int r, int g, int b) { return g > b && g >= r; }));
   // Ground between the paths: green.
   EXPECT_TRUE(image.Near(camera->WorldToScreen({-12, 0, 0}), 0, [](int r, int g, int b) { return g > r + 10 && g > b + 20; }));
 
