@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "frontend/DrawList.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"

@@ -15,7 +15,7 @@
 #include "AllocationCounter.h"
 #include "paths/GridSearch.h"
 #include "paths/PathFinder.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "paths/PlatformTD.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"

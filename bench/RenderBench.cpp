@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "frontend/PictureDrawer.h"
 #include "frontend/Window.h"
 #include "platform/Engine.h"

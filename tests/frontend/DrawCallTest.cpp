@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WindowRun.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "frontend/PictureDrawer.h"
 #include "frontend/Window.h"
 #include "platform/Engine.h"

@@ -85,7 +85,7 @@ TEST_F(PrePlacedTowerTest, TheLevelsTowersCanBeSelectedOnAndOffThePlatforms) {
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(static_cast<bool>(TileUnder(c.x, c.z).platform), c.onPlatform);
     const platform::Vec3 screen = camera->WorldToScreen(tower->transform().position() + platform::Vec3(0, 0.5f, 0));
-    EXPECT_EQ(GameControl::Select(screen), tower);
+    EXPECT_EQ(UnitTower::Select(screen), tower);
     EXPECT_EQ(tower->Upgrade(), "");  // a level's tower is upgraded like a built one
   }
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameControl.h"
 #include "core/LevelProgress.h"
 #include "platform/Engine.h"

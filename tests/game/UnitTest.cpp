@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/TextOverlay.h"
 #include "core/Vessar.h"
 #include "platform/Animator.h"
