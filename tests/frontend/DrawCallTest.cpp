@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+// The window runs in release only: the sanitizer build has no desktop game to start.
+#ifdef VESSAR_APP
 #include "WindowRun.h"
 #include "game/GameComponents.h"
 #include "frontend/PictureDrawer.h"
@@ -94,3 +96,4 @@ TEST(DrawCallTest, AHundredAndFiveThousandDamagedCreepsTakeTheSameDrawCalls) {
 
 }  // namespace
 }  // namespace vessar::frontend
+#endif  // VESSAR_APP
