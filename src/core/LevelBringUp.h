@@ -23,6 +23,8 @@ class LevelBringUp {
   static constexpr int kDatabases = 300;
   static constexpr int kResources = 400;
   static constexpr int kBuild = 500;
+  // Last: the play-sanity warnings read the level as the steps above left it.
+  static constexpr int kPlayCheck = 900;
 
   // Adds `step`; a name given again replaces its step and order (registration runs once per
   // front end, tests register again).

@@ -22,7 +22,7 @@ TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
   platform::RegisterEngineComponents();
   RegisterGameComponents();
   RegisterGameComponents();  // registering again adds nothing twice
-  EXPECT_EQ(LevelBringUp::Names(), (std::vector<std::string>{"object pool", "paths", "databases", "resources", "build"}));
+  EXPECT_EQ(LevelBringUp::Names(), (std::vector<std::string>{"object pool", "paths", "databases", "resources", "build", "play check"}));
 
   // A step of another folder, slotted between paths and databases: it sees the pool and the
   // initialised paths, and runs before the databases load.
