@@ -1,6 +1,8 @@
 #include "WavePreview.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -14,6 +16,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
+#include "waves/PlayCheck.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
 
@@ -77,18 +80,30 @@ int WavePreview::Run(const SimOptions& options, int generated, std::ostream& out
   platform::Engine engine;
   engine.Seed(options.seed);
   std::vector<std::string> faults;
+  std::vector<std::string> warnings;
   auto previousSink = platform::Log::SetSink([&](platform::LogLevel level, std::string_view text) {
     if (level == platform::LogLevel::Error) faults.emplace_back(text);
+    if (level == platform::LogLevel::Warning) warnings.emplace_back(text);
   });
   platform::SceneManager scenes(engine);
   const bool loaded = scenes.LoadNow(options.scene);
   if (loaded) engine.Frame(0.0f);  // first ticks: default paths found, generated waves made
   platform::Log::SetSink(std::move(previousSink));
+  // The play check once more, now that every platform has its grid; its faults end the preview
+  // with 2, and a finding also logged when the level started is said once.
+  std::vector<std::string> playFaults;
+  if (loaded)
+    for (PlayFinding& finding : PlayCheck::Run(engine)) {
+      std::erase(warnings, finding.text);
+      (finding.fault ? playFaults : warnings).push_back(std::move(finding.text));
+    }
   if (!loaded) {
     err << "vessar-sim: scene '" << options.scene << "' could not be loaded:\n";
     for (const std::string& line : faults) err << "  " << line << "\n";
     return kExitStartupFault;
   }
+  for (const std::string& line : warnings) out << "warning: " << line << "\n";
+  for (const std::string& line : playFaults) out << "fault: " << line << "\n";
   SpawnManager* spawner = SpawnManager::Instance();
   if (!spawner) {
     err << "vessar-sim: scene '" << options.scene << "' has no SpawnManager: it spawns no waves\n";
@@ -116,7 +131,7 @@ int WavePreview::Run(const SimOptions& options, int generated, std::ostream& out
     for (std::size_t i = 0; i < spawner->waveList.size(); ++i)
       PrintWave(out, *spawner, spawner->waveList[i], static_cast<int>(i) + 1, continuous && i + 1 < spawner->waveList.size());
   }
-  return kExitOk;
+  return playFaults.empty() ? kExitOk : kExitStartupFault;
 }
 
 }  // namespace vessar::sim

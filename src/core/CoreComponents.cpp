@@ -53,6 +53,22 @@ void RegisterCoreComponents() {
     for (const Rsc& rsc : db->rscList) names.push_back(rsc.name);
     return names;
   });
+  // A unit's armour and damage types index the damage table's lists.
+  auto damageTable = [](platform::Engine* engine, bool armour) -> std::optional<std::vector<std::string>> {
+    if (!engine || !platform::Resources::Exists(DamageTableDB::kPath)) return std::nullopt;
+    platform::SceneObject* root = platform::Resources::LoadTemplate(*engine, DamageTableDB::kPath);
+    const DamageTableDB* db = root ? root->Get<DamageTableDB>() : nullptr;
+    if (!db) return std::nullopt;
+    std::vector<std::string> names;
+    if (armour) {
+      for (const ArmorType& type : db->armorTypeList) names.push_back(type.name);
+    } else {
+      for (const DamageType& type : db->damageTypeList) names.push_back(type.name);
+    }
+    return names;
+  };
+  registry.DefineSet("armour types", [damageTable](platform::Engine* engine) { return damageTable(engine, true); });
+  registry.DefineSet("damage types", [damageTable](platform::Engine* engine) { return damageTable(engine, false); });
 
   // A manager not active yet counts as present: the scene activates its objects one after the
   // other, and the game control may come first.

@@ -27,6 +27,8 @@ class LevelBringUp {
   static constexpr int kResources = 400;
   static constexpr int kBuild = 500;
   static constexpr int kPrePlacedTowers = 100;  // at the first tick
+  // Last: the play-sanity warnings read the level as the steps above left it.
+  static constexpr int kPlayCheck = 900;
 
   // Adds `step`; a name given again replaces its step, order and time (registration runs once
   // per front end, tests register again).

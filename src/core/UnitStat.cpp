@@ -31,9 +31,13 @@ bool ClampStatIndex(const std::vector<UnitStat>& stats, int& index, std::string_
 }
 
 void UnitStat::DescribeFields(platform::FieldList<UnitStat>& f) {
-  f.Add("damageMin", &UnitStat::damageMin, "least damage per hit");
-  f.Add("damageMax", &UnitStat::damageMax, "most damage per hit");
-  f.Add("cooldown", &UnitStat::cooldown, "seconds between attacks").AtLeast(0);
+  f.Add("damageMin", &UnitStat::damageMin, "least damage per hit")
+      .SaneAtMost(1e6, "one hit kills anything; write the damage a hit should do, e.g. 5 to 500");
+  f.Add("damageMax", &UnitStat::damageMax, "most damage per hit")
+      .SaneAtMost(1e6, "one hit kills anything; write the damage a hit should do, e.g. 5 to 500");
+  f.Add("cooldown", &UnitStat::cooldown, "seconds between attacks")
+      .AtLeast(0)
+      .SaneAbove(0, "the unit attacks every step; write the seconds between attacks, e.g. 1");
   f.Add("clipSize", &UnitStat::clipSize, "shots before a reload; 0 or less: no reload");
   f.Add("reloadDuration", &UnitStat::reloadDuration, "seconds a reload takes").AtLeast(0);
   f.Add("range", &UnitStat::range, "attack range").AtLeast(0);

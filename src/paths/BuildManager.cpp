@@ -207,12 +207,15 @@ platform::Vec3 BuildManager::GetTilePos(const PlatformTD& platform, const platfo
   const float offZ = nz % 2 == 0 ? g * 0.5f : 0.0f;
   int ix = static_cast<int>(std::nearbyint((v.x + offX) / g));
   int iz = static_cast<int>(std::nearbyint((v.z + offZ) / g));
-  // A hit on the collider's very edge must not snap one cell outside the platform.
+  // A hit on the platform's very edge rounds half a cell outwards (to the even index) yet lies on
+  // the platform: it takes the edge cell. A point beyond the edge snaps to a tile outside the grid,
+  // which the build check refuses as off the platform.
+  const float slack = 1e-4f * g;
   int lo = 0, hi = 0;
   CellRange(nx, offX, g, lo, hi);
-  ix = std::clamp(ix, lo, hi);
+  if (std::fabs(v.x) <= static_cast<float>(nx) * g * 0.5f + slack) ix = std::clamp(ix, lo, hi);
   CellRange(nz, offZ, g, lo, hi);
-  iz = std::clamp(iz, lo, hi);
+  if (std::fabs(v.z) <= static_cast<float>(nz) * g * 0.5f + slack) iz = std::clamp(iz, lo, hi);
   return t.position() + yaw * platform::Vec3(static_cast<float>(ix) * g - offX, 0.0f, static_cast<float>(iz) * g - offZ);
 }
 
@@ -283,6 +286,10 @@ BuildInfo BuildManager::Check(const platform::Ray& ray, int towerID) {
   info.position = GetTilePos(*platformTD, hit.point);
   info.platform = platformTD;
   info.cell = platformTD->CellAt(info.position);
+  if (info.cell < 0) {
+    info.status = TileStatus::NoPlatform;  // beyond the platform's edge: no tile of its grid
+    return info;
+  }
   if (towerID >= 0 && !platformTD->IsTowerAvailable(towerID)) info.status = TileStatus::Unavailable;
   if (info.status == TileStatus::Available) {
     if (physics.AnyInSphere(info.position, 0.45f * g, ~maskAll)) {

@@ -168,7 +168,22 @@ struct FieldCheck {
   std::string_view needs;
   bool (*carries)(const SceneObject& object) = nullptr;
 
+  // Play sanity: a value the game takes but no level can mean (a cooldown of 0, a million hit
+  // points, an armour type outside the table). A warning at load that says what the game will do
+  // and how to fix it; the file still loads. Checked on values written in the file.
+  bool hasSaneMin = false;
+  double saneMin = 0.0;  // the value must be above it
+  std::string lowAdvice;
+  bool hasSaneMax = false;
+  double saneMax = 0.0;  // the value must be at most this
+  std::string highAdvice;
+  std::size_t saneEntries = 0;  // a list written with fewer entries
+  std::string fewAdvice;
+  std::string indexIn;  // an int is an index into a named set ("armour types")
+  std::string indexAdvice;
+
   bool any() const { return hasMin || hasMax || minEntries > 0 || !onePer.empty() || scene || carries; }
+  bool anySane() const { return hasSaneMin || hasSaneMax || saneEntries > 0 || !indexIn.empty(); }
 };
 
 // One field of a type, erased so that lists of fields of any type can be walked.
@@ -212,6 +227,29 @@ struct FieldInfo {
   FieldInfo& SceneName(std::string effect) {
     check.scene = true;
     check.effect = std::move(effect);
+    return *this;
+  }
+  // Play-sanity warnings (FieldCheck); `advice` says what the game does and how to fix it.
+  FieldInfo& SaneAbove(double bound, std::string advice) {
+    check.hasSaneMin = true;
+    check.saneMin = bound;
+    check.lowAdvice = std::move(advice);
+    return *this;
+  }
+  FieldInfo& SaneAtMost(double most, std::string advice) {
+    check.hasSaneMax = true;
+    check.saneMax = most;
+    check.highAdvice = std::move(advice);
+    return *this;
+  }
+  FieldInfo& SaneEntries(std::size_t count, std::string advice) {
+    check.saneEntries = count;
+    check.fewAdvice = std::move(advice);
+    return *this;
+  }
+  FieldInfo& IndexIn(std::string set, std::string advice) {
+    check.indexIn = std::move(set);
+    check.indexAdvice = std::move(advice);
     return *this;
   }
   template <class C>

@@ -189,6 +189,37 @@ std::string Joined(const std::vector<std::string>& items) {
 
 std::string Entries(std::size_t count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
 
+// A bound as a designer writes it: 1000000, not 1e+06.
+std::string Bound(double value) {
+  return value == std::floor(value) && std::fabs(value) < 1e15 ? fmt::format("{:.0f}", value) : Number(value);
+}
+
+// Play-sanity warnings on a value just read (FieldCheck).
+void CheckSanity(const FieldInfo& field, void* value, FieldReadContext& ctx, const std::string& ptr) {
+  const FieldCheck& c = field.check;
+  const ValueType& t = *field.type;
+  if (t.kind == FieldKind::Int || t.kind == FieldKind::Float) {
+    const double number = NumberAt(t, value);
+    if (c.hasSaneMin && !(number > c.saneMin)) {
+      ctx.Warning(ptr, fmt::format("{} {} is not above {}: {}", field.name, Number(number), Bound(c.saneMin), c.lowAdvice));
+    } else if (c.hasSaneMax && !(number <= c.saneMax)) {
+      ctx.Warning(ptr, fmt::format("{} {} is beyond what a level can mean (more than {}): {}", field.name, Number(number),
+                                   Bound(c.saneMax), c.highAdvice));
+    }
+    if (!c.indexIn.empty() && t.kind == FieldKind::Int && number >= 0) {
+      if (std::optional<std::vector<std::string>> items = ctx.ItemsOf(c.indexIn);
+          items && number >= static_cast<double>(items->size())) {
+        const std::string table = items->empty() ? "the table of " + c.indexIn + " is empty"
+                                                 : fmt::format("the {} are 0 to {} ({})", c.indexIn, items->size() - 1,
+                                                               Joined(*items));
+        ctx.Warning(ptr, fmt::format("{} {} is outside the table: {}; {}", field.name, Number(number), table, c.indexAdvice));
+      }
+    }
+  }
+  if (c.saneEntries > 0 && t.kind == FieldKind::List && t.size(value) < c.saneEntries)
+    ctx.Warning(ptr, fmt::format("{} has {}: {}", field.name, Entries(t.size(value)), c.fewAdvice));
+}
+
 // The checks declared with a field, on the value just read (`written`) or on the value it kept.
 void CheckField(const FieldInfo& field, void* value, FieldReadContext& ctx, const std::string& ptr, bool written) {
   const FieldCheck& c = field.check;
@@ -231,6 +262,7 @@ void CheckField(const FieldInfo& field, void* value, FieldReadContext& ctx, cons
     if (!name.empty() && !ctx.SceneExists(name))
       ctx.Warning(ptr, fmt::format("no scene '{}' (no file {}): {}", name, ctx.SceneFile(name), c.effect));
   }
+  if (written && c.anySane()) CheckSanity(field, value, ctx, ptr);
   if (written && c.carries && t.kind == FieldKind::Reference) {
     if (const SceneObject* target = t.referred(value); target && !c.carries(*target)) {
       const std::string message = "'" + target->name + "' has no " + std::string(c.needs);

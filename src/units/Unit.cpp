@@ -35,16 +35,24 @@ void Unit::DescribeFields(platform::FieldList<Unit>& f) {
   f.Add("iconSprite", &Unit::iconSprite, "icon shown in menus");
   f.Add("useCustomDesp", &Unit::useCustomDesp, "show `desp` instead of the generated description");
   f.Add("desp", &Unit::desp, "description shown to the player");
-  f.Add("defaultHP", &Unit::defaultHP, "hit points the unit starts with").Above(0);
+  f.Add("defaultHP", &Unit::defaultHP, "hit points the unit starts with")
+      .Above(0)
+      .SaneAtMost(1e6, "no tower can wear it down in a level; write the hit points a creep should have, e.g. 20 to 2000");
   f.Add("HP", &Unit::HP, "hit points left; set from defaultHP on spawn");
   f.Add("HPRegenRate", &Unit::HPRegenRate, "hit points regained per second");
   f.Add("HPStaggerDuration", &Unit::HPStaggerDuration, "seconds after a hit before hit points regenerate");
-  f.Add("defaultShield", &Unit::defaultShield, "shield the unit starts with; 0: none").AtLeast(0);
+  f.Add("defaultShield", &Unit::defaultShield, "shield the unit starts with; 0: none")
+      .AtLeast(0)
+      .SaneAtMost(1e6, "no tower can wear it down in a level; write a shield below the hit points, or 0 for none");
   f.Add("shield", &Unit::shield, "shield left; set from defaultShield on spawn");
   f.Add("shieldRegenRate", &Unit::shieldRegenRate, "shield regained per second");
   f.Add("shieldStaggerDuration", &Unit::shieldStaggerDuration, "seconds after a hit before the shield regenerates");
-  f.Add("damageType", &Unit::damageType, "index of its damage type in DB_Vessar/DamageTableDB").AtLeast(0);
-  f.Add("armorType", &Unit::armorType, "index of its armour type in DB_Vessar/DamageTableDB").AtLeast(0);
+  f.Add("damageType", &Unit::damageType, "index of its damage type in DB_Vessar/DamageTableDB")
+      .AtLeast(0)
+      .IndexIn("damage types", "its hits take a modifier of 1; use a listed type or add one to DB_Vessar/DamageTableDB");
+  f.Add("armorType", &Unit::armorType, "index of its armour type in DB_Vessar/DamageTableDB")
+      .AtLeast(0)
+      .IndexIn("armour types", "hits on it take a modifier of 1; use a listed type or add one to DB_Vessar/DamageTableDB");
   f.Add("dodgeChance", &Unit::dodgeChance, "chance (0-1) that an attack misses it").AtLeast(0).AtMost(1);
   f.Add("immuneToCrit", &Unit::immuneToCrit, "critical hits deal normal damage");
   f.Add("immuneToSlow", &Unit::immuneToSlow, "slows have no effect");

@@ -36,7 +36,9 @@ void UnitCreep::DescribeFields(platform::FieldList<UnitCreep>& f) {
   f.Add("flying", &UnitCreep::flying, "flies (on the flying-creep layer)");
   f.Add("stopToAttack", &UnitCreep::stopToAttack, "stops walking while it attacks");
   f.Add("rotateSpd", &UnitCreep::rotateSpd, "how fast it turns, fraction per second");
-  f.Add("moveSpeed", &UnitCreep::moveSpeed, "walking speed, units per second").Above(0);
+  f.Add("moveSpeed", &UnitCreep::moveSpeed, "walking speed, units per second")
+      .Above(0)
+      .SaneAtMost(1e6, "the creep reaches the end at once (a travel time of 0); write units per second, e.g. 3");
   f.Add("rotateTowardsDestination", &UnitCreep::rotateTowardsDestination, "turns to face where it walks");
   f.Add("rotateTowardsDestinationX", &UnitCreep::rotateTowardsDestinationX, "also tilts up and down to face it");
   f.Add("lifeCost", &UnitCreep::lifeCost, "lives the player loses when it reaches the destination").AtLeast(0);

@@ -15,7 +15,8 @@ float Wave::CalculateSpawnDuration() const {
 
 void Wave::DescribeFields(platform::FieldList<Wave>& f) {
   f.Add("waveID", &Wave::waveID, "index of the wave; set by the game");
-  f.Add("subWaveList", &Wave::subWaveList, "sub-waves, all starting with the wave");
+  f.Add("subWaveList", &Wave::subWaveList, "sub-waves, all starting with the wave")
+      .SaneEntries(1, "the wave spawns nothing: it starts and clears at once and pays its reward; add a sub-wave or remove the wave");
   f.Add("lifeGain", &Wave::lifeGain, "lives gained when the wave is cleared");
   f.Add("energyGain", &Wave::energyGain, "energy gained when the wave is cleared");
   f.Add("scoreGain", &Wave::scoreGain, "carried; not read by the game");

@@ -1,7 +1,9 @@
 #include "waves/WaveComponents.h"
 
+#include "core/LevelBringUp.h"
 #include "platform/FieldRegistry.h"
 #include "waves/CreepDB.h"
+#include "waves/PlayCheck.h"
 #include "waves/SpawnManager.h"
 #include "waves/UnitCreep.h"
 
@@ -17,6 +19,7 @@ void RegisterWaveComponents() {
   registry.RegisterRecord<WaveGenerator>("WaveGenerator");
   registry.RegisterRecord<ProceduralVariable>("ProceduralVariable");
   registry.RegisterRecord<ProceduralUnitSetting>("ProceduralUnitSetting");
+  LevelBringUp::Add(LevelBringUp::kPlayCheck, "play check", PlayCheck::LogWarnings);
 }
 
 }  // namespace vessar

@@ -258,7 +258,7 @@ TEST(PlatformCreepTest, ATowerThatSealsACreepOffIsRefused) {
 
 namespace {
 
-TEST(BuildManagerTest, TileSnappingRoundsHalvesToEvenAndStaysOnThePlatform) {
+TEST(BuildManagerTest, TileSnappingRoundsHalvesToEvenAndGivesTheEdgeCellOnTheEdgeOnly) {
   platform::Engine engine;
   engine.CreateObject("BuildManager")->Add<BuildManager>()->gridSize = 1.5f;
   platform::SceneObject* p = engine.CreateObject("Platform");
@@ -268,16 +268,21 @@ TEST(BuildManagerTest, TileSnappingRoundsHalvesToEvenAndStaysOnThePlatform) {
   struct Case {
     Vec3 hit;
     Vec3 tile;
+    bool onGrid;
   };
-  for (const Case& c : {Case{{0.8f, 0.3f, 0.1f}, {1.5f, 0, 0.75f}}, Case{{0.75f, 0, 0.2f}, {0, 0, 0.75f}},
-                        Case{{2.25f, 0, 1.5f}, {1.5f, 0, 0.75f}}, Case{{-2.25f, 0, -1.5f}, {-1.5f, 0, -0.75f}},
-                        Case{{9, 0, 9}, {1.5f, 0, 0.75f}}}) {
+  // 3 x 2 cells: x from -2.25 to 2.25, z from -1.5 to 1.5.
+  for (const Case& c : {Case{{0.8f, 0.3f, 0.1f}, {1.5f, 0, 0.75f}, true}, Case{{0.75f, 0, 0.2f}, {0, 0, 0.75f}, true},
+                        // On the very edge: half a cell rounds outwards, the edge cell is kept.
+                        Case{{2.25f, 0, 1.5f}, {1.5f, 0, 0.75f}, true}, Case{{-2.25f, 0, -1.5f}, {-1.5f, 0, -0.75f}, true},
+                        // Beyond the edge: a tile outside the grid, not clamped onto it.
+                        Case{{3.1f, 0, 0.2f}, {3.0f, 0, 0.75f}, false}, Case{{0.1f, 0, -2.1f}, {0, 0, -2.25f}, false},
+                        Case{{9, 0, 9}, {9.0f, 0, 8.25f}, false}}) {
     SCOPED_TRACE(testing::Message() << "hit " << c.hit.x << "," << c.hit.z);
     const Vec3 tile = BuildManager::GetTilePos(*platformTD, c.hit);
     EXPECT_NEAR(tile.x, c.tile.x, 1e-5f);
     EXPECT_NEAR(tile.y, c.tile.y, 1e-5f);
     EXPECT_NEAR(tile.z, c.tile.z, 1e-5f);
-    EXPECT_GE(platformTD->CellAt(tile), 0);
+    EXPECT_EQ(platformTD->CellAt(tile) >= 0, c.onGrid);
   }
   // Turned a quarter about the vertical axis, the grid turns with it.
   p->transform().SetEulerDegrees(Vec3(0, 90, 0));
@@ -313,6 +318,30 @@ struct BuildLevel : PlatformLevel {
     return BuildManager::CheckBuildRay(platform::Ray{c + Vec3(0.2f, 10, -0.1f), Vec3(0, -1, 0)}, towerID);
   }
 };
+
+TEST(BuildManagerTest, AHitBeyondTheGridIsOffThePlatformAndOneOnItsEdgeTakesTheEdgeCell) {
+  BuildLevel level;
+  // A collider wider than the grid by a cell on each side: rays may hit beyond the grid's edge.
+  level.platformTD->object().Get<platform::BoxCollider>()->SetSize(Vec3(2.0f, 0.1f, 2.0f));
+  const float g = level.build->gridSize;
+  const float edgeX = 3.0f * g;  // 6 columns centred at the origin
+  const Vec3 edgeCell = level.CellCentre(5, 1);
+  struct Case {
+    const char* name;
+    Vec3 hit;
+    TileStatus status;
+  };
+  for (const Case& c : {Case{"on the edge", Vec3(edgeX, 0, edgeCell.z), TileStatus::Available},
+                        Case{"half a cell beyond", Vec3(edgeX + 0.5f * g, 0, edgeCell.z), TileStatus::NoPlatform},
+                        Case{"a cell beyond", Vec3(edgeX + g, 0, edgeCell.z), TileStatus::NoPlatform}}) {
+    SCOPED_TRACE(c.name);
+    const BuildInfo info = BuildManager::CheckBuildRay(platform::Ray{c.hit + Vec3(0, 10, 0), Vec3(0, -1, 0)});
+    EXPECT_EQ(info.status, c.status);
+    if (c.status != TileStatus::Available) continue;
+    EXPECT_NEAR(info.position.x, edgeCell.x, 1e-5f);
+    EXPECT_NEAR(info.position.z, edgeCell.z, 1e-5f);
+  }
+}
 
 TEST(BuildManagerTest, RefusalsComeInOrderAndNothingIsSpentOnARefusal) {
   BuildLevel level;

@@ -334,6 +334,23 @@ TEST(SimTest, ValidateListsEveryFaultOnceAndExitsWithTwo) {
   EXPECT_EQ(run.out.find(first, first.size()), std::string::npos) << "printed twice:\n" << run.out;
 }
 
+TEST(SimTest, ValidateAndWavesExitWithTwoOnTwoTowersOfOneId) {
+  const std::string playBad = std::string("--assets '") + VESSAR_TEST_DATA + "/PlayBad'";
+  const std::string line = "DB_Vessar/TowerDB.json: /components/0/fields/towerList/1: prefabID 3 of 'Copy' is also the "
+                           "prefabID of entry 0 ('Gun')";
+  const SimRun validate = RunSim("--validate Dup " + playBad);
+  EXPECT_EQ(validate.status, 2) << validate.out << validate.err;
+  EXPECT_NE(validate.out.find(line), std::string::npos) << validate.out;
+  const SimRun waves = RunSim("--waves --scene Dup " + playBad);
+  EXPECT_EQ(waves.status, 2) << waves.out << waves.err;
+  EXPECT_NE(waves.out.find("fault: "), std::string::npos) << waves.out;
+  EXPECT_NE(waves.out.find(line), std::string::npos) << waves.out;
+  // Played, the level starts with the same line as a warning.
+  const SimRun played = RunSim("--scene Dup --seconds 0.1 " + playBad);
+  EXPECT_EQ(played.status, 0) << played.err;
+  EXPECT_NE(played.out.find(line), std::string::npos) << played.out;
+}
+
 TEST(SimTest, TheDemoLevelsPlayWithoutWarnings) {
   for (const char* scene : {"Vessar_Demo_FixedPath", "Infinite"}) {
     SCOPED_TRACE(scene);
