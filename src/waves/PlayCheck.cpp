@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "core/CreepDB.h"
-#include "core/TowerDB.h"
+#include "waves/CreepDB.h"
+#include "units/TowerDB.h"
 #include "paths/NodeTD.h"
 #include "paths/PathTD.h"
 #include "paths/PlatformTD.h"

@@ -9,7 +9,7 @@
 
 #include "PlatformFixture.h"
 #include "TestPath.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"
