@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GameContext.h"
 #include "core/GameControl.h"
 #include "core/Vessar.h"
 #include "platform/Collider.h"
@@ -205,7 +206,9 @@ void Unit::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uin
   out.clear();
   platform::Engine* engine = platform::Engine::Bound();
   if (!engine) return;
-  static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
+  // The engine's own scratch list: steady scanning does not allocate, and engines on other
+  // threads scan into theirs.
+  std::vector<platform::Collider*>& colliders = GameContext::Of(*engine).rangeColliders;
   engine->physics().SphereOverlap(pos, range, colliders, mask);
   // One allocation instead of a chain of regrowths, and never to the exact count: a kept list
   // that grows by one would reallocate on every new largest count.
