@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AbilityEffect.h"
 #include "core/Buff.h"
 #include "core/Critical.h"
 #include "core/DamageTable.h"
@@ -40,6 +41,7 @@ void RegisterCoreComponents() {
   registry.RegisterRecord<Dot>("Dot");
   registry.RegisterRecord<InstantKill>("InstantKill");
   registry.RegisterRecord<Buff>("Buff");
+  registry.RegisterRecord<AbilityEffect>("AbilityEffect");
   registry.RegisterRecord<DamageType>("DamageType");
   registry.RegisterRecord<ArmorType>("ArmorType");
 

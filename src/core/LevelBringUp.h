@@ -24,8 +24,16 @@ class LevelBringUp {
   static constexpr int kObjectPool = 100;
   static constexpr int kPaths = 200;
   static constexpr int kDatabases = 300;
+  // The composition root's links from the perks and abilities to the folders above them.
+  static constexpr int kLinks = 350;
   static constexpr int kResources = 400;
+  // The perk manager comes after the resources (its bonus lists follow the resource kinds) and
+  // before the managers that read its unlocks.
+  static constexpr int kPerks = 450;
   static constexpr int kBuild = 500;
+  static constexpr int kAbilities = 600;
+  static constexpr int kFirstPerson = 700;
+  static constexpr int kIndicators = 800;
   static constexpr int kPrePlacedTowers = 100;  // at the first tick
   // Last: the play-sanity warnings read the level as the steps above left it.
   static constexpr int kPlayCheck = 900;

@@ -12,7 +12,8 @@ using platform::Ref;
 using platform::SceneObject;
 using platform::Vec3;
 
-void Vessar::InitDB(DBListLoader loadTowers, DBListLoader loadFpsWeapons) {
+void Vessar::InitDB(DBListLoader loadTowers, DBListLoader loadFpsWeapons, AbilityLoader loadAbilities,
+                    PerkLoader loadPerks) {
   if (init) return;
   Engine* engine = Engine::Bound();
   if (!engine) return;
@@ -24,10 +25,8 @@ void Vessar::InitDB(DBListLoader loadTowers, DBListLoader loadFpsWeapons) {
       },
       &init);
   towerDBList = loadTowers();
-  // The ability and perk databases hold records that are not content yet: their lists stay
-  // empty, so a level has no abilities or perks.
-  abilityDBList.clear();
-  perkDBList.clear();
+  abilityDBList = loadAbilities ? loadAbilities() : std::vector<Ability*>{};
+  perkDBList = loadPerks ? loadPerks() : std::vector<Perk*>{};
   fpsWeaponDBList = loadFpsWeapons();
 }
 

@@ -116,10 +116,14 @@ class Vessar {
   // One database's own list (the asset's, shared), loaded by the database of the records' folder
   // (TowerDB::Load, FPSWeaponDB::Load); the composition root hands them to InitDB.
   using DBListLoader = const std::vector<platform::Ref<platform::SceneObject>>& (*)();
+  // The ability and perk databases' records (AbilityDB::Load, PerkDB::Load); none: no entries.
+  using AbilityLoader = std::vector<Ability*> (*)();
+  using PerkLoader = std::vector<Perk*> (*)();
   // Loads towers, abilities, perks and first-person weapons in that order; later calls do nothing
   // until the engine that loaded them ends: the templates belong to it, and its end forgets the
   // lists and every event's subscribers (ResetDB, ResetEvents).
-  static void InitDB(DBListLoader loadTowers, DBListLoader loadFpsWeapons);
+  static void InitDB(DBListLoader loadTowers, DBListLoader loadFpsWeapons, AbilityLoader loadAbilities = nullptr,
+                     PerkLoader loadPerks = nullptr);
   // Forgets the loaded lists so that the next InitDB loads again.
   static void ResetDB();
   // Drops every subscriber of the events above.

@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "paths/IndicatorControl.h"
 #include "paths/PlatformTD.h"
+#include "perks/PerkManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -83,6 +84,13 @@ void BuildManager::Init() {
     const auto& off = unavailableTowerIDList;
     if (std::find(off.begin(), off.end(), tower->prefabID) != off.end()) continue;
     towerList.push_back(entry);
+  }
+  // Towers that bought perks unlocked (re-applied from the store before this); one the level
+  // lists already is not listed twice.
+  for (platform::SceneObject* unlocked : PerkManager::GetUnlockedTowerList()) {
+    const bool listed = std::any_of(towerList.begin(), towerList.end(),
+                                    [&](const platform::Ref<platform::SceneObject>& t) { return t.get() == unlocked; });
+    if (!listed) towerList.emplace_back(unlocked);
   }
   gridSize = std::max(kMinGridSize, gridSize);
   SetMasks();

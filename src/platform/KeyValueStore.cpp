@@ -73,6 +73,15 @@ void MemoryKeyValueStore::SetInts(const Entries& entries) {
   for (const auto& [key, value] : entries) values_[key] = value;
 }
 
+void MemoryKeyValueStore::Apply(const Batch& batch) {
+  for (const auto& [key, value] : batch) {
+    if (value)
+      values_[key] = *value;
+    else
+      values_.erase(key);
+  }
+}
+
 KeyValueStore::Entries MemoryKeyValueStore::List(const std::string& prefix) const {
   Entries found;
   for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
@@ -237,22 +246,31 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const { return values_.
 
 KeyValueStore::Entries SqliteKeyValueStore::List(const std::string& prefix) const { return values_.List(prefix); }
 
-void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
-  values_.SetInt(key, value);
-  unsaved_[key] = value;
-  Save();
-}
+void SqliteKeyValueStore::SetInt(const std::string& key, int value) { Apply({{key, value}}); }
 
 void SqliteKeyValueStore::SetInts(const Entries& entries) {
-  values_.SetInts(entries);
-  for (const auto& [key, value] : entries) unsaved_[key] = value;
-  Save();
+  Batch batch;
+  batch.reserve(entries.size());
+  for (const auto& [key, value] : entries) batch.emplace_back(key, value);
+  Apply(batch);
 }
 
-void SqliteKeyValueStore::DeleteKey(const std::string& key) {
-  values_.DeleteKey(key);
-  unsaved_[key] = std::nullopt;
-  Save();
+void SqliteKeyValueStore::DeleteKey(const std::string& key) { Apply({{key, std::nullopt}}); }
+
+void SqliteKeyValueStore::Apply(const Batch& batch) {
+  bool changed = false;
+  for (const auto& [key, value] : batch) {
+    const bool present = values_.HasKey(key);
+    // The same value again, or deleting a key that is not there: nothing to write.
+    if (value ? present && values_.GetInt(key, 0) == *value : !present) continue;
+    if (value)
+      values_.SetInt(key, *value);
+    else
+      values_.DeleteKey(key);
+    unsaved_[key] = value;
+    changed = true;
+  }
+  if (changed) Save();
 }
 
 void SqliteKeyValueStore::Save() {
@@ -279,6 +297,7 @@ void SqliteKeyValueStore::Save() {
   }
   if (outcome == Outcome::Done) {
     unsaved_.clear();
+    ++commits_;
     if (saidLocked_) Log::Info(fmt::format("key-value store \"{}\": saving again", file_.string()));
     saidLocked_ = false;
     return;

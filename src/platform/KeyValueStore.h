@@ -21,11 +21,16 @@ class KeyValueStore {
   virtual ~KeyValueStore() = default;
 
   using Entries = std::vector<std::pair<std::string, int>>;
+  // Changes to make together: a value sets its key, none deletes it. Applied in order.
+  using Batch = std::vector<std::pair<std::string, std::optional<int>>>;
 
   virtual int GetInt(const std::string& key, int defaultValue) const = 0;
   virtual void SetInt(const std::string& key, int value) = 0;
   // Sets every entry in one transaction: after a crash either all of them are saved or none.
   virtual void SetInts(const Entries& entries) = 0;
+  // Sets and deletes in one transaction: after a crash the store holds all of them or none.
+  // Changes that leave a key as it is are skipped; a batch that changes nothing writes nothing.
+  virtual void Apply(const Batch& batch) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual bool HasKey(const std::string& key) const = 0;
   // Every entry whose key starts with `prefix`, in key order.
@@ -42,6 +47,7 @@ class MemoryKeyValueStore final : public KeyValueStore {
   int GetInt(const std::string& key, int defaultValue) const override;
   void SetInt(const std::string& key, int value) override { values_[key] = value; }
   void SetInts(const Entries& entries) override;
+  void Apply(const Batch& batch) override;
   void DeleteKey(const std::string& key) override { values_.erase(key); }
   bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
   Entries List(const std::string& prefix) const override;
@@ -54,7 +60,8 @@ class MemoryKeyValueStore final : public KeyValueStore {
 };
 
 // One SQLite file with one table (key TEXT PRIMARY KEY, value INTEGER). All values are read at
-// open and served from memory; every change is a committed transaction with synchronous=FULL.
+// open and served from memory; every change is a committed transaction with synchronous=FULL,
+// and a change that leaves every key as it was commits nothing.
 // - A file that is not a database or is damaged is renamed aside ("store.db.damaged-<time>"),
 //   one error says so, and a fresh file is started with whatever could be read from the old one.
 // - A file that cannot be opened or written (a read-only file, a folder that is gone): one error
@@ -72,6 +79,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
   int GetInt(const std::string& key, int defaultValue) const override;
   void SetInt(const std::string& key, int value) override;
   void SetInts(const Entries& entries) override;
+  void Apply(const Batch& batch) override;
   void DeleteKey(const std::string& key) override;
   bool HasKey(const std::string& key) const override;
   Entries List(const std::string& prefix) const override;
@@ -80,6 +88,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
   const std::filesystem::path& file() const { return file_; }
   // Changes kept in memory because the file was locked when they were made.
   std::size_t unsavedCount() const { return unsaved_.size(); }
+  // Transactions committed since the store opened, for the benchmarks' figures.
+  std::size_t commitCount() const { return commits_; }
 
  private:
   // The damage found, if the file is damaged; other faults fall back to memory themselves.
@@ -103,6 +113,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
   MemoryKeyValueStore values_;
   std::map<std::string, std::optional<int>> unsaved_;  // none: deleted
   bool saidLocked_ = false;
+  std::size_t commits_ = 0;
 };
 
 // The per-user data directory for an application: $VESSAR_DATA_DIR if set, else

@@ -290,6 +290,7 @@ class CreepLevelTest : public CreepTest {
       resources->rscList.push_back(rsc);
     }
     abilities = managers->Add<AbilityManager>();
+    abilities->Init();  // added after the bring-up ran: the test initialises it
     spawner = managers->Add<SpawnManager>();
     spawner->waveList.resize(1);
     spawner->waveList[0].activeUnitCount = 1;

@@ -32,7 +32,11 @@ TEST(LayerSeamsTest, EachImplementerIsRegisteredInItsEnginesContextWhileItLives)
   };
   const Case cases[] = {
       {"perk bonuses: the perk manager",
-       [](platform::SceneObject& o) -> const void* { return static_cast<const PerkBonuses*>(o.Add<PerkManager>()); },
+       [](platform::SceneObject& o) -> const void* {
+         PerkManager* perks = o.Add<PerkManager>();
+         perks->Init();  // registered from its Init on
+         return static_cast<const PerkBonuses*>(perks);
+       },
        [](GameContext& c) -> const void* { return c.Instance<PerkBonuses>(); }},
       {"the selected tower's view: the marker control",
        [](platform::SceneObject& o) -> const void* {

@@ -22,7 +22,11 @@ TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
   platform::RegisterEngineComponents();
   RegisterGameComponents();
   RegisterGameComponents();  // registering again adds nothing twice
-  EXPECT_EQ(LevelBringUp::Names(), (std::vector<std::string>{"object pool", "paths", "databases", "resources", "build", "play check"}));
+  // The perks after the resources and before the build and ability managers, which read the
+  // perks' unlocks; the markers last, with the grid size the build manager settled on.
+  EXPECT_EQ(LevelBringUp::Names(),
+            (std::vector<std::string>{"object pool", "paths", "databases", "links", "resources", "perks", "build",
+                                      "abilities", "indicators", "play check"}));
   EXPECT_EQ(LevelBringUp::Names(LevelBringUp::When::FirstTick), std::vector<std::string>{"pre-placed towers"});
 
   // A step of another folder, slotted between paths and databases: it sees the pool and the

@@ -120,7 +120,9 @@ TEST_F(UIMainControlTest, PauseMenuShownAgainDuringItsHideStays) {
 TEST_F(UIMainControlTest, EscapeWhileSelectingAnAbilityTargetDoesNotPause) {
   MakeInterface();
   platform::SceneObject* o = engine.CreateObject("Abilities");
-  o->Add<AbilityManager>()->isSelectingTarget = true;
+  AbilityManager* abilities = o->Add<AbilityManager>();
+  abilities->Init();  // the instance from its Init on
+  abilities->isSelectingTarget = true;
   engine.Frame(kFrame);
   PressEscape();
   EXPECT_TRUE(GameControl::IsGamePlaying());
