@@ -218,6 +218,44 @@ TEST_F(KeyValueStoreTest, ABatchIsSavedTogetherAndKeysAreListedByPrefix) {
   EXPECT_EQ(reopened.List("Perk"), (KeyValueStore::Entries{{"Perk_10", 1}, {"Perk_2", 5}, {"Perks", 7}}));
 }
 
+// Sets and deletes of one batch commit together; a change that leaves every key as it was
+// commits nothing.
+TEST_F(KeyValueStoreTest, ABatchSetsAndDeletesInOneCommitAndUnchangedWritesAreSkipped) {
+  const fs::path file = dir_ / "store.db";
+  {
+    SqliteKeyValueStore store(file);
+    MemoryKeyValueStore memory;
+    for (KeyValueStore* s : {static_cast<KeyValueStore*>(&store), static_cast<KeyValueStore*>(&memory)}) {
+      s->SetInts({{"a", 1}, {"b", 2}, {"c", 3}});
+      s->Apply({{"a", 10}, {"b", std::nullopt}, {"d", 4}, {"c", std::nullopt}, {"c", 5}});
+      EXPECT_EQ(s->List(""), (KeyValueStore::Entries{{"a", 10}, {"c", 5}, {"d", 4}}));
+    }
+    struct Case {
+      const char* what;
+      KeyValueStore::Batch batch;
+      std::size_t commits;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the same values", {{"a", 10}, {"d", 4}}, 0},
+             {"deleting what is not there", {{"gone", std::nullopt}}, 0},
+             {"an empty batch", {}, 0},
+             {"one change among unchanged ones", {{"a", 10}, {"d", 5}, {"gone", std::nullopt}}, 1},
+             {"sets and deletes", {{"a", std::nullopt}, {"e", 1}}, 1},
+         }) {
+      SCOPED_TRACE(c.what);
+      const std::size_t before = store.commitCount();
+      store.Apply(c.batch);
+      EXPECT_EQ(store.commitCount(), before + c.commits);
+    }
+    const std::size_t before = store.commitCount();
+    store.SetInt("e", 1);
+    store.DeleteKey("never");
+    EXPECT_EQ(store.commitCount(), before);
+  }
+  SqliteKeyValueStore reopened(file);
+  EXPECT_EQ(reopened.List(""), (KeyValueStore::Entries{{"c", 5}, {"d", 5}, {"e", 1}}));
+}
+
 // Two programs saving into one file at the same time both keep every value they set.
 TEST_F(KeyValueStoreTest, TwoProcessesSavingAtOnceBothKeepSaving) {
   const fs::path file = dir_ / "store.db";
