@@ -7,10 +7,16 @@
 
 #include <fmt/format.h>
 
+#include "abilities/AbilityManager.h"
+#include "abilities/AbilityUnits.h"
+#include "core/Vessar.h"
 #include "paths/BuildManager.h"
 #include "paths/PathTD.h"
 #include "paths/PlatformTD.h"
+#include "perks/PerkManager.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "units/UnitTower.h"
 #include "waves/SpawnManager.h"
 
@@ -38,14 +44,24 @@ bool BuildScript::Load(const std::string& file, std::string& error) {
       ok = static_cast<bool>(words >> a.tower >> a.x >> a.z);
     } else if (ok && (a.verb == "sell" || a.verb == "upgrade")) {
       ok = static_cast<bool>(words >> a.x >> a.z);
+    } else if (ok && a.verb == "ability") {
+      std::string at, place;
+      char comma = 0;
+      ok = static_cast<bool>(words >> a.tower >> at >> place) && at == "at";
+      std::istringstream xz(place);
+      ok = ok && static_cast<bool>(xz >> a.x >> comma >> a.z) && comma == ',' && !(xz >> extra);
+    } else if (ok && a.verb == "buy") {
+      std::string what;
+      ok = static_cast<bool>(words >> what >> a.tower) && what == "perk";
     } else if (ok && a.verb != "next-wave") {
-      error = fmt::format("{}:{}: unknown action '{}' (build, sell, upgrade or next-wave)", file, line, a.verb);
+      error = fmt::format("{}:{}: unknown action '{}' (build, sell, upgrade, next-wave, ability or buy perk)", file,
+                          line, a.verb);
       return false;
     }
     if (ok && (words >> extra)) ok = false;
     if (!ok || !std::isfinite(a.x) || !std::isfinite(a.z)) {
-      error = fmt::format("{}:{}: expected '<seconds> build <tower> <x> <z>', '<seconds> sell|upgrade <x> <z>' "
-                          "or '<seconds> next-wave'",
+      error = fmt::format("{}:{}: expected '<seconds> build <tower> <x> <z>', '<seconds> sell|upgrade <x> <z>', "
+                          "'<seconds> next-wave', '<seconds> ability <N> at <x>,<z>' or '<seconds> buy perk <N>'",
                           file, line);
       return false;
     }
@@ -71,6 +87,37 @@ UnitTower* TowerAt(platform::Engine& engine, float x, float z) {
   return nullptr;
 }
 
+// The player aims the ability straight down on x,z and confirms: the ground there, or the unit
+// there for an ability that takes one. Availability is the manager's own test.
+std::string UseAbility(platform::Engine& engine, const BuildScript::Action& a) {
+  AbilityManager* manager = AbilityManager::Instance();
+  if (!manager) return "no ability manager";
+  if (a.tower < 0 || a.tower >= AbilityManager::GetAbilityCount()) return AbilityManager::SelectAbility(a.tower);
+  Ability& ability = manager->abilityList[static_cast<std::size_t>(a.tower)];
+  if (std::string refusal = ability.IsAvailable(); !refusal.empty()) return refusal;
+  if (!ability.requireTargetSelection) return AbilityManager::SelectAbility(a.tower);
+  const platform::Ray down{platform::Vec3(a.x, 1000.0f, a.z), platform::Vec3(0.0f, -1.0f, 0.0f)};
+  std::uint32_t mask = manager->maskAOE;
+  if (ability.singleUnitTargeting)
+    mask |= platform::Physics::LayerBit(Vessar::GetLayerCreep()) | platform::Physics::LayerBit(Vessar::GetLayerTower());
+  platform::RayHit hit;
+  platform::Vec3 pos(a.x, 0.0f, a.z);
+  AbilityUnits::Target target;
+  if (engine.physics().RayCast(down, hit, platform::Physics::kInfinity, mask)) pos = hit.point;
+  if (ability.singleUnitTargeting) {
+    AbilityUnits* units = AbilityUnits::Of(engine);
+    using TT = Ability::_TargetType;
+    const auto side = ability.targetType == TT::Hostile    ? AbilityUnits::Side::Hostile
+                      : ability.targetType == TT::Friendly ? AbilityUnits::Side::Friendly
+                                                           : AbilityUnits::Side::Both;
+    if (units && hit.collider) target = units->Pickable(*hit.collider, side);
+    if (!target.unit) return "Invalid target for ability";
+    pos = units->PositionOf(target);
+  }
+  manager->ActivateAbility(ability, pos, target);
+  return "";
+}
+
 }  // namespace
 
 std::string BuildScript::Run(platform::Engine& engine, const Action& a) {
@@ -83,6 +130,8 @@ std::string BuildScript::Run(platform::Engine& engine, const Action& a) {
     SpawnManager::Spawn();
     return "";
   }
+  if (a.verb == "buy") return PerkManager::PurchasePerk(a.tower);
+  if (a.verb == "ability") return UseAbility(engine, a);
   UnitTower* tower = TowerAt(engine, a.x, a.z);
   if (!tower) return "no tower there";
   if (a.verb == "sell") {
@@ -99,6 +148,8 @@ void BuildScript::Play(platform::Engine& engine, double now, SimReport& report) 
     std::string what = a.verb;
     if (a.verb == "build") what += fmt::format(" {} at {:g},{:g}", a.tower, a.x, a.z);
     if (a.verb == "sell" || a.verb == "upgrade") what += fmt::format(" at {:g},{:g}", a.x, a.z);
+    if (a.verb == "ability") what += fmt::format(" {} at {:g},{:g}", a.tower, a.x, a.z);
+    if (a.verb == "buy") what += fmt::format(" perk {}", a.tower);
     Json routes = Json::array();
     std::string lengths;
     for (PlatformTD* platformTD : engine.All<PlatformTD>()) {

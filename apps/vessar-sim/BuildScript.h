@@ -4,6 +4,8 @@
 //   <seconds> sell <x> <z>
 //   <seconds> upgrade <x> <z>
 //   <seconds> next-wave
+//   <seconds> ability <list position> at <x>,<z>
+//   <seconds> buy perk <perk ID>
 // Blank lines and lines starting with '#' are skipped. Each action is reported with its refusal
 // text, if any, and every platform sub-path's route length afterwards.
 #include <string>
@@ -22,7 +24,7 @@ class BuildScript {
   struct Action {
     double time = 0.0;
     std::string verb;
-    int tower = 0;
+    int tower = 0;  // the tower index, ability position or perk ID
     float x = 0.0f;
     float z = 0.0f;
     int line = 0;

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--build", options.build,
                  "Play the build script FILE: lines '<seconds> build <tower> <x> <z>', '<seconds> sell <x> <z>', "
-                 "'<seconds> upgrade <x> <z>', '<seconds> next-wave'");
+                 "'<seconds> upgrade <x> <z>', '<seconds> next-wave', '<seconds> ability <N> at <x>,<z>', "
+                 "'<seconds> buy perk <N>'");
   app.add_option("--save-dir", options.saveDir,
                  "Keep the game's saved progress and settings in DIR/store.db (default: in memory, never saved)");
   app.add_option("--record", options.record,

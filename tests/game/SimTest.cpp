@@ -85,7 +85,9 @@ TEST(SimTest, BuildScriptActionsAreReportedWithTheirRefusals) {
       RunSim("--scene Vessar_Demo_FixedPath_NoTowers --seconds 4 " + kAssets + " --build '" + data + "NoPlatform.txt'");
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* line : {"build 0 at 0,0: refused \"Invalid build position\"", "next-wave: done",
-                           "sell at 5,5: refused \"no tower there\"", "upgrade at 5,5: refused \"no tower there\""}) {
+                           "sell at 5,5: refused \"no tower there\"", "upgrade at 5,5: refused \"no tower there\"",
+                           "ability 0 at 1,1: refused \"no ability manager\"",
+                           "buy perk 3: refused \"PerkID doesnt correspond to any perk in the list\""}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << "no line with: " << line << "\n" << run.out;
   }
   struct Case {
@@ -94,6 +96,8 @@ TEST(SimTest, BuildScriptActionsAreReportedWithTheirRefusals) {
   };
   for (const Case& c : {Case{"OutOfOrder.txt", "OutOfOrder.txt:2: actions must come in time order"},
                         Case{"BadNumber.txt", "BadNumber.txt:1: expected '<seconds> build <tower> <x> <z>'"},
+                        Case{"BadAbility.txt", "BadAbility.txt:1: expected '<seconds> build <tower> <x> <z>'"},
+                        Case{"BadPerk.txt", "BadPerk.txt:1: expected '<seconds> build <tower> <x> <z>'"},
                         Case{"Missing.txt", "Missing.txt: cannot be read"}}) {
     SCOPED_TRACE(c.file);
     const SimRun bad = RunSim("--scene Vessar_Demo_FixedPath " + kAssets + " --build '" + data + c.file + "'");
@@ -147,6 +151,25 @@ TEST(SimTest, ASaveDirKeepsTheProgressAndNeverChangesTheReport) {
   EXPECT_EQ(std::count(damaged.err.begin(), damaged.err.end(), '\n'), 1) << damaged.err;
   EXPECT_EQ(vessar::platform::SqliteKeyValueStore(dir / "store.db").GetInt("Vessar_Level_Cleared_Vessar_Demo_Maze", 0),
             1);
+  std::filesystem::remove_all(dir);
+}
+
+// A perk bought with --save-dir is there in the next run: a saved one-time gain is granted
+// again as the level comes up, before anything is bought.
+TEST(SimTest, PerksBoughtWithASaveDirAreInEffectInTheNextRun) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("vessar-sim-perks-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string args = "--scene Vessar_Demo_Maze --seconds 1 --seed 2 " + kAssets + " --build '" + VESSAR_ASSETS +
+                           "/Sim/Vessar_Demo_Maze.build' --save-dir '" + dir.string() + "'";
+  const std::string regained = "0.000  resource Gold +50, Crystal +0 (now Gold 350, Crystal 10)";
+  const SimRun first = RunSim(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.find(regained), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("buy perk 9: done"), std::string::npos) << first.out;
+  const SimRun second = RunSim(args);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find(regained), std::string::npos) << second.out;
   std::filesystem::remove_all(dir);
 }
 
