@@ -3,6 +3,7 @@
 #include "platform/FieldRegistry.h"
 #include "ui/DemoMenu.h"
 #include "ui/UISettingsPanel.h"
+#include "ui/UIAbilityButton.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIBuildingOverlay.h"
 #include "ui/UIGameOver.h"
@@ -12,6 +13,8 @@
 #include "ui/UIMessage.h"
 #include "ui/UITextOverlay.h"
 #include "ui/UIPauseMenu.h"
+#include "ui/UIPerkItem.h"
+#include "ui/UIPerkMenu.h"
 #include "ui/UITowerView.h"
 #include "ui/UIUnitOverlay.h"
 #include "ui/UIUnitOverlayManager.h"
@@ -34,6 +37,9 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UIUnitOverlay>();
   registry.RegisterComponent<UIUnitOverlayManager>();
   registry.RegisterComponent<UIBuildingOverlay>();
+  registry.RegisterComponent<UIAbilityButton>();
+  registry.RegisterComponent<UIPerkMenu>();
+  registry.RegisterComponent<UIPerkItem>();
 }
 
 }  // namespace vessar

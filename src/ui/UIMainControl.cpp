@@ -15,9 +15,12 @@
 #include "platform/ui/Ui.h"
 #include "presentation/CameraControl.h"
 #include "ui/PanelsToCome.h"
+#include "ui/UIAbilityButton.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIGameOver.h"
+#include "ui/UIHUD.h"
 #include "ui/UIPauseMenu.h"
+#include "ui/UIPerkMenu.h"
 #include "ui/UITowerView.h"
 #include "units/UnitTower.h"
 
@@ -66,6 +69,11 @@ void UIMainControl::OnFirstTick() {
     }
   }
   if (perkMenuOnly) {
+    // A research screen: nothing of the level's play shows behind the menu.
+    if (UIHUD* hud = UIHUD::Instance()) hud->object().SetActive(false);
+    if (UIBuildButton* build = UIBuildButton::Instance()) build->object().SetActive(false);
+    if (UIAbilityButton* abilities = UIAbilityButton::Instance()) abilities->object().SetActive(false);
+    if (UITowerView* view = UITowerView::Instance()) view->object().SetActive(false);
     UIPerkMenu::DisableCloseButton();
     OnPerkMenu();
   }
@@ -80,6 +88,8 @@ void UIMainControl::OnFrame() {
     if (!panelOpen) TogglePause();
   }
   if (!enableInput) return;
+  // The press that confirms an ability's target is the ability's, not a pick in the world.
+  if (AbilityManager::IsSelectingTarget()) return;
   if (input.touchCount() > 1) return;  // gestures with more fingers belong to the camera
   // Both the first finger and the mouse are tested: a tap on a panel is no tap on the world.
   const platform::Ui& ui = engine().ui();
