@@ -24,6 +24,8 @@ void DemoMenu::DescribeFields(platform::FieldList<DemoMenu>& f) {
   f.Add("quitConfirmButton", &DemoMenu::quitConfirmButton, "the quit panel's button that ends the game");
   f.Add("quitCancelButton", &DemoMenu::quitCancelButton, "the quit panel's button that closes it");
   f.Add("clearedColor", &DemoMenu::clearedColor, "colour of the button of a level the player has cleared");
+  f.Add("researchButton", &DemoMenu::researchButton, "button that opens the research screen");
+  f.Add("researchScene", &DemoMenu::researchScene, "scene of the research screen").SceneName("the research button does nothing");
   f.Operation("OnQuitButton", &DemoMenu::OnQuitButton);
 }
 
@@ -46,6 +48,7 @@ void DemoMenu::OnFirstTick() {
     levelDespList.push_back(std::move(description));
   }
   if (quitButton) quitButton->clickHandler = [this] { OnQuitButton(); };
+  if (researchButton) researchButton->clickHandler = [this] { OnResearchButton(); };
   if (quitConfirmButton) quitConfirmButton->clickHandler = [this] { OnQuitButton(); };
   if (quitCancelButton) quitCancelButton->clickHandler = [this] { ShowQuitPanel(false); };
   ShowQuitPanel(false);
@@ -114,6 +117,10 @@ void DemoMenu::OnExitButton(SceneObject* /*butObj*/) {
   if (!labelTooltip) return;
   labelTooltip->SetText("");
   labelTooltip->object().SetActive(false);
+}
+
+void DemoMenu::OnResearchButton() {
+  if (!researchScene.empty()) GameControl::Load(researchScene);
 }
 
 }  // namespace vessar

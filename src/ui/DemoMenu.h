@@ -43,6 +43,9 @@ class DemoMenu final : public platform::Component {
   std::vector<platform::Ref<platform::SceneObject>> buttonList;
   platform::Ref<platform::Text> labelTooltip;
   platform::Ref<platform::Button> quitButton;
+  // Opens the research screen between levels: the perk menu alone, in a scene of its own.
+  platform::Ref<platform::Button> researchButton;
+  std::string researchScene;
   // Asks "Quit Vessar?" when Escape is pressed; Quit there ends the game, Cancel or Escape again
   // closes it.
   platform::Ref<platform::SceneObject> quitPanel;
@@ -60,6 +63,7 @@ class DemoMenu final : public platform::Component {
   void OnHoverButton(platform::SceneObject* butObj);
   void OnExitButton(platform::SceneObject* butObj);
   void OnQuitButton();
+  void OnResearchButton();
   void ShowQuitPanel(bool shown);
 
   // "Quillmere - cleared" for a cleared level, else the name alone.
