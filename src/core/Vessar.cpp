@@ -19,70 +19,51 @@ using platform::SceneObject;
 using platform::Vec3;
 
 void Vessar::InitDB() {
-  if (init) return;
-  Engine* engine = Engine::Bound();
-  if (!engine) return;
-  init = true;
-  engine->AtTeardown(
-      [] {
-        ResetDB();
-        ResetEvents();
-      },
-      &init);
-  towerDBList = TowerDB::Load();
+  GameContext* context = GameContext::Bound();
+  if (!context || context->databasesLoaded) return;
+  context->databasesLoaded = true;
+  context->towerDBList = TowerDB::Load();
   // The ability and perk databases hold records that are not content yet: their lists stay
   // empty, so a level has no abilities or perks.
-  abilityDBList.clear();
-  perkDBList.clear();
-  fpsWeaponDBList = FPSWeaponDB::Load();
+  context->abilityDBList.clear();
+  context->perkDBList.clear();
+  context->fpsWeaponDBList = FPSWeaponDB::Load();
 }
 
 void Vessar::ResetDB() {
-  init = false;
-  towerDBList.clear();
-  abilityDBList.clear();
-  perkDBList.clear();
-  fpsWeaponDBList.clear();
+  GameContext* context = GameContext::Bound();
+  if (!context) return;
+  context->databasesLoaded = false;
+  context->towerDBList.clear();
+  context->abilityDBList.clear();
+  context->perkDBList.clear();
+  context->fpsWeaponDBList.clear();
 }
 
-void Vessar::ResetEvents() {
-  onGameMessageE.Clear();
-  onLifeE.Clear();
-  onFastForwardE.Clear();
-  onGameOverE.Clear();
-  onNewWaveE.Clear();
-  onWaveClearedE.Clear();
-  onEnableSpawnE.Clear();
-  onSpawnTimerE.Clear();
-  onResourceE.Clear();
-  onDragNDropE.Clear();
-  onNewBuildableTowerE.Clear();
-  onNewUnitE.Clear();
-  onUnitDamagedE.Clear();
-  onCreepDestroyedE.Clear();
-  onCreepDestinationE.Clear();
-  onTowerConstructingE.Clear();
-  onTowerConstructedE.Clear();
-  onTowerUpgradingE.Clear();
-  onTowerUpgradedE.Clear();
-  onTowerSoldE.Clear();
-  onTowerDestroyedE.Clear();
-  onNewAbilityE.Clear();
-  onAbilityActivatedE.Clear();
-  onAbilitySelectingTargetE.Clear();
-  onAbilityReadyE.Clear();
-  onEnergyFullE.Clear();
-  onFPSModeE.Clear();
-  onFPSShootE.Clear();
-  onFPSReloadE.Clear();
-  onFPSSwitchWeaponE.Clear();
-  onFPSSwitchCameraE.Clear();
-  onPerkPurchasedE.Clear();
-  onPerkPointE.Clear();
+std::vector<Ref<SceneObject>> Vessar::GetTowerDBList() {
+  GameContext* context = GameContext::Bound();
+  return context ? context->towerDBList : std::vector<Ref<SceneObject>>{};
+}
+
+std::vector<Ability*> Vessar::GetAbilityDBList() {
+  GameContext* context = GameContext::Bound();
+  return context ? context->abilityDBList : std::vector<Ability*>{};
+}
+
+std::vector<Perk*> Vessar::GetPerkDBList() {
+  GameContext* context = GameContext::Bound();
+  return context ? context->perkDBList : std::vector<Perk*>{};
+}
+
+std::vector<Ref<SceneObject>> Vessar::GetFpsWeaponDBList() {
+  GameContext* context = GameContext::Bound();
+  return context ? context->fpsWeaponDBList : std::vector<Ref<SceneObject>>{};
 }
 
 SceneObject* Vessar::GetDBTower(int prefabID) {
-  for (const Ref<SceneObject>& entry : towerDBList) {
+  GameContext* context = GameContext::Bound();
+  if (!context) return nullptr;
+  for (const Ref<SceneObject>& entry : context->towerDBList) {
     SceneObject* tower = entry.get();
     if (!tower) continue;
     if (const Unit* unit = tower->Get<Unit>(); unit && unit->prefabID == prefabID) return tower;
@@ -91,7 +72,9 @@ SceneObject* Vessar::GetDBTower(int prefabID) {
 }
 
 SceneObject* Vessar::GetDBFpsWeapon(int prefabID) {
-  for (const Ref<SceneObject>& entry : fpsWeaponDBList) {
+  GameContext* context = GameContext::Bound();
+  if (!context) return nullptr;
+  for (const Ref<SceneObject>& entry : context->fpsWeaponDBList) {
     SceneObject* weapon = entry.get();
     if (!weapon) continue;
     if (const FPSWeapon* w = weapon->Get<FPSWeapon>(); w && w->prefabID == prefabID) return weapon;
@@ -112,9 +95,9 @@ std::vector<Unit*> Vessar::GetUnitInRange(const Vec3& pos, float range, float mi
 void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask,
                             std::vector<Unit*>& out) {
   out.clear();
-  Engine* engine = Engine::Bound();
+  Engine* engine = platform::EngineBinding::Require();
   if (!engine) return;
-  static std::vector<platform::Collider*> colliders;  // kept so that steady scanning does not allocate
+  std::vector<platform::Collider*>& colliders = engine->State<GameContext>().rangeColliders;
   engine->physics().SphereOverlap(pos, range, colliders, mask);
   // One allocation instead of a chain of regrowths, and never to the exact count: a kept list
   // that grows by one would reallocate on every new largest count.
@@ -132,21 +115,21 @@ void Vessar::GetUnitInRange(const Vec3& pos, float range, float minRange, std::u
 }
 
 Vec3 Vessar::GetTouchPosition(int pointerID) {
-  if (Engine* engine = Engine::Bound())
+  if (Engine* engine = platform::EngineBinding::Require())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return {touch->position.x, touch->position.y, 0.0f};
   return {0.0f, -50.0f, 0.0f};
 }
 
 bool Vessar::IsTouchStarting(int pointerID) {
-  if (Engine* engine = Engine::Bound())
+  if (Engine* engine = platform::EngineBinding::Require())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return touch->phase == platform::TouchPhase::Began;
   return false;
 }
 
 bool Vessar::IsTouchEnding(int pointerID) {
-  if (Engine* engine = Engine::Bound())
+  if (Engine* engine = platform::EngineBinding::Require())
     if (const platform::Touch* touch = engine->input().FindTouch(pointerID))
       return touch->phase == platform::TouchPhase::Ended;
   return false;

@@ -70,8 +70,8 @@ void UIBuildButton::OnCreate() {
 void UIBuildButton::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIBuildButton::OnActivate() {
-  Listen(Vessar::onNewBuildableTowerE, &UIBuildButton::OnNewBuildableTower);
-  Listen(Vessar::onDragNDropE, &UIBuildButton::OnDragNDrop);
+  Listen(Vessar::onNewBuildableTowerE(), &UIBuildButton::OnNewBuildableTower);
+  Listen(Vessar::onDragNDropE(), &UIBuildButton::OnDragNDrop);
 }
 
 void UIBuildButton::OnFirstTick() {

@@ -83,9 +83,9 @@ void UITowerView::OnCreate() {
 void UITowerView::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UITowerView::OnActivate() {
-  Listen(Vessar::onTowerUpgradingE, &UITowerView::OnTowerUpgrading);
-  Listen(Vessar::onTowerDestroyedE, &UITowerView::OnTowerGone);
-  Listen(Vessar::onTowerSoldE, &UITowerView::OnTowerGone);
+  Listen(Vessar::onTowerUpgradingE(), &UITowerView::OnTowerUpgrading);
+  Listen(Vessar::onTowerDestroyedE(), &UITowerView::OnTowerGone);
+  Listen(Vessar::onTowerSoldE(), &UITowerView::OnTowerGone);
 }
 
 void UITowerView::OnFirstTick() {

@@ -54,20 +54,19 @@ struct Candidate {
   std::uint32_t serial;
   Unit* unit;
 };
-std::vector<Candidate>& RandomScratch() {
-  static auto* list = new std::vector<Candidate>();
-  return *list;
-}
-std::vector<Unit*>& ListScratch() {
-  static auto* list = new std::vector<Unit*>();
-  return *list;
-}
+struct TargetScratch {
+  std::vector<Candidate> random;
+  std::vector<Unit*> list;
+  std::vector<platform::Collider*> colliders;  // a unit's own, as it comes into play
+};
+std::vector<Candidate>& RandomScratch() { return platform::Engine::BoundState<TargetScratch>().random; }
+std::vector<Unit*>& ListScratch() { return platform::Engine::BoundState<TargetScratch>().list; }
 
 }  // namespace
 
 void Unit::OnActivate() {
   // Physics hands the unit over with each hit of its colliders: no lookup in the scans.
-  static thread_local std::vector<platform::Collider*> colliders;
+  std::vector<platform::Collider*>& colliders = engine().State<TargetScratch>().colliders;
   colliders.clear();
   object().GetAll<platform::Collider>(colliders);
   for (platform::Collider* c : colliders) c->SetOwner(this);

@@ -3,9 +3,11 @@
 // construction, upgrade and sale with their timed construction routine, the price and refund
 // arithmetic with the perk discounts, the area, resource and mine routines, the sample tower the
 // build manager previews a type with, and the stats text of the tower view.
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -46,7 +48,13 @@ class UnitTower : public Unit {
   platform::Ref<platform::SceneObject> srcTower;  // a sample tower's template
   int level = 1;
 
-  static inline bool inDragNDropRoutine = false;
+  // Whether a drag-and-drop build runs in the engine bound to this thread (one at a time).
+  struct DragState {
+    bool inDragNDropRoutine = false;
+  };
+  static bool& inDragNDropRoutine(std::source_location where = std::source_location::current()) {
+    return platform::Engine::BoundState<DragState>(where).inDragNDropRoutine;
+  }
 
   UnitTower();
 
@@ -82,8 +90,8 @@ class UnitTower : public Unit {
   bool DealDamage() const { return type == TowerType::Turret || type == TowerType::AOE || type == TowerType::Mine; }
   bool IsSampleTower() const { return isSampleTower; }
   void SetAsSampleTower(UnitTower* tower);
-  static bool InDragNDrop() { return inDragNDropRoutine; }
-  static void ExitDragNDrop() { inDragNDropRoutine = false; }
+  static bool InDragNDrop() { return inDragNDropRoutine(); }
+  static void ExitDragNDrop() { inDragNDropRoutine() = false; }
   // Drag-and-drop placement of a sample tower (UnitTowerDrag.cpp): follows the pointer over the
   // tiles and builds the sample's type where it is dropped. pointerID < 0 is the mouse.
   platform::Routine DragNDropRoutine(int pointerID = -1);

@@ -51,7 +51,7 @@ void UnitTower::EndDragNDrop() {
 
 void UnitTower::FinishDragNDrop() {
   dragging_ = false;
-  inDragNDropRoutine = false;
+  inDragNDropRoutine() = false;
   Vessar::OnDragNDrop(false);
   IndicatorControl::SetDragNDropPhase(false);
   object().SetActive(false);
@@ -75,14 +75,14 @@ platform::Routine UnitTower::DragNDropRoutine(int pointerID) {
   GameControl::SelectTower(this);
   co_await platform::NextFrame();
   Vessar::OnDragNDrop(true);
-  inDragNDropRoutine = true;
+  inDragNDropRoutine() = true;
 
   platform::Engine& e = engine();
   const platform::Input& input = e.input();
   BuildInfo info;
   info.status = TileStatus::NoPlatform;
   bool build = false;
-  while (inDragNDropRoutine && !input.KeyPressed(platform::Key::Escape)) {
+  while (inDragNDropRoutine() && !input.KeyPressed(platform::Key::Escape)) {
     const platform::Touch* touch = pointerID >= 0 ? input.FindTouch(pointerID) : nullptr;
     // A touch that is gone without an end (cancelled) ends the drag unbuilt.
     if (pointerID >= 0 && !touch) break;

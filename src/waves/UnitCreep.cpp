@@ -59,8 +59,8 @@ void UnitCreep::OnCreate() {
 
 void UnitCreep::OnActivate() {
   Unit::OnActivate();
-  Listen(SubPath::onPathChangedE, &UnitCreep::OnPathChanged);
-  Listen(SubPath::onRouteBlockedE, &UnitCreep::OnRouteBlocked);
+  Listen(SubPath::onPathChangedE(), &UnitCreep::OnPathChanged);
+  Listen(SubPath::onRouteBlockedE(), &UnitCreep::OnRouteBlocked);
 }
 
 void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {

@@ -39,8 +39,8 @@ class BuildMarkersTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    messageToken_ = Vessar::onGameMessageE.Subscribe([this](const std::string& m) { messages.push_back(m); });
-    dragToken_ = Vessar::onDragNDropE.Subscribe([this](bool on) { drags.push_back(on); });
+    messageToken_ = Vessar::onGameMessageE().Subscribe([this](const std::string& m) { messages.push_back(m); });
+    dragToken_ = Vessar::onDragNDropE().Subscribe([this](bool on) { drags.push_back(on); });
 
     SceneObject* cam = engine.CreateObject("Main Camera");
     cam->transform().SetPositionAndRotation(Vec3(0, 20, 0), platform::Euler(90, 0, 0));
@@ -79,8 +79,8 @@ class BuildMarkersTest : public LevelFixture {
     engine.Frame(platform::Engine::kDefaultFrameDelta);  // first ticks: the samples and the grid
   }
   void TearDown() override {
-    Vessar::onGameMessageE.Unsubscribe(messageToken_);
-    Vessar::onDragNDropE.Unsubscribe(dragToken_);
+    Vessar::onGameMessageE().Unsubscribe(messageToken_);
+    Vessar::onDragNDropE().Unsubscribe(dragToken_);
     LevelFixture::TearDown();
   }
 

@@ -123,8 +123,8 @@ class DatabaseTest : public ::testing::Test {
 
 TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
   Vessar::InitDB();
-  EXPECT_TRUE(Vessar::init);
-  ASSERT_EQ(Vessar::towerDBList.size(), 4u);
+  EXPECT_TRUE(GameContext::Of(engine).databasesLoaded);
+  ASSERT_EQ(Vessar::GetTowerDBList().size(), 4u);
   EXPECT_EQ(Vessar::GetDBTower(3)->name, "Cannon");  // the first of two with that id
   EXPECT_EQ(Vessar::GetDBTower(7)->name, "Laser");
   EXPECT_EQ(Vessar::GetDBTower(9), nullptr);
@@ -138,7 +138,7 @@ TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
   // A later level keeps what the first loaded.
   SetTowerDB(R"(["@Towers/Laser"])");
   Vessar::InitDB();
-  EXPECT_EQ(Vessar::towerDBList.size(), 4u);
+  EXPECT_EQ(Vessar::GetTowerDBList().size(), 4u);
 }
 
 // Multipliers that would make an attack heal are bad content: the author hears of each one, by
@@ -160,8 +160,8 @@ TEST_F(DatabaseTest, NegativeMultipliersAreWarnedAtLoad) {
                            "DB_Vessar/DamageTableDB.json: DamageTableDB armorTypeList/1/modifiers/1 is -0.5: an "
                            "attack would heal, so it deals no damage"));
   EXPECT_EQ(log.lines().size(), 2u);  // nothing about the sound entries
-  DamageTable::armorTypeList.clear();
-  DamageTable::damageTypeList.clear();
+  DamageTable::GetAllArmorType().clear();
+  DamageTable::GetAllDamageType().clear();
 }
 
 }  // namespace
