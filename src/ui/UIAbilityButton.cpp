@@ -51,9 +51,9 @@ void UIAbilityButton::OnCreate() {
 void UIAbilityButton::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIAbilityButton::OnActivate() {
-  Listen(Vessar::onAbilityActivatedE, &UIAbilityButton::OnAbilityActivated);
-  Listen(Vessar::onNewAbilityE, &UIAbilityButton::OnNewAbility);
-  Listen(Vessar::onAbilitySelectingTargetE, &UIAbilityButton::OnSelectingTarget);
+  Listen(Vessar::onAbilityActivatedE(), &UIAbilityButton::OnAbilityActivated);
+  Listen(Vessar::onNewAbilityE(), &UIAbilityButton::OnNewAbility);
+  Listen(Vessar::onAbilitySelectingTargetE(), &UIAbilityButton::OnSelectingTarget);
 }
 
 void UIAbilityButton::OnFirstTick() {

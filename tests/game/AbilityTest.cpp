@@ -28,18 +28,18 @@ class AbilityTest : public PerkFixture {
  protected:
   void SetUp() override {
     PerkFixture::SetUp();
-    messageToken_ = Vessar::onGameMessageE.Subscribe([this](const std::string& m) { messages.push_back(m); });
-    modeToken_ = Vessar::onAbilitySelectingTargetE.Subscribe([this](bool on) { modes.push_back(on); });
-    fullToken_ = Vessar::onEnergyFullE.Subscribe([this] { ++energyFull; });
-    readyToken_ = Vessar::onAbilityReadyE.Subscribe([this](Ability*) { ++ready; });
-    newToken_ = Vessar::onNewAbilityE.Subscribe([this](Ability*) { ++added; });
+    messageToken_ = Vessar::onGameMessageE().Subscribe([this](const std::string& m) { messages.push_back(m); });
+    modeToken_ = Vessar::onAbilitySelectingTargetE().Subscribe([this](bool on) { modes.push_back(on); });
+    fullToken_ = Vessar::onEnergyFullE().Subscribe([this] { ++energyFull; });
+    readyToken_ = Vessar::onAbilityReadyE().Subscribe([this](Ability*) { ++ready; });
+    newToken_ = Vessar::onNewAbilityE().Subscribe([this](Ability*) { ++added; });
   }
   void TearDown() override {
-    Vessar::onGameMessageE.Unsubscribe(messageToken_);
-    Vessar::onAbilitySelectingTargetE.Unsubscribe(modeToken_);
-    Vessar::onEnergyFullE.Unsubscribe(fullToken_);
-    Vessar::onAbilityReadyE.Unsubscribe(readyToken_);
-    Vessar::onNewAbilityE.Unsubscribe(newToken_);
+    Vessar::onGameMessageE().Unsubscribe(messageToken_);
+    Vessar::onAbilitySelectingTargetE().Unsubscribe(modeToken_);
+    Vessar::onEnergyFullE().Unsubscribe(fullToken_);
+    Vessar::onAbilityReadyE().Unsubscribe(readyToken_);
+    Vessar::onNewAbilityE().Unsubscribe(newToken_);
     PerkFixture::TearDown();
   }
 

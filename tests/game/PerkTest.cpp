@@ -389,8 +389,8 @@ class PerkUnlockTest : public PerkFixture {
 TEST_F(PerkUnlockTest, AnUnlockBoughtInPlayReachesItsManagerOnce) {
   MakePerkLevel({.abilities = true, .build = true});
   int newTowers = 0, newAbilities = 0;
-  const auto towerToken = Vessar::onNewBuildableTowerE.Subscribe([&](UnitTower*) { ++newTowers; });
-  const auto abilityToken = Vessar::onNewAbilityE.Subscribe([&](Ability*) { ++newAbilities; });
+  const auto towerToken = Vessar::onNewBuildableTowerE().Subscribe([&](UnitTower*) { ++newTowers; });
+  const auto abilityToken = Vessar::onNewAbilityE().Subscribe([&](Ability*) { ++newAbilities; });
   EXPECT_EQ(TowerIDs(), (std::vector<int>{2}));
   EXPECT_EQ(AbilityIDs(), (std::vector<int>{0}));
   ASSERT_EQ(PerkManager::PurchasePerk(1), "");
@@ -400,8 +400,8 @@ TEST_F(PerkUnlockTest, AnUnlockBoughtInPlayReachesItsManagerOnce) {
   EXPECT_EQ(AbilityIDs(), (std::vector<int>{0, 4}));
   EXPECT_EQ(newTowers, 1);
   EXPECT_EQ(newAbilities, 1);
-  Vessar::onNewBuildableTowerE.Unsubscribe(towerToken);
-  Vessar::onNewAbilityE.Unsubscribe(abilityToken);
+  Vessar::onNewBuildableTowerE().Unsubscribe(towerToken);
+  Vessar::onNewAbilityE().Unsubscribe(abilityToken);
 }
 
 // Re-applied at the level's start, before the build and ability managers initialise: the perk
@@ -411,8 +411,8 @@ TEST_F(PerkUnlockTest, SavedUnlocksAreListedOnceByTheManagersThatInitialiseAfter
       {"Vessar_UnlockedPerkCount", 4}, {"Vessar_UnlockedPerk_ID_0", 1}, {"Vessar_UnlockedPerk_ID_1", 2},
       {"Vessar_UnlockedPerk_ID_2", 5}, {"Vessar_UnlockedPerk_ID_3", 3}}));
   int newTowers = 0, newAbilities = 0;
-  const auto towerToken = Vessar::onNewBuildableTowerE.Subscribe([&](UnitTower*) { ++newTowers; });
-  const auto abilityToken = Vessar::onNewAbilityE.Subscribe([&](Ability*) { ++newAbilities; });
+  const auto towerToken = Vessar::onNewBuildableTowerE().Subscribe([&](UnitTower*) { ++newTowers; });
+  const auto abilityToken = Vessar::onNewAbilityE().Subscribe([&](Ability*) { ++newAbilities; });
   LogCapture log;
   MakePerkLevel({.abilities = true, .build = true, .load = true});
   EXPECT_EQ(TowerIDs(), (std::vector<int>{2, 8}));
@@ -423,8 +423,8 @@ TEST_F(PerkUnlockTest, SavedUnlocksAreListedOnceByTheManagersThatInitialiseAfter
   EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "perk 3 \"Gun\" unlocks weapon 5"));
   EXPECT_TRUE(PerkManager::GetUnlockedWeaponList().empty());
   EXPECT_EQ(PerkManager::GetUnlockedTowerList().size(), 1u);
-  Vessar::onNewBuildableTowerE.Unsubscribe(towerToken);
-  Vessar::onNewAbilityE.Unsubscribe(abilityToken);
+  Vessar::onNewBuildableTowerE().Unsubscribe(towerToken);
+  Vessar::onNewAbilityE().Unsubscribe(abilityToken);
 }
 
 TEST_F(PerkUnlockTest, AnUnlockNamingNoItemWarnsAndUnlocksNothing) {
