@@ -10,7 +10,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "ui/UI.h"
 #include "ui/UIItemCallback.h"
@@ -92,7 +91,11 @@ void UIAbilityButton::SetUpButton(SceneObject& button, const Ability& ability, b
   if (SceneObject* highlight = UI::Child(&button, "Highlight")) highlight->SetActive(false);
   if (auto* label = UI::ChildPart<platform::Text>(&button, "Text"))
     label->SetText(ability.usedRemained > 0 ? std::to_string(ability.usedRemained) : "");
-  if (auto* widget = button.Get<platform::Button>()) widget->interactable = true;
+  const std::size_t index = static_cast<std::size_t>(IndexOf(&button));
+  usable_.resize(buttonList.size(), true);
+  colors_.resize(buttonList.size(), platform::Color(1.0f));
+  usable_[index] = true;
+  if (auto* face = button.Get<platform::Image>()) colors_[index] = face->color;
   auto* cb = button.Get<UIItemCallback>();
   if (!cb) cb = button.Add<UIItemCallback>();
   cb->SetEnterCallback(hoverCallbacks ? UIItemCallback::Callback([this](SceneObject* o) { OnHoverButton(o); }) : nullptr);
@@ -120,8 +123,12 @@ void UIAbilityButton::SetHighlight(int index, bool on) {
 }
 
 void UIAbilityButton::SetInteractable(int index, bool on) {
-  if (index < 0 || index >= static_cast<int>(buttonList.size())) return;
-  if (auto* widget = buttonList[static_cast<std::size_t>(index)]->Get<platform::Button>()) widget->interactable = on;
+  if (index < 0 || index >= static_cast<int>(usable_.size())) return;
+  const auto i = static_cast<std::size_t>(index);
+  usable_[i] = on;
+  // An unusable button is drawn darker: its authored colour at half brightness.
+  if (auto* face = buttonList[i]->Get<platform::Image>())
+    face->color = on ? colors_[i] : platform::Color(colors_[i].x * 0.5f, colors_[i].y * 0.5f, colors_[i].z * 0.5f, colors_[i].w);
 }
 
 void UIAbilityButton::SetLabel(int index, const std::string& text) {
@@ -133,9 +140,7 @@ void UIAbilityButton::SetLabel(int index, const std::string& text) {
 void UIAbilityButton::OnAbilityButton(SceneObject* butObj, int pointerID) {
   const int index = IndexOf(butObj);
   // A button waiting for its cooldown, or out of uses, takes no press.
-  if (index < static_cast<int>(buttonList.size()))
-    if (auto* widget = buttonList[static_cast<std::size_t>(index)]->Get<platform::Button>(); widget && !widget->interactable)
-      return;
+  if (index < static_cast<int>(buttonList.size()) && !IsButtonUsable(index)) return;
   if (UIMainControl::InTouchMode()) {
     SetHighlight(currentButtonID, false);
     if (index != currentButtonID) {

@@ -58,6 +58,10 @@ class UIAbilityButton final : public platform::Component {
 
   static void Show();
   static void Hide();
+  // Whether button `index` takes a press: not while its ability cools down, never once spent.
+  bool IsButtonUsable(int index) const {
+    return index >= 0 && index < static_cast<int>(usable_.size()) && usable_[static_cast<std::size_t>(index)];
+  }
 
   // "2m" above a minute, else whole seconds rounded up: "60s", "1s".
   static std::string CooldownText(float cd);
@@ -82,6 +86,8 @@ class UIAbilityButton final : public platform::Component {
   platform::Routine ParkRoutine();
 
   platform::RoutineHandle park_;
+  std::vector<bool> usable_;             // by button
+  std::vector<platform::Color> colors_;  // each button's authored colour, dimmed while unusable
 };
 
 }  // namespace vessar

@@ -62,7 +62,7 @@ class ResearchInterfaceTest : public ::testing::Test {
     return text ? text->text() : "<no label>";
   }
   bool Interactable(int button) {
-    return bar()->buttonList[static_cast<std::size_t>(button)]->Get<platform::Button>()->interactable;
+    return bar()->IsButtonUsable(button);
   }
   UIAbilityButton* bar() { return UIAbilityButton::Instance(); }
   Ability& At(int index) { return AbilityManager::Instance()->abilityList[static_cast<std::size_t>(index)]; }
