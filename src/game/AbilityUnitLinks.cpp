@@ -1,6 +1,7 @@
 #include "game/AbilityUnitLinks.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Vessar.h"
 #include "paths/BuildManager.h"
@@ -33,13 +34,22 @@ void AbilityUnitLinks::Collect(const platform::Vec3& centre, float radius, std::
   const std::uint32_t towers = platform::Physics::LayerBit(Vessar::GetLayerTower());
   engine_.physics().SphereOverlap(centre, radius < 0.0f ? platform::Physics::kInfinity : radius, colliders_,
                                   creeps | towers);
-  for (const platform::Collider* collider : colliders_) {
-    Unit* unit = UnitOf(*collider);
-    if (!unit || unit->IsDestroyed()) continue;
-    std::vector<Target>& list = (platform::Physics::LayerBit(collider->layer()) & towers) ? friendly : hostile;
-    // A unit with two colliders is still one target.
-    const bool listed = std::any_of(list.begin(), list.end(), [&](const Target& t) { return t.unit == unit; });
-    if (!listed) list.push_back({unit, unit->instanceID});
+  // A unit with two colliders is still one target: its first collider in the query's order
+  // stands for it, so the targets keep that order (and the draws made on them with it).
+  found_.clear();
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (Unit* unit = UnitOf(*colliders_[i]); unit && !unit->IsDestroyed()) found_.push_back({unit, i});
+  byUnit_ = found_;
+  std::sort(byUnit_.begin(), byUnit_.end(), [](const Found& a, const Found& b) {
+    return a.unit != b.unit ? std::less<Unit*>()(a.unit, b.unit) : a.order < b.order;
+  });
+  first_.assign(colliders_.size(), false);
+  for (std::size_t i = 0; i < byUnit_.size(); ++i)
+    if (i == 0 || byUnit_[i].unit != byUnit_[i - 1].unit) first_[byUnit_[i].order] = true;
+  for (const Found& f : found_) {
+    if (!first_[f.order]) continue;
+    const bool tower = (platform::Physics::LayerBit(colliders_[f.order]->layer()) & towers) != 0;
+    (tower ? friendly : hostile).push_back({f.unit, f.unit->instanceID});
   }
 }
 

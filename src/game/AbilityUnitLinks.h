@@ -12,6 +12,8 @@ class Collider;
 
 namespace vessar {
 
+class Unit;
+
 class AbilityUnitLinks final : public AbilityUnits {
  public:
   explicit AbilityUnitLinks(platform::Engine& engine) : engine_(engine) {}
@@ -28,7 +30,14 @@ class AbilityUnitLinks final : public AbilityUnits {
 
  private:
   platform::Engine& engine_;
-  std::vector<platform::Collider*> colliders_;  // kept, so that a map-wide strike allocates nothing
+  // Kept between calls, so that a map-wide strike allocates nothing once warm.
+  struct Found {
+    Unit* unit;
+    std::size_t order;  // its collider's place in the query's answer
+  };
+  std::vector<platform::Collider*> colliders_;
+  std::vector<Found> found_, byUnit_;
+  std::vector<bool> first_;  // by collider: the first of its unit's
 };
 
 }  // namespace vessar

@@ -143,15 +143,6 @@ void AddTowerPerk(PerkTowerModifier& m, const Perk& perk);
 void AddStats(UnitStat& target, const UnitStat& source);
 void AddAbilityPerk(PerkAbilityModifier& m, const Perk& perk);
 
-template <class M>
-M& ModifierFor(std::vector<M>& list, int id) {
-  for (M& m : list)
-    if (ModifierID(m) == id) return m;
-  M& added = list.emplace_back();
-  SetModifierID(added, id);
-  return added;
-}
-
 }  // namespace
 
 void PerkManager::ApplyPerk(Perk& perk) {
@@ -214,15 +205,15 @@ void PerkManager::ApplyPerk(Perk& perk) {
     }
     case PT::Tower: AddTowerPerk(globalTowerModifier, perk); break;
     case PT::TowerSpecific:
-      for (int id : perk.itemIDList) AddTowerPerk(ModifierFor(towerModifierList, id), perk);
+      for (int id : perk.itemIDList) AddTowerPerk(ModifierFor(towerModifierList, towerModifierIDs_, id), perk);
       break;
     case PT::Ability: AddAbilityPerk(globalAbilityModifier, perk); break;
     case PT::AbilitySpecific:
-      for (int id : perk.itemIDList) AddAbilityPerk(ModifierFor(abilityModifierList, id), perk);
+      for (int id : perk.itemIDList) AddAbilityPerk(ModifierFor(abilityModifierList, abilityModifierIDs_, id), perk);
       break;
     case PT::FPSWeapon: AddStats(globalFPSWeaponModifier.stats, perk.stats); break;
     case PT::FPSWeaponSpecific:
-      for (int id : perk.itemIDList) AddStats(ModifierFor(FPSWeaponModifierList, id).stats, perk.stats);
+      for (int id : perk.itemIDList) AddStats(ModifierFor(FPSWeaponModifierList, weaponModifierIDs_, id).stats, perk.stats);
       break;
     case PT::EnergyRegen: energyRegen += perk.value; break;
     case PT::EnergyIncreaseCap: energyCap += perk.value; break;
@@ -316,31 +307,31 @@ std::vector<SceneObject*> PerkManager::GetUnlockedWeaponList() {
 const PerkTowerModifier& PerkManager::GetTowerModifier(int prefabID) {
   static const PerkTowerModifier none;
   const PerkManager* m = Instance();
-  return m ? Find(m->towerModifierList, prefabID, m->emptyTowerModifier) : none;
+  return m ? Find(m->towerModifierList, m->towerModifierIDs_, prefabID, m->emptyTowerModifier) : none;
 }
 
 const PerkFPSWeaponModifier& PerkManager::GetFPSWeaponModifier(int prefabID) {
   static const PerkFPSWeaponModifier none;
   const PerkManager* m = Instance();
-  return m ? Find(m->FPSWeaponModifierList, prefabID, m->emptyFPSWeaponModifier) : none;
+  return m ? Find(m->FPSWeaponModifierList, m->weaponModifierIDs_, prefabID, m->emptyFPSWeaponModifier) : none;
 }
 
 const PerkAbilityModifier& PerkManager::GetAbilityModifier(int abilityID) {
   static const PerkAbilityModifier none;
   const PerkManager* m = Instance();
-  return m ? Find(m->abilityModifierList, abilityID, m->emptyAbilityModifier) : none;
+  return m ? Find(m->abilityModifierList, m->abilityModifierIDs_, abilityID, m->emptyAbilityModifier) : none;
 }
 
 PerkManager::StatPair PerkManager::TowerStats(int id) {
   const PerkManager* m = Instance();
   if (!m) return {};
-  return {&m->globalTowerModifier.stats, &Find(m->towerModifierList, id, m->emptyTowerModifier).stats};
+  return {&m->globalTowerModifier.stats, &Find(m->towerModifierList, m->towerModifierIDs_, id, m->emptyTowerModifier).stats};
 }
 
 PerkManager::StatPair PerkManager::WeaponStats(int id) {
   const PerkManager* m = Instance();
   if (!m) return {};
-  return {&m->globalFPSWeaponModifier.stats, &Find(m->FPSWeaponModifierList, id, m->emptyFPSWeaponModifier).stats};
+  return {&m->globalFPSWeaponModifier.stats, &Find(m->FPSWeaponModifierList, m->weaponModifierIDs_, id, m->emptyFPSWeaponModifier).stats};
 }
 
 Stun PerkManager::StunOf(StatPair s) {
@@ -369,7 +360,7 @@ InstantKill PerkManager::InstantKillOf(StatPair s) {
 Slow PerkManager::GetAbilitySlowMultiplier(int id) {
   const PerkManager* m = Instance();
   if (!m) return Slow();
-  const PerkAbilityModifier& item = Find(m->abilityModifierList, id, m->emptyAbilityModifier);
+  const PerkAbilityModifier& item = Find(m->abilityModifierList, m->abilityModifierIDs_, id, m->emptyAbilityModifier);
   const Slow& g = m->globalAbilityModifier.effects.slow;
   return Slow(g.slowMultiplier + item.effects.slow.slowMultiplier, g.duration + item.effects.slow.duration);
 }
@@ -377,7 +368,7 @@ Slow PerkManager::GetAbilitySlowMultiplier(int id) {
 Dot PerkManager::GetAbilityDotMultiplier(int id) {
   const PerkManager* m = Instance();
   if (!m) return Dot();
-  const PerkAbilityModifier& item = Find(m->abilityModifierList, id, m->emptyAbilityModifier);
+  const PerkAbilityModifier& item = Find(m->abilityModifierList, m->abilityModifierIDs_, id, m->emptyAbilityModifier);
   const Dot& g = m->globalAbilityModifier.effects.dot;
   return Dot(g.duration + item.effects.dot.duration, g.interval + item.effects.dot.interval,
              g.value + item.effects.dot.value);

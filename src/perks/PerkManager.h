@@ -7,6 +7,7 @@
 //
 // The manager is the instance from its Init on (the level's bring-up, after the resources and
 // before the build and ability managers), not from its creation.
+#include <algorithm>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -211,37 +212,47 @@ class PerkManager final : public platform::Component, public PerkBonuses {
   static InstantKill ModifyInstantKillWithPerkBonus(InstantKill instKill, int prefabID, int type = 0);
 
  private:
-  // A specific modifier: the first of the list with that id, or the empty one.
+  // A specific modifier: the first of the list with that id, or the empty one. The ids are
+  // scanned in a list of their own, a few cache lines, not across the modifiers' records.
   template <class M>
-  static const M& Find(const std::vector<M>& list, int id, const M& empty) {
-    for (const M& m : list)
-      if (ModifierID(m) == id) return m;
-    return empty;
+  static const M& Find(const std::vector<M>& list, const std::vector<int>& ids, int id, const M& empty) {
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    return found != ids.end() ? list[static_cast<std::size_t>(found - ids.begin())] : empty;
+  }
+  // The modifier kept under `id`, made and appended when missing (its id listed beside it).
+  template <class M>
+  static M& ModifierFor(std::vector<M>& list, std::vector<int>& ids, int id) {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == id) return list[i];
+    M& added = list.emplace_back();
+    SetModifierID(added, id);
+    ids.push_back(id);
+    return added;
   }
 
   static float TowerSum(int id, float PerkTowerModifier::*field) {
     const PerkManager* m = Instance();
     if (!m) return 0.0f;
-    return m->globalTowerModifier.*field + Find(m->towerModifierList, id, m->emptyTowerModifier).*field;
+    return m->globalTowerModifier.*field + Find(m->towerModifierList, m->towerModifierIDs_, id, m->emptyTowerModifier).*field;
   }
   template <class Read>
   static float TowerStat(int id, Read read) {
     const PerkManager* m = Instance();
     if (!m) return 0.0f;
-    return read(m->globalTowerModifier.stats) + read(Find(m->towerModifierList, id, m->emptyTowerModifier).stats);
+    return read(m->globalTowerModifier.stats) + read(Find(m->towerModifierList, m->towerModifierIDs_, id, m->emptyTowerModifier).stats);
   }
   template <class Read>
   static float WeaponStat(int id, Read read) {
     const PerkManager* m = Instance();
     if (!m) return 0.0f;
     return read(m->globalFPSWeaponModifier.stats) +
-           read(Find(m->FPSWeaponModifierList, id, m->emptyFPSWeaponModifier).stats);
+           read(Find(m->FPSWeaponModifierList, m->weaponModifierIDs_, id, m->emptyFPSWeaponModifier).stats);
   }
   template <class Read>
   static float AbilitySum(int id, Read read) {
     const PerkManager* m = Instance();
     if (!m) return 0.0f;
-    return read(m->globalAbilityModifier) + read(Find(m->abilityModifierList, id, m->emptyAbilityModifier));
+    return read(m->globalAbilityModifier) + read(Find(m->abilityModifierList, m->abilityModifierIDs_, id, m->emptyAbilityModifier));
   }
   // The summed stats of the global and the item's modifier, for the record-valued queries; a
   // record of zeros without a perk manager.
@@ -261,7 +272,8 @@ class PerkManager final : public platform::Component, public PerkBonuses {
   void Save();
 
   bool init_ = false;
-  bool loading_ = false;  // re-applying the store's perks: nothing is written meanwhile
+  bool loading_ = false;
+  std::vector<int> towerModifierIDs_, weaponModifierIDs_, abilityModifierIDs_;  // beside their lists  // re-applying the store's perks: nothing is written meanwhile
 };
 
 }  // namespace vessar
