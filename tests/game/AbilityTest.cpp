@@ -429,6 +429,36 @@ TEST_F(AbilityTest, ASingleUnitEffectWhoseTargetIsGoneWhenItLandsReachesNobody) 
   EXPECT_EQ(At(0).usedCount, 2);
 }
 
+// With a finger on the screen the selection follows finger 0: it waits for the next touch, aims
+// where that finger is and fires where it lifts.
+TEST_F(AbilityTest, OnATouchScreenTheAbilityFiresWhereTheFingerLifts) {
+  MakeAbilityLevel(R"([{"ID": 0, "cost": 10, "aoeRadius": 1, "effectDelay": 0, "effect": {"damageMin": 4, "damageMax": 4}}])");
+  Unit* creep = MakeUnit(true, Vec3(6, 0, -3));
+  Frame();
+  auto screen = [&](const Vec3& at) {
+    const Vec3 s = camera->WorldToScreen(at);
+    return platform::Vec2(s.x, s.y);
+  };
+  engine.input().QueueTouch(0, platform::TouchEvent::Down, screen(Vec3(-10, 0, 10)));
+  Frame();
+  ASSERT_EQ(AbilityManager::SelectAbility(0), "");
+  Frame();
+  Frame();
+  engine.input().QueueTouch(0, platform::TouchEvent::Up, screen(Vec3(-10, 0, 10)));
+  Frame();
+  EXPECT_TRUE(AbilityManager::IsSelectingTarget());
+  EXPECT_EQ(At(0).usedCount, 0);  // the lift of the finger that chose it is no pick
+  engine.input().QueueTouch(0, platform::TouchEvent::Down, screen(creep->transform().position()));
+  Frame();
+  Frame();
+  engine.input().QueueTouch(0, platform::TouchEvent::Up, screen(creep->transform().position()));
+  Frame();
+  RunFor(0.1);
+  EXPECT_EQ(At(0).usedCount, 1);
+  EXPECT_FLOAT_EQ(creep->HP, 96.0f);
+  EXPECT_FALSE(AbilityManager::IsSelectingTarget());
+}
+
 TEST_F(AbilityTest, WithoutAMainCameraThePointerCastsNoRay) {
   MakeAbilityLevel(R"([{"ID": 0, "cost": 10, "singleUnitTargeting": true}])");
   camera->isMain = false;
