@@ -277,10 +277,12 @@ std::vector<std::string> Resources::List() {
   }
   const std::string root = Root();
   std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator(root.empty() ? "." : root, error);
+  // No folder (in-memory content only): nothing to walk, rather than the working directory.
+  for (auto it = root.empty() ? std::filesystem::recursive_directory_iterator()
+                              : std::filesystem::recursive_directory_iterator(root, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    std::string name = std::filesystem::relative(it->path(), root.empty() ? "." : root).replace_extension().generic_string();
+    std::string name = std::filesystem::relative(it->path(), root).replace_extension().generic_string();
     if (CheckName(name).empty()) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
