@@ -93,7 +93,7 @@ TEST(ResearchWindowTest, APerkBoughtOnTheResearchScreenIsInEffectAfterQuittingAn
                                 "frame 20 mouse 544 526\nframe 30 button 0 down\nframe 32 button 0 up\n"
                                 "frame 40 mouse 910 147\nframe 50 button 0 down\nframe 52 button 0 up\n"
                                 "frame 60 mouse 1019 607\nframe 70 button 0 down\nframe 72 button 0 up\n"
-                                "frame 100 mouse 640 220\nframe 110 button 0 down\nframe 112 button 0 up\nend 600\n");
+                                "frame 100 mouse 640 160\nframe 110 button 0 down\nframe 112 button 0 up\nend 600\n");
   std::string out;
   ASSERT_EQ(RunCommand(InWindow("--replay '" + log.string() + "' --report json " + kAssets, data), out), 0);
   EXPECT_EQ(nlohmann::json::parse(out)["summary"]["end"], "player quit");
