@@ -6,6 +6,7 @@
 #include "core/Vessar.h"
 #include "fps/FPSComponents.h"
 #include "fps/FPSWeaponDB.h"
+#include "game/FPSWorldLink.h"
 #include "paths/PathComponents.h"
 #include "perks/PerkComponents.h"
 #include "presentation/PresentationComponents.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
   // The hub keeps the databases' lists; the databases themselves live beside their records.
   LevelBringUp::Add(LevelBringUp::kDatabases, "databases",
                     [](platform::Engine&) { Vessar::InitDB(TowerDB::Load, FPSWeaponDB::Load); });
+  LevelBringUp::Add(LevelBringUp::kFirstPerson, "first-person", FPSWorldLink::BringUp);
 }
 
 }  // namespace vessar

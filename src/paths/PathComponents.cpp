@@ -34,7 +34,9 @@ void RegisterPathComponents() {
   });
   LevelBringUp::Add(LevelBringUp::kBuild, "build", [](platform::Engine& engine) {
     if (auto* build = engine.First<BuildManager>(/*includeInactive=*/true)) build->Init();
-    // The markers take the grid size the build manager settled on.
+  });
+  // The markers take the grid size the build manager settled on.
+  LevelBringUp::Add(LevelBringUp::kIndicators, "indicators", [](platform::Engine& engine) {
     if (auto* indicators = engine.First<IndicatorControl>(/*includeInactive=*/true)) indicators->Init();
   });
   // Towers placed in the scene take their node once every object of the level exists.

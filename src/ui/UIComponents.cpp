@@ -5,6 +5,7 @@
 #include "ui/UISettingsPanel.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIBuildingOverlay.h"
+#include "ui/UIFPS.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIItemCallback.h"
 #include "ui/UIHUD.h"
@@ -31,6 +32,7 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UITextOverlay>();
   registry.RegisterComponent<UIBuildButton>();
   registry.RegisterComponent<UITowerView>();
+  registry.RegisterComponent<UIFPS>();
   registry.RegisterComponent<UIUnitOverlay>();
   registry.RegisterComponent<UIUnitOverlayManager>();
   registry.RegisterComponent<UIBuildingOverlay>();

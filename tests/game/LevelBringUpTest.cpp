@@ -22,7 +22,7 @@ TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
   platform::RegisterEngineComponents();
   RegisterGameComponents();
   RegisterGameComponents();  // registering again adds nothing twice
-  EXPECT_EQ(LevelBringUp::Names(), (std::vector<std::string>{"object pool", "paths", "databases", "resources", "build", "play check"}));
+  EXPECT_EQ(LevelBringUp::Names(), (std::vector<std::string>{"object pool", "paths", "databases", "resources", "build", "first-person", "indicators", "play check"}));
   EXPECT_EQ(LevelBringUp::Names(LevelBringUp::When::FirstTick), std::vector<std::string>{"pre-placed towers"});
 
   // A step of another folder, slotted between paths and databases: it sees the pool and the
