@@ -60,12 +60,7 @@ void FPSControl::Init() {
   } else {
     platform::Log::Warning(owner + ": camT has no camera; the mode keeps the strategic view");
   }
-  camMain = Camera::Main(engine());
-  if (Camera* main = camMain.get(); main && camFPS) {
-    // One sky: the view keeps its background and stars across the handover.
-    camFPS->backgroundColor = main->backgroundColor;
-    camFPS->stars = main->stars;
-  }
+  FindMainCamera();
 
   if (recoilMode < 0 || recoilMode > 2) {
     platform::Log::Warning(fmt::format("{}: recoilMode {} is not 0, 1 or 2; using {}", owner, recoilMode,
@@ -95,8 +90,22 @@ void FPSControl::Init() {
   }
 }
 
+void FPSControl::FindMainCamera() {
+  if (camMain) return;
+  Camera* main = Camera::Main(engine());
+  if (!main || main == camFPS.get()) return;
+  camMain = main;
+  if (Camera* fps = camFPS.get()) {
+    // One sky: the view keeps its background and stars across the handover.
+    fps->backgroundColor = main->backgroundColor;
+    fps->stars = main->stars;
+  }
+}
+
 void FPSControl::OnFirstTick() {
   if (!initialised_) Init();
+  // A level creates its camera after its managers: by the first tick every object exists.
+  FindMainCamera();
   if (!instanced_) MakeInstances();
   for (const auto& c : object().components()) {
     if (c.get() == this || dynamic_cast<Transform*>(c.get())) continue;
@@ -185,6 +194,7 @@ void FPSControl::Enter(UnitTower& tower) {
     return;
   }
   if (!instanced_) MakeInstances();
+  FindMainCamera();
   AddUnlockedWeapons();
   if (weaponList.empty()) {
     Vessar::OnGameMessage("No available weapon");

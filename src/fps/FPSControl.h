@@ -121,6 +121,8 @@ class FPSControl final : public platform::Component {
   void Enter(UnitTower& tower);
   // A forced exit (the tower left play, the level ended) also cuts a glide in short.
   void Leave(bool forced);
+  // The strategic camera: the main camera that is not this rig's, once the level has one.
+  void FindMainCamera();
   void MakeInstances();
   FPSWeapon* MakeInstance(FPSWeapon& weaponTemplate);
   void AddUnlockedWeapons();

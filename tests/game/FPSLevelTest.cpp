@@ -1,0 +1,209 @@
+// First-person mode in the first demo level as the player meets it: taken over from the tower
+// view, the first-person panel with its ammunition, reload text and keys, the strategic camera
+// standing still and the build cursor hidden, the sounds, and back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Vessar.h"
+#include "fps/FPSControl.h"
+#include "fps/FPSWeapon.h"
+#include "game/GameComponents.h"
+#include "paths/IndicatorControl.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/EngineComponents.h"
+#include "platform/Input.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CameraControl.h"
+#include "ui/UI.h"
+#include "ui/UIFPS.h"
+#include "ui/UIMainControl.h"
+#include "ui/UITowerView.h"
+#include "units/UnitTower.h"
+
+namespace vessar::test {
+namespace {
+
+#ifdef VESSAR_ASSETS
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class FPSLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
+    platform::Resources::SetRoot(VESSAR_ASSETS);
+    ASSERT_TRUE(scenes.LoadNow("Vessar_Demo_FixedPath"));
+    engine.Frame(kFrame);
+    for (UnitTower* t : engine.All<UnitTower>())
+      if (!t->IsSampleTower() && !tower) tower = t;
+    ASSERT_NE(tower, nullptr);
+    panel = UIFPS::Instance();
+    ASSERT_NE(panel, nullptr);
+    switches_ = Vessar::onFPSSwitchCameraE.Subscribe([this] { ++cameraSwitches; });
+  }
+  void TearDown() override { Vessar::onFPSSwitchCameraE.Unsubscribe(switches_); }
+
+  void Press(platform::Key key) {
+    engine.input().QueueKey(key, true);
+    engine.Frame(kFrame);
+    engine.input().QueueKey(key, false);
+    engine.Frame(kFrame);
+  }
+  // Takes the tower over from its view and waits out the glide.
+  void TakeOver() {
+    UITowerView::Show(tower);
+    engine.Frame(kFrame);
+    ASSERT_TRUE(UITowerView::Instance()->butFPSObj->active());
+    UITowerView::Instance()->OnFPSButton();
+    engine.RunFor(1.1, kFrame);
+    ASSERT_TRUE(FPSControl::EnableInput());
+  }
+  std::string Ammo() const { return UI::ChildPart<platform::Text>(panel->fpsItem.get(), "Text")->text(); }
+  std::string ReloadText() const { return panel->lbReloading->text(); }
+  bool Playing(const std::string& clip) const {
+    for (const auto& s : AudioManager::Instance()->audioSourceList)
+      if (s && s->isPlaying() && s->clip.path == clip) return true;
+    return false;
+  }
+
+  platform::Engine engine;
+  platform::SceneManager scenes{engine};
+  UnitTower* tower = nullptr;
+  UIFPS* panel = nullptr;
+  int cameraSwitches = 0;
+
+ private:
+  std::uint64_t switches_ = 0;
+};
+
+TEST_F(FPSLevelTest, TheTowerViewTakesTheTowerOverAndThePanelShowsTheWeapon) {
+  const platform::Vec3 rigBefore = CameraControl::Instance()->transform().position();
+  platform::Camera* strategic = platform::Camera::Main(engine);
+  UITowerView::Show(tower);
+  engine.Frame(kFrame);
+  ASSERT_TRUE(UITowerView::Instance()->butFPSObj->active());
+  UITowerView::Instance()->OnFPSButton();
+  engine.Frame(kFrame);
+  EXPECT_TRUE(Playing("Audio/FPSMode"));
+  EXPECT_EQ(FPSControl::Instance()->camMain.get(), strategic);
+  // The glide starts from the strategic view.
+  EXPECT_NEAR(glm::distance(FPSControl::Instance()->camT->position(), strategic->transform().position()), 0.0f, 1.0f);
+  engine.RunFor(1.1, kFrame);
+  EXPECT_FALSE(UITowerView::IsOn());
+  EXPECT_TRUE(UIFPS::IsOn());
+  EXPECT_FALSE(UIMainControl::Instance()->enableInput);
+  EXPECT_FALSE(engine.input().cursorVisible());
+  EXPECT_EQ(cameraSwitches, 1);
+  // The level's first weapon is in hand: its icon and a full clip.
+  EXPECT_EQ(FPSControl::GetCurrentWeapon()->weaponName, "Rifle");
+  EXPECT_EQ(Ammo(), "30/30");
+  EXPECT_EQ(UI::ChildPart<platform::Image>(panel->fpsItem.get(), "Icon")->sprite.path, "Icons/Rifle");
+  // The strategic camera and the build cursor keep out of it.
+  engine.input().QueueKey(platform::Key::LeftArrow, true);
+  engine.input().QueueMouseMove({640.0f, 360.0f});
+  engine.RunFor(0.5, kFrame);
+  engine.input().QueueKey(platform::Key::LeftArrow, false);
+  EXPECT_EQ(CameraControl::Instance()->transform().position(), rigBefore);
+  CameraControl::SetPosition({3.0f, 0.0f, 3.0f});
+  EXPECT_EQ(CameraControl::Instance()->transform().position(), rigBefore);
+  EXPECT_FALSE(IndicatorControl::Instance()->indicatorCursorObj->active());
+  // The overlays look through the first-person camera.
+  EXPECT_EQ(platform::Camera::Main(engine), FPSControl::Instance()->camFPS.get());
+  EXPECT_FLOAT_EQ(FPSControl::Instance()->camFPS->nearClip, 0.05f);
+}
+
+TEST_F(FPSLevelTest, KeysFireReloadSwitchAndLeave) {
+  TakeOver();
+  // Space held fires whenever the rifle is ready.
+  engine.input().QueueKey(platform::Key::Space, true);
+  engine.RunFor(0.5, kFrame);
+  engine.input().QueueKey(platform::Key::Space, false);
+  engine.Frame(kFrame);
+  const int left = FPSControl::GetCurrentAmmoCount();
+  EXPECT_LT(left, 30);
+  EXPECT_GE(left, 30 - 5);  // one round per 0.12 s
+  EXPECT_EQ(Ammo(), std::to_string(left) + "/30");
+  EXPECT_GT(FPSControl::GetRecoilModifier(), 0.0f);
+
+  // R reloads: the reticle gives way to "Reloading" with its dots and the fill.
+  Press(platform::Key::R);
+  EXPECT_TRUE(panel->reloading);
+  EXPECT_FALSE(panel->recticleObj->active());
+  EXPECT_TRUE(panel->reloadProgressObj->active());
+  std::vector<std::string> texts{ReloadText()};
+  for (int i = 0; i < 4; ++i) {
+    engine.RunFor(0.25, kFrame);
+    texts.push_back(ReloadText());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Reloading", "Reloading.", "Reloading..", "Reloading...", "Reloading"}));
+  EXPECT_GT(panel->imgReloadProgress->fillAmount(), 0.5f);
+  engine.RunFor(0.6, kFrame);  // the rifle reloads in 1.5 s
+  EXPECT_FALSE(panel->reloading);
+  EXPECT_EQ(ReloadText(), "");
+  EXPECT_TRUE(panel->recticleObj->active());
+  EXPECT_EQ(Ammo(), "30/30");
+
+  // E and Q switch; the wheel switches at most once per 0.15 s.
+  Press(platform::Key::E);
+  EXPECT_EQ(FPSControl::GetCurrentWeapon()->weaponName, "Hand Cannon");
+  EXPECT_EQ(Ammo(), "4/4");
+  EXPECT_TRUE(Playing("Audio/FPSSwitchWeapon"));
+  Press(platform::Key::Q);
+  EXPECT_EQ(FPSControl::GetCurrentWeapon()->weaponName, "Rifle");
+  for (int i = 0; i < 6; ++i) {  // a notch down each frame for 0.1 s
+    engine.input().QueueScroll(-1.0f);
+    engine.Frame(kFrame);
+  }
+  EXPECT_EQ(FPSControl::GetCurrentWeapon()->weaponName, "Hand Cannon");
+  engine.RunFor(0.2, kFrame);
+  engine.input().QueueScroll(1.0f);
+  engine.Frame(kFrame);
+  EXPECT_EQ(FPSControl::GetCurrentWeapon()->weaponName, "Rifle");
+
+  // Escape leaves the mode and does not pause the game.
+  Press(platform::Key::Escape);
+  EXPECT_FALSE(FPSControl::IsInFPSMode());
+  EXPECT_FALSE(UIFPS::IsOn());
+  EXPECT_GT(engine.time().timeScale, 0.0f);
+  EXPECT_TRUE(engine.input().cursorVisible());
+  Press(platform::Key::Escape);  // during the glide back: still no pause
+  EXPECT_GT(engine.time().timeScale, 0.0f);
+  engine.RunFor(1.1, kFrame);
+  EXPECT_EQ(cameraSwitches, 2);
+  EXPECT_TRUE(UIMainControl::Instance()->enableInput);
+  EXPECT_FALSE(panel->object().active());
+  EXPECT_EQ(platform::Camera::Main(engine), CameraControl::Instance()->camT->object().Get<platform::Camera>());
+}
+
+TEST_F(FPSLevelTest, TouchButtonsFireWhileHeldAndLeave) {
+  panel->touchMode = true;
+  TakeOver();
+  panel->OnFireButtonDown();
+  EXPECT_EQ(FPSControl::GetCurrentAmmoCount(), 29);
+  engine.RunFor(0.3, kFrame);
+  panel->OnFireButtonUp();
+  const int left = FPSControl::GetCurrentAmmoCount();
+  EXPECT_LT(left, 29);
+  engine.RunFor(0.3, kFrame);
+  EXPECT_EQ(FPSControl::GetCurrentAmmoCount(), left);
+  // Space does nothing on a touch screen.
+  engine.input().QueueKey(platform::Key::Space, true);
+  engine.RunFor(0.3, kFrame);
+  EXPECT_EQ(FPSControl::GetCurrentAmmoCount(), left);
+  panel->OnExitFPSButton();
+  EXPECT_FALSE(FPSControl::IsInFPSMode());
+}
+
+#endif
+
+}  // namespace
+}  // namespace vessar::test
