@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ui/Ui.h"
 
 namespace vessar {
 
@@ -106,9 +107,10 @@ void FPSControl::OnFirstTick() {
   if (!initialised_) Init();
   // A level creates its camera after its managers: by the first tick every object exists.
   FindMainCamera();
-  if (!instanced_) MakeInstances();
   for (const auto& c : object().components()) {
     if (c.get() == this || dynamic_cast<Transform*>(c.get())) continue;
+    // Hiding the rig would hide that component too (the game control, say): the mode stays off
+    // instead, and no weapon is made.
     misplaced_ = true;
     platform::Log::Error(fmt::format(
         "FPSControl on '{}': the object also carries {}; the first-person rig must be an object of its own, so it stays "
@@ -116,6 +118,7 @@ void FPSControl::OnFirstTick() {
         object().name, c->TypeName()));
     return;
   }
+  if (!instanced_) MakeInstances();
   // The rig stays hidden until the mode starts.
   if (!isInFPSMode) object().SetActive(false);
 }
@@ -357,7 +360,16 @@ void FPSControl::OnFrame() {
   }
   if (!camFPS || !camFPS->enabled() || lerping) return;
   const platform::Input& input = engine().input();
-  Aim(input.Axis("Mouse X"), input.Axis("Mouse Y"), engine().time().frameDelta);
+  float x = input.Axis("Mouse X");
+  float y = input.Axis("Mouse Y");
+  // On a touch screen a finger dragged over the view aims as the mouse does; one on the panel's
+  // buttons does not.
+  for (const platform::Touch& touch : input.touches()) {
+    if (touch.phase != platform::TouchPhase::Moved || engine().ui().IsPointerOverUI(touch.fingerId)) continue;
+    x += touch.deltaPosition.x * input.mouseSensitivity;
+    y += touch.deltaPosition.y * input.mouseSensitivity;
+  }
+  Aim(x, y, engine().time().frameDelta);
 }
 
 void FPSControl::Aim(float axisX, float axisY, float dt) {

@@ -363,6 +363,7 @@ TEST_F(FPSControlTest, ARigOnTheManagersObjectLogsAnErrorAndLeavesItActive) {
   engine.Frame(kFrame);
   EXPECT_TRUE(level->active());
   EXPECT_TRUE(gameControl->object().activeInTree());
+  EXPECT_FALSE(misplaced->HasInstances());  // no weapon made under the managers' object
   EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [](const std::string& l) {
     return l.find("FPSControl on 'Level': the object also carries GameControl") != std::string::npos;
   }));

@@ -136,6 +136,7 @@ TEST_F(FPSLevelTest, KeysFireReloadSwitchAndLeave) {
 
   // R reloads: the reticle gives way to "Reloading" with its dots and the fill.
   Press(platform::Key::R);
+  EXPECT_TRUE(Playing("Audio/FPSReload"));
   EXPECT_TRUE(panel->reloading);
   EXPECT_FALSE(panel->recticleObj->active());
   EXPECT_TRUE(panel->reloadProgressObj->active());
@@ -172,6 +173,7 @@ TEST_F(FPSLevelTest, KeysFireReloadSwitchAndLeave) {
   // Escape leaves the mode and does not pause the game.
   Press(platform::Key::Escape);
   EXPECT_FALSE(FPSControl::IsInFPSMode());
+  EXPECT_TRUE(Playing("Audio/FPSMode"));  // leaving sounds as entering does
   EXPECT_FALSE(UIFPS::IsOn());
   EXPECT_GT(engine.time().timeScale, 0.0f);
   EXPECT_TRUE(engine.input().cursorVisible());
@@ -182,6 +184,33 @@ TEST_F(FPSLevelTest, KeysFireReloadSwitchAndLeave) {
   EXPECT_TRUE(UIMainControl::Instance()->enableInput);
   EXPECT_FALSE(panel->object().active());
   EXPECT_EQ(platform::Camera::Main(engine), CameraControl::Instance()->camT->object().Get<platform::Camera>());
+}
+
+TEST_F(FPSLevelTest, TheMouseAndAFingerOnTheViewTurnIt) {
+  TakeOver();
+  platform::Transform& pivot = *FPSControl::Instance()->cameraPivot;
+  auto heading = [&] { return pivot.eulerDegrees().y; };
+  engine.input().QueueMouseMove({640.0f, 360.0f});
+  engine.Frame(kFrame);
+  float before = heading();
+  engine.input().QueueMouseMove({670.0f, 360.0f});  // 30 px: 3 units of axis, 2 degrees each
+  engine.Frame(kFrame);
+  EXPECT_NEAR(heading() - before, 6.0f, 1e-3f);
+  before = heading();
+  engine.input().QueueTouch(3, platform::TouchEvent::Down, {640.0f, 420.0f});
+  engine.Frame(kFrame);
+  engine.input().QueueTouch(3, platform::TouchEvent::Move, {590.0f, 420.0f});
+  engine.Frame(kFrame);
+  EXPECT_NEAR(heading() - before, -10.0f, 1e-3f);
+  engine.input().QueueTouch(3, platform::TouchEvent::Up, {590.0f, 420.0f});
+  engine.Frame(kFrame);
+  // A finger on the panel's Leave button turns nothing.
+  before = heading();
+  engine.input().QueueTouch(4, platform::TouchEvent::Down, {100.0f, 46.0f});
+  engine.Frame(kFrame);
+  engine.input().QueueTouch(4, platform::TouchEvent::Move, {140.0f, 46.0f});
+  engine.Frame(kFrame);
+  EXPECT_NEAR(heading(), before, 1e-3f);
 }
 
 TEST_F(FPSLevelTest, TouchButtonsFireWhileHeldAndLeave) {
