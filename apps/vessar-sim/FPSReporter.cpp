@@ -10,17 +10,17 @@
 namespace vessar::sim {
 
 FPSReporter::FPSReporter(const platform::Engine& engine, SimReport& report) : engine_(engine), report_(report) {
-  mode_ = Vessar::onFPSModeE.Subscribe(this, &FPSReporter::OnMode);
-  shoot_ = Vessar::onFPSShootE.Subscribe(this, &FPSReporter::OnShoot);
-  reload_ = Vessar::onFPSReloadE.Subscribe(this, &FPSReporter::OnReload);
-  switch_ = Vessar::onFPSSwitchWeaponE.Subscribe(this, &FPSReporter::OnSwitchWeapon);
+  mode_ = Vessar::onFPSModeE().Subscribe(this, &FPSReporter::OnMode);
+  shoot_ = Vessar::onFPSShootE().Subscribe(this, &FPSReporter::OnShoot);
+  reload_ = Vessar::onFPSReloadE().Subscribe(this, &FPSReporter::OnReload);
+  switch_ = Vessar::onFPSSwitchWeaponE().Subscribe(this, &FPSReporter::OnSwitchWeapon);
 }
 
 FPSReporter::~FPSReporter() {
-  Vessar::onFPSModeE.Unsubscribe(mode_);
-  Vessar::onFPSShootE.Unsubscribe(shoot_);
-  Vessar::onFPSReloadE.Unsubscribe(reload_);
-  Vessar::onFPSSwitchWeaponE.Unsubscribe(switch_);
+  Vessar::onFPSModeE().Unsubscribe(mode_);
+  Vessar::onFPSShootE().Unsubscribe(shoot_);
+  Vessar::onFPSReloadE().Unsubscribe(reload_);
+  Vessar::onFPSSwitchWeaponE().Unsubscribe(switch_);
 }
 
 void FPSReporter::Add(const std::string& what, Json fields) {

@@ -41,9 +41,9 @@ void FPSControl::OnDestroy() {
 }
 
 void FPSControl::OnActivate() {
-  Listen(Vessar::onTowerSoldE, &FPSControl::OnTowerGone);
-  Listen(Vessar::onTowerDestroyedE, &FPSControl::OnTowerGone);
-  Listen(Vessar::onGameOverE, &FPSControl::OnGameOver);
+  Listen(Vessar::onTowerSoldE(), &FPSControl::OnTowerGone);
+  Listen(Vessar::onTowerDestroyedE(), &FPSControl::OnTowerGone);
+  Listen(Vessar::onGameOverE(), &FPSControl::OnGameOver);
 }
 
 void FPSControl::Init() {

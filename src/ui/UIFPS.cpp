@@ -59,9 +59,9 @@ void UIFPS::OnCreate() {
 void UIFPS::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIFPS::OnActivate() {
-  Listen(Vessar::onFPSShootE, &UIFPS::OnFPSShoot);
-  Listen(Vessar::onFPSReloadE, &UIFPS::OnFPSReload);
-  Listen(Vessar::onFPSSwitchWeaponE, &UIFPS::OnFPSSwitchWeapon);
+  Listen(Vessar::onFPSShootE(), &UIFPS::OnFPSShoot);
+  Listen(Vessar::onFPSReloadE(), &UIFPS::OnFPSReload);
+  Listen(Vessar::onFPSSwitchWeaponE(), &UIFPS::OnFPSSwitchWeapon);
 }
 
 void UIFPS::OnFirstTick() {

@@ -35,20 +35,20 @@ class FPSFixture : public TowerFixture {
     platform::Resources::SetMemoryFile("Test/FPSShot", R"({"name": "FPSShot", "layer": 28, "components": [
       {"type": "ShootObject", "fields": {"type": "FPSProjectile", "speed": 20}},
       {"type": "SphereCollider", "fields": {"radius": 0.3, "isTrigger": true}}]})");
-    mode_ = Vessar::onFPSModeE.Subscribe([this](bool on) { mode.push_back(on); });
-    cameraSwitches_ = Vessar::onFPSSwitchCameraE.Subscribe([this] { ++cameraSwitches; });
-    switches_ = Vessar::onFPSSwitchWeaponE.Subscribe([this] { ++weaponSwitches; });
-    shots_ = Vessar::onFPSShootE.Subscribe([this] { ++shots; });
-    reloads_ = Vessar::onFPSReloadE.Subscribe([this](bool on) { reloads.push_back(on); });
-    messages_ = Vessar::onGameMessageE.Subscribe([this](const std::string& m) { messages.push_back(m); });
+    mode_ = Vessar::onFPSModeE().Subscribe([this](bool on) { mode.push_back(on); });
+    cameraSwitches_ = Vessar::onFPSSwitchCameraE().Subscribe([this] { ++cameraSwitches; });
+    switches_ = Vessar::onFPSSwitchWeaponE().Subscribe([this] { ++weaponSwitches; });
+    shots_ = Vessar::onFPSShootE().Subscribe([this] { ++shots; });
+    reloads_ = Vessar::onFPSReloadE().Subscribe([this](bool on) { reloads.push_back(on); });
+    messages_ = Vessar::onGameMessageE().Subscribe([this](const std::string& m) { messages.push_back(m); });
   }
   void TearDown() override {
-    Vessar::onFPSModeE.Unsubscribe(mode_);
-    Vessar::onFPSSwitchCameraE.Unsubscribe(cameraSwitches_);
-    Vessar::onFPSSwitchWeaponE.Unsubscribe(switches_);
-    Vessar::onFPSShootE.Unsubscribe(shots_);
-    Vessar::onFPSReloadE.Unsubscribe(reloads_);
-    Vessar::onGameMessageE.Unsubscribe(messages_);
+    Vessar::onFPSModeE().Unsubscribe(mode_);
+    Vessar::onFPSSwitchCameraE().Unsubscribe(cameraSwitches_);
+    Vessar::onFPSSwitchWeaponE().Unsubscribe(switches_);
+    Vessar::onFPSShootE().Unsubscribe(shots_);
+    Vessar::onFPSReloadE().Unsubscribe(reloads_);
+    Vessar::onGameMessageE().Unsubscribe(messages_);
     TowerFixture::TearDown();
   }
 

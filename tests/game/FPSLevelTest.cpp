@@ -48,9 +48,9 @@ class FPSLevelTest : public ::testing::Test {
     ASSERT_NE(tower, nullptr);
     panel = UIFPS::Instance();
     ASSERT_NE(panel, nullptr);
-    switches_ = Vessar::onFPSSwitchCameraE.Subscribe([this] { ++cameraSwitches; });
+    switches_ = Vessar::onFPSSwitchCameraE().Subscribe([this] { ++cameraSwitches; });
   }
-  void TearDown() override { Vessar::onFPSSwitchCameraE.Unsubscribe(switches_); }
+  void TearDown() override { Vessar::onFPSSwitchCameraE().Unsubscribe(switches_); }
 
   void Press(platform::Key key) {
     engine.input().QueueKey(key, true);
