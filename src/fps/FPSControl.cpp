@@ -389,7 +389,8 @@ void FPSControl::Aim(float axisX, float axisY, float dt) {
 void FPSControl::Fire() {
   FPSControl* self = Instance();
   FPSWeapon* weapon = self ? self->currentWeapon.get() : nullptr;
-  if (!weapon || !weapon->Shoot()) return;
+  // Only the weapon in hand in the mode: a hidden rig's weapon keeps its rounds.
+  if (!weapon || !self->isInFPSMode || !weapon->object().activeInTree() || !weapon->Shoot()) return;
   if (FPSWorld* world = FPSWorld::Of(self->engine())) world->FireShot(*weapon);
   self->Recoil(weapon->recoil);
   Vessar::OnFPSShoot();
@@ -461,7 +462,8 @@ void FPSControl::SelectWeapon(int val) {
 }
 
 void FPSControl::Reload() {
-  if (FPSWeapon* weapon = GetCurrentWeapon()) weapon->Reload();
+  // A reload runs on the weapon in hand; a hidden one would end it at once.
+  if (FPSWeapon* weapon = GetCurrentWeapon(); weapon && weapon->object().activeInTree()) weapon->Reload();
 }
 
 FPSWeapon* FPSControl::GetCurrentWeapon() { return Instance() ? Instance()->currentWeapon.get() : nullptr; }

@@ -91,6 +91,7 @@ class FPSControl final : public platform::Component {
   // Enters the mode on that tower; refusals go to the message column.
   static void Show(UnitTower* tower);
   static void Hide();
+  // A trigger pull of the weapon in hand; nothing outside the mode.
   static void Fire();
   static void Reload();
   static void SelectNextWeapon() { SelectWeapon(1); }
