@@ -26,7 +26,9 @@
 #include "ui/UIFPS.h"
 #include "ui/UIMainControl.h"
 #include "ui/UITowerView.h"
+#include "ui/UIUnitOverlay.h"
 #include "units/UnitTower.h"
+#include "waves/UnitCreep.h"
 
 namespace vessar::test {
 namespace {
@@ -184,6 +186,26 @@ TEST_F(FPSLevelTest, KeysFireReloadSwitchAndLeave) {
   EXPECT_TRUE(UIMainControl::Instance()->enableInput);
   EXPECT_FALSE(panel->object().active());
   EXPECT_EQ(platform::Camera::Main(engine), CameraControl::Instance()->camT->object().Get<platform::Camera>());
+}
+
+TEST_F(FPSLevelTest, HitPointBarsFollowTheFirstPersonCamera) {
+  TakeOver();
+  engine.RunFor(5.5, kFrame);  // the first wave walks in
+  UnitCreep* creep = nullptr;
+  for (UnitCreep* c : engine.All<UnitCreep>())
+    if (!c->IsDestroyed() && !creep) creep = c;
+  ASSERT_NE(creep, nullptr);
+  creep->DamageHP(1.0f);
+  engine.Frame(kFrame);
+  UIUnitOverlay* bar = nullptr;
+  for (UIUnitOverlay* o : engine.All<UIUnitOverlay>())
+    if (o->unit.get() == creep) bar = o;
+  ASSERT_NE(bar, nullptr);
+  const platform::Camera* fps = FPSControl::Instance()->camFPS.get();
+  const platform::Vec3 screen = fps->WorldToScreen(creep->transform().position() + platform::Vec3(0.0f, 1.0f, 0.0f));
+  const float factor = UIMainControl::GetScaleFactor();
+  EXPECT_NEAR(bar->transform().localPosition().x, screen.x * factor, 0.5f);
+  EXPECT_NEAR(bar->transform().localPosition().y, screen.y * factor, 0.5f);
 }
 
 TEST_F(FPSLevelTest, TheMouseAndAFingerOnTheViewTurnIt) {
