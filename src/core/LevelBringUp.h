@@ -26,8 +26,8 @@ class LevelBringUp {
   static constexpr int kDatabases = 300;
   static constexpr int kResources = 400;
   static constexpr int kBuild = 500;
-  static constexpr int kFirstPerson = 600;
-  static constexpr int kIndicators = 700;
+  static constexpr int kFirstPerson = 700;
+  static constexpr int kIndicators = 800;
   static constexpr int kPrePlacedTowers = 100;  // at the first tick
   // Last: the play-sanity warnings read the level as the steps above left it.
   static constexpr int kPlayCheck = 900;

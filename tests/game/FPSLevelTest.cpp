@@ -135,6 +135,12 @@ TEST_F(FPSLevelTest, KeysFireReloadSwitchAndLeave) {
   EXPECT_GE(left, 30 - 5);  // one round per 0.12 s
   EXPECT_EQ(Ammo(), std::to_string(left) + "/30");
   EXPECT_GT(FPSControl::GetRecoilModifier(), 0.0f);
+  // The reticle's ring spreads with the recoil strength, and the rifle in hand kicks.
+  const platform::Vec2 ring = panel->recticleSpreadRectT->size();
+  EXPECT_GT(ring.x, panel->recticleSpreadDefaultSize.x);
+  EXPECT_LE(ring.x, panel->recticleSpreadDefaultSize.x + 2.0f * UIFPS::kMaxSpread);
+  EXPECT_EQ(ring.x, ring.y);
+  EXPECT_GT(platform::Angle(FPSControl::Instance()->weaponPivot->localRotation(), platform::Identity()), 0.01f);
 
   // R reloads: the reticle gives way to "Reloading" with its dots and the fill.
   Press(platform::Key::R);
