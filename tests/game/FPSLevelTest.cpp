@@ -260,6 +260,51 @@ TEST_F(FPSLevelTest, TouchButtonsFireWhileHeldAndLeave) {
   EXPECT_FALSE(FPSControl::IsInFPSMode());
 }
 
+// Every demo level has its own rig: the level's three offered weapons, a glide in on a cannon
+// placed there and a glide back to the level's strategic camera.
+class FPSDemoRigTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FPSDemoRigTest, EachDemoLevelTakesACannonOverAndGivesTheViewBack) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  platform::Resources::SetRoot(VESSAR_ASSETS);
+  platform::Engine engine;
+  platform::SceneManager scenes{engine};
+  ASSERT_TRUE(scenes.LoadNow(GetParam()));
+  engine.Frame(kFrame);
+  FPSControl* control = FPSControl::Instance();
+  ASSERT_NE(control, nullptr);
+  std::vector<std::string> names;
+  for (const auto& w : control->weaponList) names.push_back(w->weaponName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Rifle", "Hand Cannon", "Twin Laser"}));  // the railgun waits for research
+  EXPECT_FALSE(control->object().active());
+  platform::Camera* strategic = platform::Camera::Main(engine);
+  ASSERT_NE(strategic, nullptr);
+  EXPECT_EQ(control->camMain.get(), strategic);
+
+  platform::SceneObject* cannon = platform::Resources::LoadTemplate("Towers/Cannon");
+  ASSERT_NE(cannon, nullptr);
+  EXPECT_EQ(cannon->Get<UnitTower>()->FPSWeaponID, 1);
+  auto* tower = engine.Instantiate(*cannon, {0.0f, 0.0f, 0.0f}, platform::Identity())->Get<UnitTower>();
+  tower->InitTower(99);
+  int switches = 0;
+  const std::uint64_t token = Vessar::onFPSSwitchCameraE().Subscribe([&] { ++switches; });
+  FPSControl::Show(tower);
+  engine.RunFor(1.1, kFrame);
+  EXPECT_TRUE(FPSControl::EnableInput());
+  EXPECT_EQ(platform::Camera::Main(engine), control->camFPS.get());
+  EXPECT_TRUE(UIFPS::IsOn());
+  FPSControl::Hide();
+  engine.RunFor(1.1, kFrame);
+  EXPECT_EQ(switches, 2);
+  EXPECT_EQ(platform::Camera::Main(engine), strategic);
+  EXPECT_FALSE(control->object().active());
+  Vessar::onFPSSwitchCameraE().Unsubscribe(token);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, FPSDemoRigTest,
+                         ::testing::Values("Vessar_Demo_FixedPath", "Vessar_Demo_Maze", "Vessar_Demo_Maze_Terrain"));
+
 #endif
 
 }  // namespace
