@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BuildScript.h"
+#include "FPSReporter.h"
 #include "LevelReporter.h"
 #include "OverviewCamera.h"
 #include "game/GameComponents.h"
@@ -86,6 +87,7 @@ SimSession::~SimSession() {
   if (consoleSet_) platform::Console::SetSink(std::move(previousConsole_));
   if (floatingTextPanel_) TextOverlay::onTextOverlayE().Unsubscribe(floatingTextPanel_);
   level_.reset();
+  fps_.reset();
   scenes_.reset();
   engine_.reset();
 }
@@ -148,6 +150,7 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
     if (level == LogLevel::Error) errors_.emplace_back(text);
   });
   level_ = std::make_unique<LevelReporter>(*engine_, report_);
+  fps_ = std::make_unique<FPSReporter>(*engine_, report_);
   if (options_.floatingTexts)
     floatingTextPanel_ = TextOverlay::onTextOverlayE().Subscribe([this](const TextOverlay&) { ++floatingTexts_; });
   scenes_ = std::make_unique<platform::SceneManager>(*engine_);

@@ -26,6 +26,7 @@ class SceneManager;
 namespace vessar::sim {
 
 class BuildScript;
+class FPSReporter;
 class LevelReporter;
 class ObjectCensus;
 
@@ -104,6 +105,7 @@ class SimSession {
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::unique_ptr<LevelReporter> level_;
+  std::unique_ptr<FPSReporter> fps_;
   std::unique_ptr<ObjectCensus> census_;
   std::unique_ptr<BuildScript> buildScript_;
   std::vector<std::string> errors_;

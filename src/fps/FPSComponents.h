@@ -1,5 +1,5 @@
 #pragma once
-// Registers the first-person weapon with the field registry.
+// Registers the first-person control and weapons with the field registry.
 namespace vessar {
 
 void RegisterFPSComponents();

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "core/StatBonus.h"
+#include "fps/FPSControl.h"
 #include "perks/PerkManager.h"
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
 namespace vessar {
@@ -27,8 +29,63 @@ void FPSWeapon::OnCreate() {
 }
 
 void FPSWeapon::OnActivate() {
+  // Deactivation ended both routines: nothing is pending when the weapon is in hand again.
   reloadDuration = 0.0f;
   currentCD = 0.0f;
+  cooldownEnd_ = 0.0;
+  reloadEnd_ = 0.0;
+}
+
+float FPSWeapon::RemainingCooldown() const {
+  if (currentCD <= 0.0f) return 0.0f;
+  const double left = cooldownEnd_ - engine().time().time;
+  return left > kTimerTolerance ? static_cast<float>(left) : 0.0f;
+}
+
+bool FPSWeapon::Shoot() {
+  if (IsReloading() || IsOnCooldown()) return false;
+  if (currentAmmo <= 0) {
+    reload_ = StartRoutine(ReloadRoutine());
+    return false;
+  }
+  StopRoutine(cooldown_);
+  cooldown_ = StartRoutine(CooldownRoutine());
+  currentAmmo -= 1;
+  if (currentAmmo <= 0) reload_ = StartRoutine(ReloadRoutine());
+  return true;
+}
+
+void FPSWeapon::Reload() {
+  // A second request keeps the reload that runs: one countdown, one refill.
+  if (IsReloading() || currentAmmo == GetClipSize()) return;
+  reload_ = StartRoutine(ReloadRoutine());
+}
+
+platform::Routine FPSWeapon::CooldownRoutine() {
+  currentCD = GetCooldown();
+  cooldownEnd_ = engine().time().time + currentCD;
+  while (true) {
+    currentCD = RemainingCooldown();
+    if (currentCD <= 0.0f) co_return;
+    co_await platform::NextFrame();
+  }
+}
+
+platform::Routine FPSWeapon::ReloadRoutine() {
+  FPSControl::StartReload(this);
+  reloadDuration = GetReloadDuration();
+  reloadEnd_ = engine().time().time + reloadDuration;
+  while (true) {
+    const double left = reloadEnd_ - engine().time().time;
+    if (left <= kTimerTolerance) {
+      reloadDuration = 0.0f;
+      currentAmmo = GetClipSize();
+      FPSControl::ReloadComplete(this);
+      co_return;
+    }
+    reloadDuration = static_cast<float>(left);
+    co_await platform::NextFrame();
+  }
 }
 
 // A weapon's perks lengthen its cooldown and reload when positive: a shortening perk carries a

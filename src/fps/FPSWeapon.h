@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 #include "platform/Transform.h"
 
 namespace vessar {
@@ -57,11 +58,36 @@ class FPSWeapon final : public platform::Component {
   int GetShootPointCount() const { return static_cast<int>(shootPoints.size()); }
   int GetCurrentAmmo() const { return currentAmmo; }
 
-  bool ReadyToFire() const { return currentCD <= 0.0f && currentAmmo > 0; }
-  bool IsOnCooldown() const { return currentCD > 0.0f; }
+  bool ReadyToFire() const { return RemainingCooldown() <= 0.0f && currentAmmo > 0; }
+  bool IsOnCooldown() const { return RemainingCooldown() > 0.0f; }
   bool OutOfAmmo() const { return currentAmmo < 1; }
   bool IsReloading() const { return reloadDuration > 0.0f; }
   float GetReloadProgress() const { return 1.0f - reloadDuration / GetReloadDuration(); }
+
+  // One trigger pull: false while cooling down or reloading, and with an empty clip (which then
+  // starts reloading); otherwise spends a round, starts the cooldown and, on the last round, the
+  // reload.
+  bool Shoot();
+  // Starts reloading unless the clip is full or a reload already runs.
+  void Reload();
+
+  // Frame clocks are sums of deltas and never land exactly on a deadline: a timer this close to
+  // its end counts as done, so a 0.2 s cooldown at 30 frames a second takes six frames, not seven.
+  static constexpr double kTimerTolerance = 1e-4;
+
+ private:
+  // The cooldown left by the game clock (currentCD is this, refreshed every frame by the routine).
+  float RemainingCooldown() const;
+  platform::Routine CooldownRoutine();
+  platform::Routine ReloadRoutine();
+
+  // Game times at which the cooldown and the reload end: both routines count down the time that
+  // actually passed, so a timer lasts as long at 20, 30 or 60 frames a second and under
+  // fast-forward.
+  double cooldownEnd_ = 0.0;
+  double reloadEnd_ = 0.0;
+  platform::RoutineHandle cooldown_;
+  platform::RoutineHandle reload_;
 };
 
 }  // namespace vessar

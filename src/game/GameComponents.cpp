@@ -9,6 +9,7 @@
 #include "fps/FPSComponents.h"
 #include "fps/FPSWeaponDB.h"
 #include "game/AbilityUnitLinks.h"
+#include "game/FPSWorldLink.h"
 #include "game/PerkLinks.h"
 #include "paths/PathComponents.h"
 #include "perks/PerkComponents.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
     context.SetInstance<PerkTargets>(&engine.State<PerkLinks>());
     context.SetInstance<AbilityUnits>(&engine.State<AbilityUnitLinks>());
   });
+  LevelBringUp::Add(LevelBringUp::kFirstPerson, "first-person", FPSWorldLink::BringUp);
 }
 
 }  // namespace vessar

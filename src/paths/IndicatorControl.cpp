@@ -5,6 +5,7 @@
 #include "abilities/AbilityManager.h"
 #include "core/GameContext.h"
 #include "core/ManagerInstance.h"
+#include "fps/FPSControl.h"
 #include "paths/BuildManager.h"
 #include "paths/PlatformTD.h"
 #include "platform/Engine.h"
@@ -86,6 +87,11 @@ void IndicatorControl::OnFrame() {
   // No mouse (a touch screen): no pointer to follow. Nor while the player aims an ability.
   const platform::Input& input = engine().input();
   if (!input.mousePresent() || AbilityManager::IsSelectingTarget()) return;
+  // In first-person mode the pointer aims the weapon: no tile lies under it.
+  if (FPSControl::IsInFPSMode()) {
+    ClearIndicatorCursor();
+    return;
+  }
   BuildManager::SetTileIndicator(input.pointerPosition());
 }
 

@@ -7,6 +7,7 @@
 #include "ui/UIAbilityButton.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIBuildingOverlay.h"
+#include "ui/UIFPS.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIItemCallback.h"
 #include "ui/UIHUD.h"
@@ -36,6 +37,7 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UITextOverlay>();
   registry.RegisterComponent<UIBuildButton>();
   registry.RegisterComponent<UITowerView>();
+  registry.RegisterComponent<UIFPS>();
   registry.RegisterComponent<UIUnitOverlay>();
   registry.RegisterComponent<UIUnitOverlayManager>();
   registry.RegisterComponent<UIBuildingOverlay>();

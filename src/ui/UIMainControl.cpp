@@ -7,6 +7,7 @@
 #include "abilities/AbilityManager.h"
 #include "core/GameControl.h"
 #include "core/Vessar.h"
+#include "fps/FPSControl.h"
 #include "paths/BuildManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -14,9 +15,9 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Ui.h"
 #include "presentation/CameraControl.h"
-#include "ui/PanelsToCome.h"
 #include "ui/UIAbilityButton.h"
 #include "ui/UIBuildButton.h"
+#include "ui/UIFPS.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIHUD.h"
 #include "ui/UIPauseMenu.h"
@@ -84,7 +85,8 @@ void UIMainControl::OnFrame() {
   if (input.KeyPressed(Key::Escape)) {
     if (BuildManager::UseDragNDrop() && BuildManager::InDragNDrop()) return;
     const bool panelOpen =
-        UITowerView::IsOn() || AbilityManager::IsSelectingTarget() || UIPerkMenu::IsOn() || UIFPS::IsOn();
+        UITowerView::IsOn() || AbilityManager::IsSelectingTarget() || UIPerkMenu::IsOn() || UIFPS::IsOn() ||
+        FPSControl::IsInFPSMode() || FPSControl::IsLerping();
     if (!panelOpen) TogglePause();
   }
   if (!enableInput) return;

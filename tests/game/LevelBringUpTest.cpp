@@ -26,7 +26,7 @@ TEST(LevelBringUpTest, EachFolderAddsItsStepAndTheGameControlRunsThemInOrder) {
   // perks' unlocks; the markers last, with the grid size the build manager settled on.
   EXPECT_EQ(LevelBringUp::Names(),
             (std::vector<std::string>{"object pool", "paths", "databases", "links", "resources", "perks", "build",
-                                      "abilities", "indicators", "play check"}));
+                                      "abilities", "first-person", "indicators", "play check"}));
   EXPECT_EQ(LevelBringUp::Names(LevelBringUp::When::FirstTick), std::vector<std::string>{"pre-placed towers"});
 
   // A step of another folder, slotted between paths and databases: it sees the pool and the
