@@ -3,6 +3,7 @@
 #include "abilities/Ability.h"
 #include "abilities/AbilityManager.h"
 #include "core/Vessar.h"
+#include "fps/FPSControl.h"
 #include "fps/FPSWeaponDB.h"
 #include "paths/BuildManager.h"
 #include "units/TowerDB.h"
@@ -21,8 +22,7 @@ void PerkLinks::AddTower(platform::SceneObject& tower) { BuildManager::AddNewTow
 
 void PerkLinks::AddAbility(Ability& ability) { AbilityManager::AddNewAbility(ability); }
 
-// First-person control lists the unlocked weapons itself when it comes.
-void PerkLinks::AddWeapon(platform::SceneObject& /*weapon*/) {}
+void PerkLinks::AddWeapon(platform::SceneObject& weapon) { FPSControl::AddNewWeapon(&weapon); }
 
 int PerkLinks::CurrentWaveID() { return SpawnManager::GetCurrentWaveID(); }
 
