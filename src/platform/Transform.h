@@ -102,19 +102,19 @@ class Transform final : public Component {
 
   // Grows whenever the world values of this transform may have changed.
   std::uint32_t version() const {
-    if (parent_) SettleAncestors();
+    if (AncestorHasToTell()) SettleAncestors();
     return version_;
   }
   // Grows whenever the world rotation or scale may have changed: a transform that only moved
   // keeps it, so that what depends on the turn and the scale need not be worked out again.
   std::uint32_t turnVersion() const {
-    if (parent_) SettleAncestors();
+    if (AncestorHasToTell()) SettleAncestors();
     return turnVersion_;
   }
   // Grows whenever the world scale may have changed: a root that only turns keeps it (its scale
   // is its own), so a sphere on its origin is shifted rather than worked out again.
   std::uint32_t scaleVersion() const {
-    if (parent_) SettleAncestors();
+    if (AncestorHasToTell()) SettleAncestors();
     return scaleVersion_;
   }
   // Grows whenever a transform that has ever carried a registered collider may have changed,
@@ -158,8 +158,14 @@ class Transform final : public Component {
   }
   // Every ancestor has told what it had to tell, top down, so this transform's flags are true.
   void SettleAncestors() const;
+  // Inline, so that a read of a child of a told (or quiet and still) tree costs a few loads.
+  bool AncestorHasToTell() const {
+    for (const Transform* t = parent_; t; t = t->parent_)
+      if (t->tellPending_) return true;
+    return false;
+  }
   void Settle() const {
-    if (parent_) SettleAncestors();
+    if (AncestorHasToTell()) SettleAncestors();
     if (dirty_) Refresh();
   }
   // SetPosition's general case: a child, a dirty transform, one with children or a rectangle.
