@@ -28,37 +28,32 @@ namespace vessar::sim {
 
 using platform::Engine;
 using platform::LogLevel;
-using platform::Ref;
 using platform::SceneObject;
 
-// Counts scene objects (templates aside) that appear and disappear between frames. Objects are
-// kept in creation order, so those alive now are the survivors of the last count plus new ones.
+// Counts scene objects (templates aside) that appear and disappear between frames, from the
+// engine's tally kept as objects come and go: an object made and destroyed between two counts
+// is never seen, as a look at the objects alive at each count would not see it.
 class ObjectCensus {
  public:
-  void Count(const Engine& engine) {
-    std::size_t survivors = 0;
-    for (const Ref<SceneObject>& seen : seen_) {
-      if (seen) {
-        ++survivors;
-      } else {
-        ++destroyed_;
-      }
-    }
-    std::vector<Ref<SceneObject>> now;
-    now.reserve(seen_.size());
-    for (const auto& object : engine.objects())
-      if (object->IsAlive() && !object->isTemplate()) now.emplace_back(object.get());
-    created_ += static_cast<long long>(now.size() - survivors);
-    seen_ = std::move(now);
+  void Count(Engine& engine) {
+    const Engine::ObjectTally& tally = engine.objectTally();
+    created_ += static_cast<long long>(tally.made - made_ - tally.unseen);
+    destroyed_ += static_cast<long long>(tally.destroyed - destroyedSeen_ - tally.unseen);
+    made_ = tally.made;
+    destroyedSeen_ = tally.destroyed;
+    alive_ = static_cast<long long>(tally.made - tally.destroyed);
+    engine.BeginObjectSpan();
   }
   long long created() const { return created_; }
   long long destroyed() const { return destroyed_; }
-  long long alive() const { return static_cast<long long>(seen_.size()); }
+  long long alive() const { return alive_; }
 
  private:
-  std::vector<Ref<SceneObject>> seen_;
+  std::uint64_t made_ = 0;           // the tally's counts at the last count
+  std::uint64_t destroyedSeen_ = 0;
   long long created_ = 0;
   long long destroyed_ = 0;
+  long long alive_ = 0;
 };
 
 namespace {

@@ -110,7 +110,10 @@ void Engine::Seed(std::uint64_t seed) {
 
 SceneObject* Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
-  return objects_.back().get();
+  SceneObject* object = objects_.back().get();
+  object->madeInSpan_ = objectSpan_;
+  if (!isTemplate) ++objectTally_.made;
+  return object;
 }
 
 SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -380,16 +383,20 @@ void Engine::Destroy(SceneObject* object) {
 
 void Engine::DestroyTree(SceneObject& root) {
   struct Walk {
-    static void Mark(SceneObject& o, std::vector<SceneObject*>& out) {
+    static void Mark(Engine& engine, SceneObject& o) {
+      if (!o.destroyed_ && !o.isTemplate_) {
+        ++engine.objectTally_.destroyed;
+        if (o.madeInSpan_ == engine.objectSpan_) ++engine.objectTally_.unseen;
+      }
       o.destroyed_ = true;
-      out.push_back(&o);
-      for (Transform* child : o.transform_->children_) Mark(child->object(), out);
+      engine.destroying_.push_back(&o);
+      for (Transform* child : o.transform_->children_) Mark(engine, child->object());
     }
   };
   // The tree is listed at the end of a kept list, which a step below that destroys other
   // objects extends and gives back before this goes on: no list is made per object.
   const std::size_t first = destroying_.size();
-  Walk::Mark(root, destroying_);
+  Walk::Mark(*this, root);
   const std::size_t end = destroying_.size();
   root.RefreshActive();  // OnDeactivate and routine stops for what was active
   for (std::size_t at = first; at < end; ++at) {

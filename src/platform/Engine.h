@@ -150,6 +150,21 @@ class Engine {
 
   // Live objects in creation order.
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  // Objects (templates aside) made and destroyed so far, counted as they come and go, so that
+  // a runner can follow them without walking every object. `unseen` counts those both made and
+  // destroyed since the last BeginObjectSpan(): a look at the objects then and one now never
+  // saw them.
+  struct ObjectTally {
+    std::uint64_t made = 0;
+    std::uint64_t destroyed = 0;
+    std::uint64_t unseen = 0;
+  };
+  const ObjectTally& objectTally() const { return objectTally_; }
+  void BeginObjectSpan() {
+    ++objectSpan_;
+    objectTally_.unseen = 0;
+  }
   std::vector<SceneObject*> RootObjects() const;
 
   template <class T>
@@ -246,6 +261,8 @@ class Engine {
   std::vector<LiveEntries> live_;  // by live slot
   std::vector<SceneObject*> destroying_;  // trees being destroyed, innermost last
   bool anyDestroyed_ = false;
+  ObjectTally objectTally_;
+  std::uint32_t objectSpan_ = 0;  // compared for equality only, so wrapping round is harmless
   std::vector<std::function<void()>> endOfFrame_, endOfFrameRunning_;
   std::unique_ptr<Backend> backend_;
   struct TeardownTask {

@@ -141,8 +141,8 @@ void Physics::Register(Collider& collider) {
   if (collider.registered()) return;
   SceneObject& object = collider.object();
   const auto index = static_cast<std::uint32_t>(bodies_.size());
-  const Transform& t = object.transform();
-  t.hasCollider_ = true;
+  Transform& t = object.transform();
+  t.CarryCollider();
   bodies_.push_back(Body{&t, t.version(), 0, false, false, collider.isTrigger_, false, 0, Vec3(0.0f), Place::None,
                          &collider, nextSerial_++, object.layer(), 0});
   collider.body_ = index;

@@ -126,6 +126,7 @@ class SceneObject final : public Tracked {
   Component* liveHead_ = nullptr;  // first listed component, chained through Component::nextLive_
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
   int layer_ = 0;
+  std::uint32_t madeInSpan_ = 0;  // the engine's object span at creation (Engine::ObjectTally)
   bool active_ = true;
   bool activeInTree_ = false;
   bool isTemplate_;

@@ -26,7 +26,54 @@ void Transform::MarkDirty(bool turned, bool scaled) {
   if (dirty_ && (turnedDirty_ || !turned)) return;
   dirty_ = true;
   turnedDirty_ = turnedDirty_ || turned;
+  TellChildren(turned);
+}
+
+void Transform::TellChildren(bool turned) {
+  if (children_.empty()) return;
+  if (QuietBelow()) {
+    tellPending_ = true;
+    pendingTurned_ = pendingTurned_ || turned;
+    return;
+  }
+  // What was noted before the tree below began to be watched goes with this change.
+  if (tellPending_) {
+    turned = turned || pendingTurned_;
+    tellPending_ = false;
+    pendingTurned_ = false;
+  }
   for (Transform* child : children_) child->MarkDirty(turned, turned);
+}
+
+void Transform::TellPending() const {
+  const bool turned = pendingTurned_;
+  tellPending_ = false;
+  pendingTurned_ = false;
+  for (Transform* child : children_) child->MarkDirty(turned, turned);
+}
+
+void Transform::SettleAncestors() const {
+  if (!parent_) return;
+  parent_->SettleAncestors();
+  if (parent_->tellPending_) parent_->TellPending();
+}
+
+bool Transform::QuietBelow() const {
+  if (below_ == Below::Unknown) {
+    bool quiet = true;
+    for (const Transform* child : children_) {
+      if (child->hasCollider_ || child->rect_ || !child->QuietBelow()) {
+        quiet = false;
+        break;
+      }
+    }
+    below_ = quiet ? Below::Quiet : Below::Watched;
+  }
+  return below_ == Below::Quiet;
+}
+
+void Transform::ForgetBelowUp() {
+  for (Transform* t = parent_; t; t = t->parent_) t->below_ = Below::Unknown;
 }
 
 void Transform::Refresh() const {
@@ -89,7 +136,7 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 const Vec3& Transform::worldScale() const {
-  Refresh();
+  Settle();
   if (scaleStale_) {
     // Length of each of this transform's axes, signed by whether it still points its own way.
     const glm::mat3 turn = glm::mat3_cast(worldRotation_);
@@ -123,12 +170,12 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Vec3 Transform::ToWorldVector(const Vec3& local) const {
-  Refresh();
+  Settle();
   return worldLinear_ * local;
 }
 
 Vec3 Transform::ToWorldPoint(const Vec3& local) const {
-  Refresh();
+  Settle();
   return worldPosition_ + worldLinear_ * local;
 }
 
@@ -158,6 +205,7 @@ void Transform::DetachFromParent() {
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
     for (std::size_t i = index; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = i;
   }
+  ForgetBelowUp();
   parent_ = nullptr;
 }
 
@@ -230,6 +278,8 @@ void Transform::SetIndexInParent(int index) {
 void Transform::AppendTo(Transform& parent) {
   siblingIndex_ = parent.children_.size();
   parent.children_.push_back(this);
+  parent.below_ = Below::Unknown;
+  parent.ForgetBelowUp();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -36,11 +36,11 @@ class Transform final : public Component {
 
   // Inline for the common case of a clean transform: the game reads positions in every step.
   const Vec3& position() const {
-    if (dirty_) Refresh();
+    Settle();
     return worldPosition_;
   }
   const Quat& rotation() const {
-    if (dirty_) Refresh();
+    Settle();
     return worldRotation_;
   }
   // Scale along this transform's own axes; exact unless a turned child sits under a stretched
@@ -101,13 +101,22 @@ class Transform final : public Component {
   bool childOrderKept() const { return childOrderKept_; }
 
   // Grows whenever the world values of this transform may have changed.
-  std::uint32_t version() const { return version_; }
+  std::uint32_t version() const {
+    if (AncestorHasToTell()) SettleAncestors();
+    return version_;
+  }
   // Grows whenever the world rotation or scale may have changed: a transform that only moved
   // keeps it, so that what depends on the turn and the scale need not be worked out again.
-  std::uint32_t turnVersion() const { return turnVersion_; }
+  std::uint32_t turnVersion() const {
+    if (AncestorHasToTell()) SettleAncestors();
+    return turnVersion_;
+  }
   // Grows whenever the world scale may have changed: a root that only turns keeps it (its scale
   // is its own), so a sphere on its origin is shifted rather than worked out again.
-  std::uint32_t scaleVersion() const { return scaleVersion_; }
+  std::uint32_t scaleVersion() const {
+    if (AncestorHasToTell()) SettleAncestors();
+    return scaleVersion_;
+  }
   // Grows whenever a transform that has ever carried a registered collider may have changed,
   // in any engine of the process: physics skips its sync walk while this stands still (after
   // the last fixed step nothing with a collider may have moved at all). Only ever compared.
@@ -131,6 +140,34 @@ class Transform final : public Component {
   // `turned`: the rotation or scale may have changed too, not only the position; `scaled`: the
   // world scale may have changed (what turns a descendant may stretch it).
   void MarkDirty(bool turned = true, bool scaled = true);
+  // Tells the children of a change here, or, when nothing below watches (no collider, no
+  // rectangle), only notes that they have yet to be told: a creep that walks with its body and
+  // visor under it moves without touching them while nobody reads where they are.
+  void TellChildren(bool turned);
+  // Tells the children what they have yet to be told.
+  void TellPending() const;
+  // Whether no descendant carries a collider or a rectangle; kept until the tree below changes.
+  bool QuietBelow() const;
+  // The tree below an ancestor changed (a child came or went, a collider or rectangle appeared):
+  // what it knew of its descendants is forgotten, up to the root.
+  void ForgetBelowUp();
+  // Physics registers a collider here.
+  void CarryCollider() {
+    hasCollider_ = true;
+    ForgetBelowUp();
+  }
+  // Every ancestor has told what it had to tell, top down, so this transform's flags are true.
+  void SettleAncestors() const;
+  // Inline, so that a read of a child of a told (or quiet and still) tree costs a few loads.
+  bool AncestorHasToTell() const {
+    for (const Transform* t = parent_; t; t = t->parent_)
+      if (t->tellPending_) return true;
+    return false;
+  }
+  void Settle() const {
+    if (AncestorHasToTell()) SettleAncestors();
+    if (dirty_) Refresh();
+  }
   // SetPosition's general case: a child, a dirty transform, one with children or a rectangle.
   void SetPositionThroughTree(const Vec3& p);
   void Refresh() const;
@@ -147,6 +184,11 @@ class Transform final : public Component {
   // Set by physics when a collider registers here, and kept: a transform that no longer carries
   // one only costs a needless sync walk, while a cleared flag could hide a move.
   mutable bool hasCollider_ = false;
+  // The children have yet to be told of a change here (a turn too, with pendingTurned_).
+  mutable bool tellPending_ = false;
+  mutable bool pendingTurned_ = false;
+  enum class Below : std::uint8_t { Unknown, Quiet, Watched };
+  mutable Below below_ = Below::Unknown;
   std::uint32_t version_ = 0;
   std::uint32_t turnVersion_ = 0;
   std::uint32_t scaleVersion_ = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ManagerInstance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -74,18 +75,25 @@ void UITextOverlay::OnTextOverlay(const TextOverlay& overlay) {
   // An empty message would read as an idle text and be handed out again while it floats.
   if (!UIMainControl::EnableTextOverlay() || overlay.msg.empty() || textOverlayList.empty()) return;
   Text* text = nullptr;
-  for (const Ref<Text>& t : textOverlayList)
+  std::size_t slot = firstIdleFrom_;
+  for (; slot < textOverlayList.size(); ++slot) {
+    const Ref<Text>& t = textOverlayList[slot];
     if (t && t->text().empty()) {
       text = t.get();
       break;
     }
-  if (!text) text = AddText();
+  }
+  if (!text) {
+    text = AddText();
+    slot = textOverlayList.size() - 1;
+  }
+  firstIdleFrom_ = slot + 1;
   text->SetText(overlay.msg);
   text->color = overlay.useColor ? overlay.color : defaultColor;
   text->fontSize = static_cast<int>(std::nearbyint(overlay.scale * static_cast<float>(defaultFontSize)));
   Place(*text, overlay.pos, Vec3(0.0f));
   text->object().SetActive(true);
-  StartRoutine(FloatRoutine(text, overlay.pos));
+  StartRoutine(FloatRoutine(text, overlay.pos, slot));
 }
 
 void UITextOverlay::Place(Text& text, const Vec3& worldPos, const Vec3& offset) {
@@ -96,7 +104,7 @@ void UITextOverlay::Place(Text& text, const Vec3& worldPos, const Vec3& offset) 
   text.transform().SetLocalPosition(p + offset);
 }
 
-Routine UITextOverlay::FloatRoutine(Ref<Text> text, Vec3 worldPos) {
+Routine UITextOverlay::FloatRoutine(Ref<Text> text, Vec3 worldPos, std::size_t slot) {
   StartRoutine(ZoomRoutine(text));
   Vec3 rise(0.0f);
   float progress = 0.0f;
@@ -111,6 +119,7 @@ Routine UITextOverlay::FloatRoutine(Ref<Text> text, Vec3 worldPos) {
   }
   if (!text) co_return;
   text->SetText("");
+  firstIdleFrom_ = std::min(firstIdleFrom_, slot);
   text->fontSize = defaultFontSize;
   text->SetEnabled(true);
   text->object().SetActive(false);

@@ -46,9 +46,13 @@ class UITextOverlay final : public platform::Component {
  private:
   void OnTextOverlay(const TextOverlay& overlay);
   platform::Text* AddText();
-  platform::Routine FloatRoutine(platform::Ref<platform::Text> text, platform::Vec3 worldPos);
+  // `slot`: the text's place in textOverlayList, handed back to the search when it is idle again.
+  platform::Routine FloatRoutine(platform::Ref<platform::Text> text, platform::Vec3 worldPos, std::size_t slot);
   platform::Routine ZoomRoutine(platform::Ref<platform::Text> text);
   void Place(platform::Text& text, const platform::Vec3& worldPos, const platform::Vec3& offset);
+  // No text below this place was idle at the last look, except those idle again since (which
+  // lower it): thousands of numbers floating at once are not scanned for every new one.
+  std::size_t firstIdleFrom_ = 0;
 };
 
 }  // namespace vessar

@@ -24,6 +24,7 @@ void UIUnitOverlay::SetUnit(Unit* target) {
 
 void UIUnitOverlay::Release() {
   UIUnitOverlayManager::RemoveUnit(unit.get());
+  UIUnitOverlayManager::BarReleased(slot);
   unit = nullptr;
   object().SetActive(false);
 }

@@ -21,6 +21,8 @@ class UIUnitOverlay final : public platform::Component {
   platform::Ref<platform::Image> sliderShield;
 
   static constexpr float kHiddenY = 99999.0f;
+  // Its place in the manager's list of bars; 0, the lowest, until the manager gives it one.
+  int slot = 0;
 
   static void DescribeFields(platform::FieldList<UIUnitOverlay>& f);
 

@@ -37,6 +37,7 @@ UIUnitOverlay* UIUnitOverlayManager::AddBar() {
   platform::SceneObject* clone = UI::Clone(unitOverlayList.front()->object());
   clone->SetActive(false);
   auto* bar = clone->Get<UIUnitOverlay>();
+  bar->slot = static_cast<int>(unitOverlayList.size());
   unitOverlayList.emplace_back(bar);
   return bar;
 }
@@ -47,15 +48,26 @@ void UIUnitOverlayManager::OnUnitDamaged(Unit* unit) {
 
 void UIUnitOverlayManager::OnDamaged(Unit* unit) {
   if (!unit || !UIMainControl::EnableHPOverlay() || unitOverlayList.empty() || !unitOverlayList.front()) return;
-  for (const Ref<Unit>& u : unitList)
-    if (u.get() == unit) return;  // one bar per unit
+  // One bar per unit: the unit's note of its bar, if that bar still shows it.
+  const auto noted = static_cast<std::size_t>(unit->hpBarSlot);
+  if (unit->hpBarSlot >= 0 && noted < unitOverlayList.size() && unitOverlayList[noted] &&
+      unitOverlayList[noted]->unit.get() == unit)
+    return;
   UIUnitOverlay* bar = nullptr;
-  for (const Ref<UIUnitOverlay>& b : unitOverlayList)
+  std::size_t slot = firstIdleFrom_;
+  for (; slot < unitOverlayList.size(); ++slot) {
+    const Ref<UIUnitOverlay>& b = unitOverlayList[slot];
     if (b && !b->unit) {
       bar = b.get();
       break;
     }
-  if (!bar) bar = AddBar();
+  }
+  if (!bar) {
+    bar = AddBar();
+    slot = unitOverlayList.size() - 1;
+  }
+  firstIdleFrom_ = slot + 1;
+  unit->hpBarSlot = static_cast<int>(slot);
   unitList.emplace_back(unit);
   bar->SetUnit(unit);
   bar->object().SetActive(true);
@@ -64,6 +76,11 @@ void UIUnitOverlayManager::OnDamaged(Unit* unit) {
 void UIUnitOverlayManager::RemoveUnit(Unit* unit) {
   if (!Instance()) return;
   std::erase_if(Instance()->unitList, [unit](const Ref<Unit>& u) { return !u || u.get() == unit; });
+}
+
+void UIUnitOverlayManager::BarReleased(int slot) {
+  UIUnitOverlayManager* manager = Instance();
+  if (manager && slot >= 0) manager->firstIdleFrom_ = std::min(manager->firstIdleFrom_, static_cast<std::size_t>(slot));
 }
 
 }  // namespace vessar

@@ -39,10 +39,15 @@ class UIUnitOverlayManager final : public platform::Component {
   static void OnUnitDamaged(Unit* unit);
   // Drops the unit (and any unit already gone) from the list of units with a bar.
   static void RemoveUnit(Unit* unit);
+  // The bar at `slot` of unitOverlayList has let its unit go.
+  static void BarReleased(int slot);
 
  private:
   void OnDamaged(Unit* unit);
   UIUnitOverlay* AddBar();
+  // No bar below this place was idle at the last look, except those released since (which
+  // lower it): a burst of damage over thousands of creeps does not scan the busy bars again.
+  std::size_t firstIdleFrom_ = 0;
 };
 
 }  // namespace vessar

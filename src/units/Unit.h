@@ -269,6 +269,10 @@ class Unit : public platform::Component {
   void ABBuffRange(float value, float duration);
   void ABBuffCooldown(float value, float duration);
 
+  // The interface's hit-point bar over this unit, as its place in the interface's list of bars
+  // (-1: none). A note only: the interface checks that the bar there still shows this unit.
+  int hpBarSlot = -1;
+
  private:
   platform::Routine SupportPulseRoutine();
   platform::Routine ABBuffRoutine(float* term, float value, float duration);

@@ -144,5 +144,23 @@ TEST_F(UITextOverlayTest, TwentyFirstTextGrowsThePool) {
   EXPECT_EQ(panel->textOverlayList[20]->object().name, "Text 20");
 }
 
+// Texts are handed out lowest first: after a burst, a text that ends is the next one taken
+// while the later ones still float.
+TEST_F(UITextOverlayTest, ATextThatEndsIsTheNextTakenWhileLaterOnesFloat) {
+  MakePanel();
+  TextOverlay(engine.presentationRandom(), {0.0f, 0.0f, 10.0f}, "1");
+  engine.RunFor(0.25, kFrame);
+  for (int i = 0; i < 3; ++i) TextOverlay(engine.presentationRandom(), {0.0f, 0.0f, 10.0f}, "2");
+  EXPECT_EQ(panel->textOverlayList[3]->text(), "2");
+  engine.RunFor(0.3, kFrame);  // the first has ended, the burst floats on
+  ASSERT_EQ(panel->textOverlayList[0]->text(), "");
+  ASSERT_EQ(panel->textOverlayList[1]->text(), "2");
+  TextOverlay(engine.presentationRandom(), {0.0f, 0.0f, 10.0f}, "3");
+  EXPECT_EQ(panel->textOverlayList[0]->text(), "3");
+  TextOverlay(engine.presentationRandom(), {0.0f, 0.0f, 10.0f}, "4");
+  EXPECT_EQ(panel->textOverlayList[4]->text(), "4");
+  EXPECT_EQ(panel->textOverlayList.size(), 20u);
+}
+
 }  // namespace
 }  // namespace vessar::test

@@ -381,6 +381,36 @@ TEST_F(UIPanelsTest, UnitBarsOnePerDamagedUnitGrowingPastTwentyAndHiddenBehindTh
   EXPECT_EQ(manager->unitList.size(), 20u);
 }
 
+// A unit damaged again keeps its bar; a new one takes the lowest idle bar, also one just given
+// back; a unit whose old bar went to another takes a bar of its own.
+TEST_F(UIPanelsTest, UnitBarsAreFoundAgainAndTheLowestIdleBarIsTakenFirst) {
+  MakeInterface();
+  auto* manager = UIUnitOverlayManager::Instance();
+  std::vector<UnitCreep*> creeps;
+  for (int i = 0; i < 4; ++i) creeps.push_back(StandingCreep(Vec3(static_cast<float>(i), 0.0f, 5.0f), 100.0f, i));
+  auto barOf = [manager](const Unit* unit) {
+    for (std::size_t i = 0; i < manager->unitOverlayList.size(); ++i)
+      if (manager->unitOverlayList[i]->unit.get() == unit) return static_cast<int>(i);
+    return -1;
+  };
+  for (int i = 0; i < 3; ++i) creeps[static_cast<std::size_t>(i)]->DamageHP(10.0f);
+  EXPECT_EQ(barOf(creeps[0]), 0);
+  EXPECT_EQ(barOf(creeps[2]), 2);
+  creeps[1]->RestoreHP(100.0f);
+  engine.Frame(kFrame);  // bar 1 goes back
+  EXPECT_EQ(barOf(creeps[1]), -1);
+
+  creeps[0]->DamageHP(10.0f);
+  EXPECT_EQ(barOf(creeps[0]), 0);
+  creeps[3]->DamageHP(10.0f);
+  EXPECT_EQ(barOf(creeps[3]), 1);
+  creeps[1]->DamageHP(10.0f);  // its note names bar 1, which now shows creep 3
+  EXPECT_EQ(barOf(creeps[1]), 3);
+  EXPECT_EQ(barOf(creeps[3]), 1);
+  EXPECT_EQ(manager->unitList.size(), 4u);
+  EXPECT_EQ(manager->unitOverlayList.size(), 20u);
+}
+
 TEST_F(UIPanelsTest, ConstructionBarFollowsTheBuildAndGoesWhenDone) {
   MakeInterface();
   UnitTower* tower = Place(MakeTowerTemplate(TowerType::Turret), Vec3(0.0f, 0.0f, 5.0f));

@@ -116,4 +116,31 @@ TEST_F(LifecycleTest, DestroyingAChildDetachesItAndKeepsTheParent) {
   EXPECT_EQ(engine.objects().size(), 1u);
 }
 
+// The object tally counts what is made and destroyed, templates aside, a destroyed tree with
+// all its objects, and as unseen only what came and went within one span.
+TEST(EngineTest, ObjectTallyCountsWhatComesAndGoesAndWhatWasNeverSeen) {
+  Engine engine;
+  SceneObject* kept = engine.CreateObject("Kept");
+  SceneObject* parent = engine.CreateObject("Parent");
+  engine.CreateObject("Child", &parent->transform());
+  SceneObject* prefab = engine.CreateTemplate("Prefab");
+  engine.CreateObject("Brief");
+  engine.Destroy(engine.objects().back().get());
+  EXPECT_EQ(engine.objectTally().made, 4u);
+  EXPECT_EQ(engine.objectTally().destroyed, 1u);
+  EXPECT_EQ(engine.objectTally().unseen, 1u);
+
+  engine.BeginObjectSpan();
+  EXPECT_EQ(engine.objectTally().unseen, 0u);
+  SceneObject* copy = engine.Instantiate(*prefab);
+  engine.Destroy(parent);  // made before the span: seen, with its child
+  engine.Destroy(copy);    // made within it: never seen
+  engine.Destroy(kept);
+  engine.Destroy(kept);    // once only
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(engine.objectTally().made, 5u);
+  EXPECT_EQ(engine.objectTally().destroyed, 5u);
+  EXPECT_EQ(engine.objectTally().unseen, 1u);
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/SphereCollider.h"
 
 using namespace vessar::platform;
 
@@ -363,6 +365,115 @@ TEST(TransformTest, ChildrenLeavingKeepTheirIndicesInParent) {
     EXPECT_EQ(names, kept ? std::vector<std::string>({"K1", "K2", "K4", "K0"})
                           : std::vector<std::string>({"K4", "K1", "K2", "K0"}));
   }
+}
+
+// A tree that nothing below its root watches (no collider, no rectangle) is told of its root's
+// moves and turns only when one of its transforms is read; what it reads then is exactly what a
+// tree told at once reads (a collider on the grandchild keeps the twin told at once).
+TEST(TransformTest, AQuietTreeReadsExactlyWhatATreeToldAtOnceReads) {
+  struct Step {
+    const char* what;
+    void (*change)(Transform& root, Transform& child, Transform& grandchild);
+  };
+  const Step steps[] = {
+      {"root moved twice", [](Transform& r, Transform&, Transform&) { r.SetPosition({1, 2, 3}); r.SetPosition({4, 2, 3}); }},
+      {"root turned", [](Transform& r, Transform&, Transform&) { r.SetRotation(Euler(0, 35, 0)); }},
+      {"root moved, then its child turned", [](Transform& r, Transform& c, Transform&) {
+         r.Translate({0.5f, 0, -1});
+         c.SetLocalRotation(Euler(10, 0, 0));
+       }},
+      {"root scaled and moved", [](Transform& r, Transform&, Transform&) {
+         r.SetLocalScale({2, 1, 0.5f});
+         r.SetPosition({-3, 0, 7});
+       }},
+      {"grandchild moved in the world under a moved root", [](Transform& r, Transform&, Transform& g) {
+         r.SetPosition({9, 1, 0});
+         g.SetPosition({8, 0, 1});
+       }},
+      {"root placed and turned at once", [](Transform& r, Transform&, Transform&) {
+         r.SetPositionAndRotation({2, 0, 2}, Euler(0, -70, 5));
+       }},
+  };
+  Engine engine;
+  struct Tree {
+    Transform* root;
+    Transform* child;
+    Transform* grandchild;
+  };
+  auto build = [&engine](const char* name) {
+    Transform& root = engine.CreateObject(name)->transform();
+    Transform& child = engine.CreateObject("Child", &root)->transform();
+    Transform& grandchild = engine.CreateObject("Grandchild", &child)->transform();
+    child.SetLocalPosition({0, 1, 0});
+    child.SetLocalScale({1.5f, 1.5f, 1.5f});
+    grandchild.SetLocalPosition({0.2f, 0.3f, 0.4f});
+    return Tree{&root, &child, &grandchild};
+  };
+  const Tree quiet = build("Quiet");
+  const Tree told = build("Told");
+  told.grandchild->object().Add<SphereCollider>();
+  engine.physics().SphereOverlap({0, 0, 0}, 1.0f);  // registers the collider
+  // Read after every step, then once after all of them with no read between.
+  for (bool readEach : {true, false}) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.what) + (readEach ? ", read after it" : ", read at the end"));
+      step.change(*quiet.root, *quiet.child, *quiet.grandchild);
+      step.change(*told.root, *told.child, *told.grandchild);
+      if (!readEach) continue;
+      for (int i = 0; i < 2; ++i) {
+        const Transform& q = i == 0 ? *quiet.grandchild : *quiet.child;
+        const Transform& t = i == 0 ? *told.grandchild : *told.child;
+        EXPECT_EQ(q.position(), t.position());
+        EXPECT_EQ(q.rotation(), t.rotation());
+        EXPECT_EQ(q.worldScale(), t.worldScale());
+        EXPECT_EQ(q.ToWorldPoint({1, 2, 3}), t.ToWorldPoint({1, 2, 3}));
+      }
+    }
+  }
+  EXPECT_EQ(quiet.grandchild->position(), told.grandchild->position());
+  EXPECT_EQ(quiet.child->rotation(), told.child->rotation());
+}
+
+// A child's version grows with every move of its root, quiet or not, and a collider that comes
+// onto a quiet child is where the child is and follows the root from then on.
+TEST(TransformTest, AQuietChildsVersionAndALateColliderFollowTheRoot) {
+  Engine engine;
+  Transform& root = engine.CreateObject("Creep")->transform();
+  Transform& body = engine.CreateObject("Body", &root)->transform();
+  body.SetLocalPosition({0, 1, 0});
+  (void)body.position();
+  std::uint32_t version = body.version();
+  root.SetPosition({5, 0, 0});
+  EXPECT_NE(body.version(), version);
+  version = body.version();
+  root.SetPosition({6, 0, 0});
+  root.SetPosition({7, 0, 0});
+  EXPECT_NE(body.version(), version);
+
+  body.object().Add<SphereCollider>();
+  EXPECT_EQ(engine.physics().SphereOverlap({7, 1, 0}, 0.1f).size(), 1u);
+  root.SetPosition({20, 0, 0});
+  engine.Frame(1.0f / 60.0f);  // physics looks at moves once a step
+  EXPECT_EQ(engine.physics().SphereOverlap({7, 1, 0}, 0.1f).size(), 0u);
+  EXPECT_EQ(engine.physics().SphereOverlap({20, 1, 0}, 0.1f).size(), 1u);
+}
+
+// A child taken out of a quiet tree, or a new one put into it, keeps its world place.
+TEST(TransformTest, ChildrenLeavingOrJoiningAMovedQuietTreeKeepTheirPlace) {
+  Engine engine;
+  Transform& root = engine.CreateObject("Root")->transform();
+  Transform& leaving = engine.CreateObject("Leaving", &root)->transform();
+  leaving.SetLocalPosition({1, 0, 0});
+  (void)leaving.position();
+  root.SetPosition({10, 0, 0});
+  root.SetRotation(Euler(0, 90, 0));
+  leaving.SetParent(nullptr);
+  ExpectNear(leaving.position(), {10, 0, -1});
+  Transform& joining = engine.CreateObject("Joining")->transform();
+  joining.SetPosition({3, 0, 0});
+  joining.SetParent(&root);
+  root.SetPosition({0, 0, 0});
+  ExpectNear(joining.position(), {-7, 0, 0});
 }
 
 }  // namespace

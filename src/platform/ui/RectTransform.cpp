@@ -65,7 +65,9 @@ void RectTransform::SetAnchoredPosition(const Vec2& p) {
 }
 
 void RectTransform::OnActivate() {
+  transform().SettleAncestors();  // a change above that its transform has yet to hear of
   transform().rect_ = this;
+  transform().ForgetBelowUp();
   partsDirty_ = true;
   engine().ui().MarkDirty();
 }
@@ -76,7 +78,10 @@ void RectTransform::OnDeactivate() {
 }
 
 void RectTransform::OnDestroy() {
-  if (transform().rect_ == this) transform().rect_ = nullptr;
+  if (transform().rect_ == this) {
+    transform().rect_ = nullptr;
+    transform().ForgetBelowUp();
+  }
 }
 
 void RectTransform::RefreshParts() {
