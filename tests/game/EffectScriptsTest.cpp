@@ -11,11 +11,14 @@
 #include "game/GameComponents.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/EngineBinding.h"
 #include "platform/EngineComponents.h"
 #include "platform/LineRenderer.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
 #include "platform/Transform.h"
 #include "presentation/AbilityIndicator.h"
 #include "presentation/BGStar.h"
@@ -27,7 +30,14 @@
 #include "presentation/RscTowerPump.h"
 #include "presentation/SelfDeactivator.h"
 #include "presentation/TextureScroll.h"
+#include "core/GameControl.h"
+#include "core/ResourceManager.h"
+#include "presentation/AdScript.h"
+#include "presentation/AudioManager.h"
 #include "units/ObjectPoolManager.h"
+#include "units/ShootObject.h"
+#include "waves/SpawnManager.h"
+#include "waves/UnitCreep.h"
 
 namespace vessar::test {
 namespace {
@@ -289,6 +299,68 @@ TEST_F(EffectScriptsTest, EffectsNeverDrawFromPlaysStream) {
   fresh.Seed(5);
   EXPECT_EQ(engine.random().Value(), fresh.random().Value());
 }
+
+#ifdef VESSAR_ASSETS
+
+// What a seeded stretch of a demo level leaves: life, gold, the wave, where every creep is, and
+// the play stream's next draw.
+std::string PlayDemo(const std::string& scene, bool withAdvertsAndEffects) {
+  platform::Engine engine;
+  engine.Seed(11);
+  platform::SceneManager scenes(engine);
+  EXPECT_TRUE(scenes.LoadNow(scene));
+  if (withAdvertsAndEffects) {
+    // The shipped demos build no tower that carries the drawing effects: some scenery does here.
+    SceneObject* decor = engine.CreateObject("Decor");
+    decor->Add<platform::Renderer>();
+    decor->Add<RandomRotate>();
+    decor->Add<Hover>();
+    decor->Add<Blink_MGMuzzle>();
+  } else {
+    // The level as it was without them: no adverts, no sounds, no effect components, and shots
+    // that land without a hit effect.
+    auto strip = [&engine]<class T>(T*) {
+      for (T* c : engine.All<T>(true)) engine.Destroy(c);
+    };
+    strip(static_cast<AdScript*>(nullptr));
+    strip(static_cast<AudioManager*>(nullptr));
+    strip(static_cast<RandomRotate*>(nullptr));
+    strip(static_cast<RotateYaxis*>(nullptr));
+    strip(static_cast<Hover*>(nullptr));
+    strip(static_cast<RscTowerPump*>(nullptr));
+    strip(static_cast<SelfDeactivator*>(nullptr));
+    strip(static_cast<LaserFade*>(nullptr));
+    strip(static_cast<Blink_MGMuzzle*>(nullptr));
+    for (const char* shot : {"ShootObjects/CannonBall", "ShootObjects/LaserBeam", "ShootObjects/Missile", "ShootObjects/PulseBolt"})
+      if (platform::SceneObject* t = platform::Resources::LoadTemplate(engine, shot))
+        if (auto* so = t->Get<ShootObject>()) so->hitEffect = nullptr;
+    for (ShootObject* so : engine.All<ShootObject>(true)) so->hitEffect = nullptr;
+  }
+  engine.RunFor(45.0);  // creeps on the way, before a level without towers is lost
+  platform::EngineBinding bound(engine);
+  std::string print = "life " + std::to_string(GameControl::GetPlayerLife()) + ", wave " +
+                      std::to_string(SpawnManager::GetCurrentWaveID()) + ", gold " +
+                      std::to_string(ResourceManager::GetResourceList().at(0).value) + ", creeps";
+  for (UnitCreep* creep : engine.All<UnitCreep>()) {
+    const Vec3 p = creep->transform().position();
+    print += " " + std::to_string(p.x) + "/" + std::to_string(p.z);
+  }
+  return print + ", next draw " + std::to_string(engine.random().Value());
+}
+
+TEST(EffectOutcomeTest, DemoLevelsPlayTheSameWithAndWithoutAdvertsAndEffects) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  platform::Resources::SetRoot(VESSAR_ASSETS);
+  for (const char* scene : {"Vessar_Demo_FixedPath", "Vessar_Demo_Maze", "Vessar_Demo_Maze_Terrain"}) {
+    SCOPED_TRACE(scene);
+    const std::string with = PlayDemo(scene, true);
+    EXPECT_NE(with.find("creeps "), std::string::npos) << "creeps are on their way: " << with;
+    EXPECT_EQ(with, PlayDemo(scene, false));
+  }
+}
+
+#endif
 
 }  // namespace
 }  // namespace vessar::test

@@ -57,12 +57,14 @@ TEST(PlayerSettingsTest, MissingOrOutOfRangeEntriesReadAsTheDefaults) {
   EXPECT_EQ(loaded.effectsVolume, defaults.effectsVolume);
   EXPECT_EQ(loaded.damageNumbers, defaults.damageNumbers);
   store.SetInts({{PlayerSettings::kEffectsVolumeKey, 140}, {PlayerSettings::kMusicVolumeKey, 30},
-                 {PlayerSettings::kFullscreenKey, 7}, {PlayerSettings::kDamageNumbersKey, 0}});
+                 {PlayerSettings::kFullscreenKey, 7}, {PlayerSettings::kDamageNumbersKey, 0},
+                 {PlayerSettings::kAdvertsKey, 2}});
   loaded = PlayerSettings::Load(store);
   EXPECT_EQ(loaded.effectsVolume, defaults.effectsVolume);
   EXPECT_EQ(loaded.musicVolume, 30);
   EXPECT_EQ(loaded.fullscreen, defaults.fullscreen);
   EXPECT_FALSE(loaded.damageNumbers);
+  EXPECT_EQ(loaded.adverts, defaults.adverts);
 }
 
 #ifdef VESSAR_ASSETS
