@@ -9,6 +9,7 @@
 #include "presentation/Banner.h"
 #include "presentation/Blink_MGMuzzle.h"
 #include "presentation/CameraControl.h"
+#include "presentation/CombineMesh.h"
 #include "presentation/Initializer.h"
 #include "presentation/Hover.h"
 #include "presentation/Interstitial.h"
@@ -39,6 +40,7 @@ void RegisterPresentationComponents() {
   platform::FieldRegistry::Global().RegisterComponent<Blink_MGMuzzle>();
   platform::FieldRegistry::Global().RegisterComponent<AbilityIndicator>();
   platform::FieldRegistry::Global().RegisterComponent<BGStar>();
+  platform::FieldRegistry::Global().RegisterComponent<CombineMesh>();
 }
 
 }  // namespace vessar

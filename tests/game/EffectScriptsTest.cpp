@@ -14,6 +14,8 @@
 #include "platform/EngineBinding.h"
 #include "platform/EngineComponents.h"
 #include "platform/LineRenderer.h"
+#include "platform/Mesh.h"
+#include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -22,6 +24,7 @@
 #include "platform/Transform.h"
 #include "presentation/AbilityIndicator.h"
 #include "presentation/BGStar.h"
+#include "presentation/CombineMesh.h"
 #include "presentation/Blink_MGMuzzle.h"
 #include "presentation/Hover.h"
 #include "presentation/LaserFade.h"
@@ -285,6 +288,45 @@ TEST_F(EffectScriptsTest, StarsFollowTheMainCameraThroughACameraSwitch) {
   strategy->Get<platform::Camera>()->isMain = true;
   Vessar::OnFPSSwitchCamera();
   EXPECT_EQ(stars->transform().parent(), &strategy->transform());
+}
+
+// An unrotated group whose own filter shows nothing becomes one mesh of its children's N parts,
+// each where the child stood, drawn with the first child's material; the children go dark.
+TEST_F(EffectScriptsTest, CombineMeshMergesTheChildrenWhereTheyStood) {
+  SceneObject* group = engine.CreateObject("Boulders");
+  group->transform().SetPosition(Vec3(10, 0, 5));
+  group->Add<platform::MeshFilter>()->primitive = platform::Primitive::None;
+  group->Add<platform::Renderer>();
+  const platform::Primitive shapes[] = {platform::Primitive::Sphere, platform::Primitive::Cube, platform::Primitive::Cylinder};
+  std::vector<SceneObject*> children;
+  std::vector<Vec3> before;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* c = engine.CreateObject("Boulder", &group->transform());
+    c->transform().SetLocalPosition(Vec3(static_cast<float>(i), 0.5f, -1.0f));
+    c->transform().SetLocalScale(Vec3(1.0f + static_cast<float>(i)));
+    c->Add<platform::MeshFilter>()->primitive = shapes[i];
+    c->Add<platform::Renderer>()->material.SetColor("_Color", platform::Color(0.1f * static_cast<float>(i + 1), 0.4f, 0.3f, 1.0f));
+    children.push_back(c);
+    before.push_back(c->transform().position());
+  }
+  group->Add<CombineMesh>();
+  engine.Frame(kFrame);
+
+  const platform::MeshFilter* own = group->Get<platform::MeshFilter>();
+  ASSERT_TRUE(own->sharedMesh);
+  ASSERT_EQ(own->sharedMesh->parts.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const platform::MeshPart& part = own->sharedMesh->parts[static_cast<std::size_t>(i)];
+    EXPECT_EQ(part.primitive, shapes[i]);
+    EXPECT_EQ(Vec3(part.transform[3]), before[static_cast<std::size_t>(i)]);
+    EXPECT_FLOAT_EQ(part.transform[0][0], 1.0f + static_cast<float>(i));
+    EXPECT_EQ(children[static_cast<std::size_t>(i)]->transform().position(), before[static_cast<std::size_t>(i)]);
+    EXPECT_FALSE(children[static_cast<std::size_t>(i)]->Get<platform::Renderer>()->enabled());
+  }
+  EXPECT_EQ(group->transform().position(), Vec3(0));
+  EXPECT_TRUE(group->Get<platform::Renderer>()->enabled());
+  EXPECT_EQ(group->Get<platform::Renderer>()->material.GetColor("_Color"), platform::Color(0.1f, 0.4f, 0.3f, 1.0f));
 }
 
 // Effects only look different: the stream that decides play is left where it was.
