@@ -45,6 +45,7 @@ namespace {
 
 // Whether a filter names the mesh of `key`, without building a key (no string copy per renderer).
 bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
+  if (key.combined || filter.sharedMesh) return key.combined == filter.sharedMesh;
   if (key.terrain || key.primitive != filter.primitive) return false;
   switch (filter.primitive) {
     case platform::Primitive::None: {
@@ -62,6 +63,11 @@ bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
 
 MeshKey KeyOf(const platform::MeshFilter& filter) {
   MeshKey key;
+  if (filter.sharedMesh) {
+    key.primitive = platform::Primitive::None;
+    key.combined = filter.sharedMesh;
+    return key;
+  }
   key.primitive = filter.primitive;
   if (filter.primitive == platform::Primitive::Ring) key.innerRadius = filter.innerRadius;
   if (filter.primitive == platform::Primitive::Sector) key.angle = filter.angle;
@@ -143,7 +149,7 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
   Instance instance;
   // Both are found on the object's chain of listed components, without a cast or a call.
   if (const platform::MeshFilter* filter = object.Get<platform::MeshFilter>()) {
-    if (filter->primitive == platform::Primitive::None && filter->mesh.empty()) return;
+    if (filter->primitive == platform::Primitive::None && filter->mesh.empty() && !filter->sharedMesh) return;
     // The recent batches first; a plain material has the plain look.
     int found = -1;
     for (int i = 0; i < kRecent && found < 0 && plain; ++i) {

@@ -5,6 +5,7 @@
 // and particles as camera-facing quads. Rebuilt every displayed frame; its buffers and batches
 // are kept, so steady play does not allocate.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct MeshKey {
   float angle = 0.0f;        // sectors only
   const platform::TerrainCollider* terrain = nullptr;
   std::string model;  // primitive None: a model's name ("Models/...")
+  std::shared_ptr<const platform::Mesh> combined;  // a mesh made at run time, in place of the above
   bool operator==(const MeshKey&) const = default;
 };
 

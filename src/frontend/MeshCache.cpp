@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "frontend/CombinedMesh.h"
 #include "frontend/Models.h"
 #include "platform/TerrainCollider.h"
 
@@ -73,6 +74,8 @@ const GpuMesh& MeshCache::Get(const MeshKey& key) {
   e.key = key;
   if (key.terrain) {
     UploadTerrain(e);
+  } else if (key.combined) {
+    e.mesh = Upload(BuildCombined(*key.combined));
   } else if (key.primitive == platform::Primitive::None) {
     e.mesh = Upload(BuildModel(key.model));
   } else {

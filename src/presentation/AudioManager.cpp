@@ -120,8 +120,19 @@ int AudioManager::RandomTrack() {
   return engine().presentationRandom().RangeInt(0, static_cast<int>(musicList.size()));
 }
 
+void AudioManager::Init() {
+  platform::Engine* engine = platform::Engine::Bound();
+  if (!engine || Instance()) return;
+  // One written in the scene and not created yet (its object comes later in the file) is the
+  // scene's manager: a second one here would leave it to remove itself, clips and all.
+  if (engine->First<AudioManager>(/*includeInactive=*/true)) return;
+  // Registers itself as it comes alive.
+  engine->CreateObject("AudioManager")->Add<AudioManager>();
+}
+
 void AudioManager::PlaySound(const AssetPath& clip) {
-  if (Instance()) Instance()->Play(clip);
+  Init();
+  if (AudioManager* manager = Instance()) manager->Play(clip);
 }
 
 void AudioManager::Play(const AssetPath& clip) {

@@ -63,7 +63,11 @@ class AudioManager final : public platform::Component {
   void OnActivate() override;
   void OnFrame() override;
 
-  // Plays a clip on a free effect channel; nothing without a manager or without a clip.
+  // Creates a manager on an object of its own named "AudioManager" when there is none, so that
+  // a scene written without one still has its sounds.
+  static void Init();
+  // Plays a clip on a free effect channel, making the manager first when there is none; nothing
+  // without a clip.
   static void PlaySound(const platform::AssetPath& clip);
   static void SetSFXVolume(float val);
   static void SetMusicVolume(float val);

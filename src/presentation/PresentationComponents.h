@@ -1,5 +1,6 @@
 #pragma once
-// Registers the audio manager and the camera control with the field registry.
+// Registers the audio manager, the camera control, the advert scripts and the effect components
+// with the field registry.
 namespace vessar {
 
 void RegisterPresentationComponents();

@@ -29,11 +29,13 @@ void UISettingsPanel::DescribeFields(platform::FieldList<UISettingsPanel>& f) {
   f.Add("musicLabel", &UISettingsPanel::musicLabel, "label that shows the music volume");
   f.Add("fullscreenButton", &UISettingsPanel::fullscreenButton, "button that turns fullscreen on and off");
   f.Add("damageNumbersButton", &UISettingsPanel::damageNumbersButton, "button that turns the damage numbers on and off");
+  f.Add("advertsButton", &UISettingsPanel::advertsButton, "button that turns the adverts on and off");
   f.Add("closeButton", &UISettingsPanel::closeButton, "button that closes the panel");
   f.Operation("Show", &UISettingsPanel::Show);
   f.Operation("Hide", &UISettingsPanel::Hide);
   f.Operation("OnFullscreenButton", &UISettingsPanel::OnFullscreenButton);
   f.Operation("OnDamageNumbersButton", &UISettingsPanel::OnDamageNumbersButton);
+  f.Operation("OnAdvertsButton", &UISettingsPanel::OnAdvertsButton);
 }
 
 void UISettingsPanel::OnCreate() {
@@ -41,6 +43,7 @@ void UISettingsPanel::OnCreate() {
   if (musicSlider) musicSlider->changeHandler = [this](float v) { OnMusicVolume(v); };
   if (fullscreenButton) fullscreenButton->clickHandler = [this] { OnFullscreenButton(); };
   if (damageNumbersButton) damageNumbersButton->clickHandler = [this] { OnDamageNumbersButton(); };
+  if (advertsButton) advertsButton->clickHandler = [this] { OnAdvertsButton(); };
   if (closeButton) closeButton->clickHandler = [this] { Hide(); };
   settings_ = PlayerSettings::Load(engine().store());
   ShowValues();
@@ -75,6 +78,12 @@ void UISettingsPanel::OnDamageNumbersButton() {
   Changed();
 }
 
+// Off, the adverts asked for from now on fail to load; a banner on screen stays until its scene ends.
+void UISettingsPanel::OnAdvertsButton() {
+  settings_.adverts = !settings_.adverts;
+  Changed();
+}
+
 void UISettingsPanel::Changed() {
   settings_.Save(engine().store());
   settings_.Apply();
@@ -88,6 +97,7 @@ void UISettingsPanel::ShowValues() {
   if (musicLabel) musicLabel->SetText(fmt::format("Music volume: {}", settings_.musicVolume));
   SetButtonText(fullscreenButton.get(), fmt::format("Fullscreen: {}", OnOff(settings_.fullscreen)));
   SetButtonText(damageNumbersButton.get(), fmt::format("Damage numbers: {}", OnOff(settings_.damageNumbers)));
+  SetButtonText(advertsButton.get(), fmt::format("Adverts: {}", OnOff(settings_.adverts)));
 }
 
 }  // namespace vessar

@@ -1,5 +1,6 @@
 #pragma once
-// The settings panel: effects and music volume, fullscreen and the damage numbers. Each change is
+// The settings panel: effects and music volume, fullscreen, the damage numbers and the adverts.
+// Each change is
 // saved in the engine's key-value store at once and put into effect; the window's own switch
 // (fullscreen) is handed to whoever owns the window through `fullscreenHandler`.
 #include <functional>
@@ -24,6 +25,7 @@ class UISettingsPanel final : public platform::Component {
   platform::Ref<platform::Text> musicLabel;
   platform::Ref<platform::Button> fullscreenButton;
   platform::Ref<platform::Button> damageNumbersButton;
+  platform::Ref<platform::Button> advertsButton;
   platform::Ref<platform::Button> closeButton;
   platform::CodeHandler<void(bool)> fullscreenHandler;
 
@@ -41,6 +43,7 @@ class UISettingsPanel final : public platform::Component {
   void OnMusicVolume(float percent);
   void OnFullscreenButton();
   void OnDamageNumbersButton();
+  void OnAdvertsButton();
 
  private:
   void Changed();

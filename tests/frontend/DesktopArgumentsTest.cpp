@@ -63,8 +63,10 @@ TEST(DesktopArgumentsTest, SecondsEndsTheGameAndNoSoundIsOneLine) {
   EXPECT_NE(out.find("\"frames\": 60"), std::string::npos) << out;
   EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
   if (err.find("vessar: no sound (") != std::string::npos) {
-    // Only the game's own two lines: the sound, and the frame-rate figure at the end.
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    // Only the game's own lines: the sound, the level's console line (its advert script's
+    // farewell to the banner), and the frame-rate figure at the end.
+    EXPECT_NE(err.find("BYE BANNER\n"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   }
 }
 

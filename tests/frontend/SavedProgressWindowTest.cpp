@@ -99,11 +99,11 @@ TEST(SavedProgressWindowTest, AVolumeChangedInOptionsIsKeptForTheNextStart) {
       "vessar-input 1\nscene Vessar_Demo_FixedPath\nseed 1\nframe 0 screen 1280 720\n"
       "frame 30 key Escape down\nframe 32 key Escape up\n"
       "frame 50 mouse 640 325\nframe 60 button 0 down\nframe 62 button 0 up\n";
-  // The effects slider at a fifth, Close, then Quit in the pause menu.
+  // The effects slider at a fifth, Close (below the adverts switch), then Quit in the pause menu.
   const fs::path change = WriteLog("options-change.log", openOptions +
                                                              "frame 80 mouse 550 445\nframe 90 button 0 down\n"
                                                              "frame 92 button 0 up\n"
-                                                             "frame 110 mouse 640 195\nframe 120 button 0 down\n"
+                                                             "frame 110 mouse 640 140\nframe 120 button 0 down\n"
                                                              "frame 122 button 0 up\n"
                                                              "frame 140 mouse 640 205\nframe 150 button 0 down\n"
                                                              "frame 152 button 0 up\nend 600\n");

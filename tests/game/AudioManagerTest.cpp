@@ -109,6 +109,35 @@ TEST_F(AudioManagerTest, SecondManagerRemovesOnlyItsOwnComponent) {
   EXPECT_TRUE(other->active());
 }
 
+// A scene written without a manager still sounds: the first sound makes one of its own, and
+// Init makes one only when none exists or waits in the scene.
+TEST_F(AudioManagerTest, FirstSoundWithoutAManagerMakesOne) {
+  ASSERT_EQ(AudioManager::Instance(), nullptr);
+  AudioManager::PlaySound({"Audio/NewWave"});
+  AudioManager* made = AudioManager::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->object().name, "AudioManager");
+  EXPECT_EQ(Playing(made), 1);
+  EXPECT_EQ(made->audioSourceList.front()->playingClip(), platform::AudioClip::Load("Audio/NewWave"));
+
+  AudioManager::Init();
+  AudioManager::PlaySound({"Audio/LostLife"});
+  EXPECT_EQ(AudioManager::Instance(), made);
+  EXPECT_EQ(Playing(made), 2);
+}
+
+TEST_F(AudioManagerTest, InitLeavesAManagerWrittenInTheSceneToComeAlive) {
+  platform::SceneObject* waiting = engine.CreateObject("SceneAudio");
+  waiting->SetActive(false);
+  MakeManager(waiting);
+  AudioManager::Init();
+  EXPECT_EQ(AudioManager::Instance(), nullptr);
+  waiting->SetActive(true);
+  engine.Frame(kFrame);
+  ASSERT_NE(waiting->Get<AudioManager>(), nullptr) << "no manager made by Init displaced it";
+  EXPECT_EQ(AudioManager::Instance(), waiting->Get<AudioManager>());
+}
+
 TEST_F(AudioManagerTest, OrderedMusicMovesOnAfterTheFirstTrack) {
   platform::SceneObject* t = engine.CreateTemplate("AudioManager");
   t->Add<AudioManager>()->musicList = {{"Audio/TowerSold"}, {"Audio/GameWon"}};

@@ -12,6 +12,7 @@
 #include "platform/EngineComponents.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LocalAdverts.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
@@ -57,12 +58,14 @@ TEST(PlayerSettingsTest, MissingOrOutOfRangeEntriesReadAsTheDefaults) {
   EXPECT_EQ(loaded.effectsVolume, defaults.effectsVolume);
   EXPECT_EQ(loaded.damageNumbers, defaults.damageNumbers);
   store.SetInts({{PlayerSettings::kEffectsVolumeKey, 140}, {PlayerSettings::kMusicVolumeKey, 30},
-                 {PlayerSettings::kFullscreenKey, 7}, {PlayerSettings::kDamageNumbersKey, 0}});
+                 {PlayerSettings::kFullscreenKey, 7}, {PlayerSettings::kDamageNumbersKey, 0},
+                 {PlayerSettings::kAdvertsKey, 2}});
   loaded = PlayerSettings::Load(store);
   EXPECT_EQ(loaded.effectsVolume, defaults.effectsVolume);
   EXPECT_EQ(loaded.musicVolume, 30);
   EXPECT_EQ(loaded.fullscreen, defaults.fullscreen);
   EXPECT_FALSE(loaded.damageNumbers);
+  EXPECT_EQ(loaded.adverts, defaults.adverts);
 }
 
 #ifdef VESSAR_ASSETS
@@ -151,10 +154,14 @@ TEST_F(SavedProgressTest, OptionsOpensTheSettingsPanelWhoseChangesAreSavedAndApp
   panel->musicSlider->changeHandler.call(55.0f);
   panel->fullscreenButton->Click();
   panel->damageNumbersButton->Click();
+  ASSERT_TRUE(panel->advertsButton);
+  panel->advertsButton->Click();
   EXPECT_EQ(engine.store().GetInt(PlayerSettings::kEffectsVolumeKey, -1), 20);
   EXPECT_EQ(engine.store().GetInt(PlayerSettings::kMusicVolumeKey, -1), 55);
   EXPECT_EQ(engine.store().GetInt(PlayerSettings::kFullscreenKey, -1), 1);
   EXPECT_EQ(engine.store().GetInt(PlayerSettings::kDamageNumbersKey, -1), 0);
+  EXPECT_EQ(engine.store().GetInt(PlayerSettings::kAdvertsKey, -1), 0);
+  EXPECT_FALSE(static_cast<platform::LocalAdverts&>(engine.adverts()).settings().enabled);
   EXPECT_TRUE(fullscreen);
   EXPECT_FLOAT_EQ(AudioManager::GetSFXVolume(), 0.2f);
   EXPECT_FLOAT_EQ(AudioManager::GetMusicVolume(), 0.55f);
