@@ -161,6 +161,8 @@ void DesktopGame::FollowCursorRequest() {
 int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   if (!audio_.open()) err << "vessar: no sound (" << audio_.fault() << "); playing silent\n";
   if (!session_.Start(out, err)) return sim::kExitStartupFault;
+  // After the level's own start, which begins at 1×: --speed is the speed the player starts with.
+  GameSpeed::Set(options_.run.speed);
   AttachRenderHook();
   audio_.Prepare(session_.engine());
   overlay_.Show(options_.debugOverlay);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,7 +13,10 @@
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "platform/TerrainCollider.h"
+#include "paths/BuildManager.h"
+#include "paths/IndicatorControl.h"
 #include "units/Unit.h"
+#include "units/UnitTower.h"
 #include "waves/UnitCreep.h"
 
 namespace vessar::frontend {
@@ -42,6 +46,8 @@ Instance InstanceOf(const Vec3& position, const platform::Quat& rotation, const 
 }
 
 namespace {
+
+constexpr float kGround = -1.0f;  // an instance's normalScale.w: drawn as the level's ground
 
 // Whether a filter names the mesh of `key`, without building a key (no string copy per renderer).
 bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
@@ -103,8 +109,11 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
   for (Batch& b : batches) b.instances.clear();
   translucent.clear();
   lineQuads.clear();
+  roadQuads.clear();
+  terrains_.clear();
   particleQuads.clear();
   blobs.clear();
+  FindGhost();
   // The live lists hold only what is active in the tree and enabled, never a template. The
   // renderers are walked with their objects and transforms loaded a few ahead: each is a
   // separate allocation, and waiting for them one by one is most of the walk's time.
@@ -131,12 +140,39 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
   SortTranslucent();
 }
 
+void DrawList::FindGhost() {
+  ghost_ = nullptr;
+  ghostRefused_ = false;
+  const BuildManager* builds = BuildManager::Instance();
+  if (!builds) return;
+  for (const platform::Ref<UnitTower>& sample : builds->sampleTowerList) {
+    const UnitTower* tower = sample.get();
+    if (!tower || !tower->object().activeInTree()) continue;
+    ghost_ = &tower->transform();
+    break;
+  }
+  // Its tile is refused where the build-tile marker under it shows red.
+  const IndicatorControl* indicators = IndicatorControl::Instance();
+  if (!ghost_ || !indicators) return;
+  const platform::SceneObject* marker = indicators->indicatorSelectedObj.get();
+  const platform::Renderer* paint = indicators->indicatorSelectedRenderer.get();
+  ghostRefused_ = marker && paint && marker->activeInTree() && paint->material.GetColor("_Color") == IndicatorControl::Red();
+}
+
 void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view) {
   const platform::SceneObject& object = renderer.object();
   platform::Transform& t = renderer.transform();
   const platform::Material& material = renderer.material;
-  const Color color = ShownColor(material);
-  const bool blended = material.translucent || color.w < 0.999f;
+  Color color = ShownColor(material);
+  bool blended = material.translucent || color.w < 0.999f;
+  if (ghost_ && !blended) {
+    const platform::Transform* root = &t;
+    while (root->parent() && root != ghost_) root = root->parent();
+    if (root == ghost_) {
+      color = ghostRefused_ ? kGhostRefused : color * kGhost;
+      blended = true;
+    }
+  }
   const bool plain = material.textures.empty();
 
   std::uint32_t batch = 0;
@@ -167,7 +203,9 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
     MeshKey key;
     key.terrain = terrain;
     batch = BatchOf(key, LookOf(material, renderer.castShadows));
+    terrains_.push_back(terrain);
     instance = InstanceOf(t.position(), platform::Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(1.0f), color, material.unlit);
+    if (!material.unlit) instance.normalScale.w = kGround;
   } else {
     return;
   }
@@ -249,6 +287,8 @@ void DrawList::ExtendGround() {
     row.z *= 40.0f;
   }
   wide.rows[1].w -= 0.03f;
+  ground->instances[index].normalScale.w = kGround;
+  wide.normalScale.w = kGround;
   ground->instances.push_back(wide);
 }
 
@@ -270,6 +310,7 @@ void DrawList::ExtendTerrain() {
     const std::uint32_t batch = BatchOf(plane, look);
     batches[batch].instances.push_back(InstanceOf(centre, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f),
                                                   Vec3(width * 40.0f, 1.0f, width * 40.0f), color, false));
+    batches[batch].instances.back().normalScale.w = kGround;
     return;
   }
 }
@@ -288,9 +329,67 @@ void DrawList::AddBlobs(const platform::Engine& engine) {
   }
 }
 
+float DrawList::GroundUnder(const Vec3& at) const {
+  float ground = -std::numeric_limits<float>::infinity();
+  for (const platform::TerrainCollider* t : terrains_) {
+    const Vec3 local = at - t->transform().position() - t->origin();
+    const float width = t->cellSize() * static_cast<float>(t->samplesX() - 1);
+    const float depth = t->cellSize() * static_cast<float>(t->samplesZ() - 1);
+    if (local.x < 0.0f || local.z < 0.0f || local.x > width || local.z > depth) continue;
+    ground = std::max(ground, t->SampleHeight(at));
+  }
+  return ground;
+}
+
+void DrawList::AddRoad(const platform::LineRenderer& line) {
+  // Flat across, following the ground: each stretch is cut into pieces under a unit long, each
+  // point lifted onto a hill that rises above the line (a route across a platform keeps its height).
+  const int count = line.positionCount();
+  const float lift = 0.04f;
+  Vec3 previous = line.GetWorldPosition(0);
+  for (int i = 1; i < count; ++i) {
+    const Vec3 next = line.GetWorldPosition(i);
+    Vec3 along = next - previous;
+    along.y = 0.0f;
+    const float length = glm::length(along);
+    if (length > 1e-4f) {
+      const Vec3 side = Vec3(along.z, 0.0f, -along.x) / length;
+      const int pieces = std::max(1, static_cast<int>(std::ceil(length / 0.75f)));
+      const float t0 = static_cast<float>(i - 1) / static_cast<float>(count - 1);
+      const float t1 = static_cast<float>(i) / static_cast<float>(count - 1);
+      auto point = [&](int k) {
+        Vec3 p = glm::mix(previous, next, static_cast<float>(k) / static_cast<float>(pieces));
+        p.y = std::max(p.y, GroundUnder(p)) + lift;
+        return p;
+      };
+      Vec3 a = point(0);
+      for (int k = 1; k <= pieces; ++k) {
+        const Vec3 b = point(k);
+        const float ta = platform::Lerp(t0, t1, static_cast<float>(k - 1) / static_cast<float>(pieces));
+        const float tb = platform::Lerp(t0, t1, static_cast<float>(k) / static_cast<float>(pieces));
+        const float wa = 0.5f * platform::Lerp(line.startWidth, line.endWidth, ta);
+        const float wb = 0.5f * platform::Lerp(line.startWidth, line.endWidth, tb);
+        const Color ca = glm::mix(line.startColor, line.endColor, ta) * line.materialColor;
+        const Color cb = glm::mix(line.startColor, line.endColor, tb) * line.materialColor;
+        // Across the road v runs 0..1; its wear comes from the world position, so it never stretches.
+        roadQuads.push_back({a - side * wa, ca, {0.0f, 0.0f}, -1.0f});
+        roadQuads.push_back({a + side * wa, ca, {0.0f, 1.0f}, -1.0f});
+        roadQuads.push_back({b + side * wb, cb, {0.0f, 1.0f}, -1.0f});
+        roadQuads.push_back({b - side * wb, cb, {0.0f, 0.0f}, -1.0f});
+        a = b;
+      }
+    }
+    previous = next;
+  }
+}
+
 void DrawList::AddLine(const platform::LineRenderer& line, const View& view) {
   const int count = line.positionCount();
   if (count < 2) return;
+  if (line.material.path == kRoadTexture) {
+    AddRoad(line);
+    return;
+  }
   // A line with a material shows its texture stretched once along it, as bright bands that move
   // with the texture offset (a beam's flow); the material colour tints it (a beam fading out).
   const float stripes = line.material.empty() ? 0.0f : kLineStripes;

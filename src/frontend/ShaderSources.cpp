@@ -67,6 +67,14 @@ uniform vec4 uGrid;  // cells across and along, offset; zero cells: no grid
 uniform float uBlob;  // 1: a soft round shadow under a creep (the quad's uv is its disc)
 out vec4 fragColor;
 
+float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
+// Smooth value noise: one hash per corner of the cell, blended.
+float ValueNoise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
 float Sunlit(vec3 normal) {
   if (uShadowTexel.x <= 0.0) return 1.0;
   vec3 s = vSun.xyz / vSun.w * 0.5 + 0.5;
@@ -95,6 +103,13 @@ void main() {
   vec2 toEdge = min(cell, 1.0 - cell);
   float line = uGrid.x > 0.0 ? 1.0 - smoothstep(0.025, 0.05, min(toEdge.x, toEdge.y)) : 0.0;
   base *= 1.0 - 0.55 * line;
+  if (vUnlit < -0.5) {
+    // Grass in large lighter and darker drifts, drier where the drift is high, with a fine grain.
+    float drift = ValueNoise(vWorld.xz * 0.16);
+    float grain = Hash(floor(vWorld.xz * 3.0));
+    base *= 0.8 + 0.38 * drift + 0.1 * grain;
+    base = mix(base, base * vec3(1.18, 1.06, 0.72), smoothstep(0.62, 0.9, drift) * 0.7);
+  }
   vec3 color = base;
   if (vUnlit < 0.5) {
     vec3 normal = normalize(vNormal);
@@ -156,7 +171,20 @@ in float vStripes;
 uniform float uRound;
 uniform vec3 uEye;
 out vec4 fragColor;
+// A cheap hash of a cell of the ground: the same cell, the same value.
+float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {
+  if (vStripes < 0.0) {
+    // A worn road: two darker wheel ruts, grit in the middle, a ragged edge into the grass.
+    float across = abs(vUv.y * 2.0 - 1.0);
+    float grit = Hash(floor(vWorld.xz * 6.0));
+    float patch = Hash(floor(vWorld.xz * 0.9));
+    float ruts = 1.0 - 0.16 * (1.0 - smoothstep(0.0, 0.12, abs(across - 0.5)));
+    vec3 road = vColor.rgb * ruts * (0.93 + 0.08 * grit) * (0.94 + 0.08 * patch);
+    float alpha = vColor.a * (1.0 - smoothstep(0.7, 1.0, across + 0.12 * (grit - 0.5)));
+    fragColor = vec4(Fogged(road, length(vWorld - uEye)), alpha);
+    return;
+  }
   // Particles are soft discs; ribbons are solid, a textured one banded along its length.
   float edge = 1.0 - smoothstep(0.6, 1.0, length(vUv * 2.0 - 1.0));
   float band = vStripes > 0.0 ? 0.55 + 0.45 * cos(6.2831853 * vStripes * vUv.x) : 1.0;
