@@ -101,6 +101,15 @@ void Effects::Unlisten() {
   Vessar::onTowerUpgradedE.Unsubscribe(upgradedToken_);
 }
 
+std::vector<SoundCue> Effects::TakeCues() {
+  std::vector<SoundCue> cues;
+  for (int i = 0; i < static_cast<int>(SoundCue::Count); ++i) {
+    if (cued_[i]) cues.push_back(static_cast<SoundCue>(i));
+    cued_[i] = false;
+  }
+  return cues;
+}
+
 void Effects::Clear() {
   particles_.clear();
   rings_.clear();
@@ -178,6 +187,12 @@ void Effects::FollowShots(const platform::Engine& engine) {
       const Vec3 from = muzzle ? muzzle->position() : at;
       MuzzleFlash(from, muzzle ? muzzle->forward() : s->transform().forward());
       shot.last = from;
+      switch (s->type) {
+        case ShootObjectType::Projectile: Cue(SoundCue::CannonShot); break;
+        case ShootObjectType::Missile: Cue(SoundCue::MissileShot); break;
+        case ShootObjectType::Beam: Cue(SoundCue::LaserShot); break;
+        default: Cue(SoundCue::PulseShot); break;
+      }
     }
     shot.attack = s->attInstance.get();
     shot.type = type;
@@ -383,11 +398,15 @@ void Effects::Sparkle(const Vec3& at, float size, const Color& color) {
 }
 
 void Effects::OnUnitDamaged(Unit* unit) {
-  if (unit && unit->IsCreep()) HitSparks(unit->GetTargetT()->position());
+  if (!unit || !unit->IsCreep()) return;
+  HitSparks(unit->GetTargetT()->position());
+  Cue(SoundCue::Hit);
 }
 
 void Effects::OnCreepDestroyed(UnitCreep* creep) {
-  if (creep) DeathBurst(creep->GetTargetT()->position(), PaintOf(*creep), SizeOf(*creep));
+  if (!creep) return;
+  DeathBurst(creep->GetTargetT()->position(), PaintOf(*creep), SizeOf(*creep));
+  Cue(SoundCue::Death);
 }
 
 void Effects::OnTowerConstructing(UnitTower* tower) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/DrawList.h"
+#include "frontend/SoundCue.h"
 #include "frontend/View.h"
 #include "platform/Math.h"
 
@@ -65,6 +66,8 @@ class Effects {
   void Clear();
 
   const std::vector<Particle>& particles() const { return particles_; }
+  // The sounds due since the last call, once each (a volley of ten is one shot).
+  std::vector<SoundCue> TakeCues();
   const std::vector<Ring>& rings() const { return rings_; }
 
   // The effects themselves, at a place; public so that tests and pictures can show them.
@@ -93,6 +96,7 @@ class Effects {
   void Trail(const platform::Vec3& from, const platform::Vec3& to, bool missile);
   void Age(float seconds);
   void Add(const Particle& p);
+  void Cue(SoundCue cue) { cued_[static_cast<int>(cue)] = true; }
   float Random01();
   platform::Vec3 RandomDirection();
 
@@ -106,6 +110,7 @@ class Effects {
   std::vector<Ring> rings_;
   std::unordered_map<const void*, Shot> shots_;  // by shoot object
   std::vector<const void*> gone_;
+  bool cued_[static_cast<int>(SoundCue::Count)] = {};
   std::uint32_t seed_ = 0x5eed1234u;
   double lastTime_ = -1.0;
   float clock_ = 0.0f;  // effect time, for the marks' spin
