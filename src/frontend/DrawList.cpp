@@ -15,6 +15,7 @@
 #include "platform/TerrainCollider.h"
 #include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
+#include "paths/PlatformTD.h"
 #include "units/Unit.h"
 #include "units/UnitTower.h"
 #include "waves/UnitCreep.h"
@@ -47,7 +48,9 @@ Instance InstanceOf(const Vec3& position, const platform::Quat& rotation, const 
 
 namespace {
 
-constexpr float kGround = -1.0f;  // an instance's normalScale.w: drawn as the level's ground
+// An instance's normalScale.w: drawn as the level's ground, or as a platform's paving.
+constexpr float kGround = -1.0f;
+constexpr float kPaving = -2.0f;
 
 // Whether a filter names the mesh of `key`, without building a key (no string copy per renderer).
 bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
@@ -111,6 +114,7 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
   lineQuads.clear();
   roadQuads.clear();
   terrains_.clear();
+  platforms_.clear();
   particleQuads.clear();
   blobs.clear();
   FindGhost();
@@ -136,6 +140,7 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
   for (const platform::ParticleEmitter* emitter : engine.Live<platform::ParticleEmitter>())
     AddParticles(*emitter, view);
   AddBlobs(engine);
+  AddPlatformRims();
   ExtendGround();
   SortTranslucent();
 }
@@ -198,6 +203,11 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
     Vec3 position = t.position();
     if (batches[batch].motion != Motion::None) position.y += MotionLift(batches[batch].motion, t);
     instance = InstanceOf(position, t.rotation(), t.worldScale(), color, material.unlit);
+    if (filter->primitive == platform::Primitive::Plane && !material.unlit && !batches[batch].look.grid &&
+        object.Get<PlatformTD>()) {
+      instance.normalScale.w = kPaving;
+      platforms_.push_back(instance);
+    }
   } else if (const platform::TerrainCollider* terrain = object.Get<platform::TerrainCollider>()) {
     // The height field follows its transform's position only, as its collider does.
     MeshKey key;
@@ -290,6 +300,45 @@ void DrawList::ExtendGround() {
   ground->instances[index].normalScale.w = kGround;
   wide.normalScale.w = kGround;
   ground->instances.push_back(wide);
+}
+
+void DrawList::AddPlatformRims() {
+  // A low stone kerb around every build platform gives it an edge and a shadow.
+  constexpr float kWidth = 0.18f, kHeight = 0.14f;
+  const Color stone{0.52f, 0.5f, 0.47f, 1.0f};
+  MeshKey cube;
+  cube.primitive = platform::Primitive::Cube;
+  std::uint32_t kerbs = UINT32_MAX;
+  for (const Instance& plane : platforms_) {
+    {
+      const Vec3 x(plane.rows[0].x, plane.rows[1].x, plane.rows[2].x);
+      const Vec3 z(plane.rows[0].z, plane.rows[1].z, plane.rows[2].z);
+      Vec3 up(plane.rows[0].y, plane.rows[1].y, plane.rows[2].y);
+      const float lx = glm::length(x), lz = glm::length(z), lu = glm::length(up);
+      if (lx < 1e-4f || lz < 1e-4f || lu < 1e-4f) continue;
+      up /= lu;
+      const Vec3 ax = x / lx, az = z / lz;
+      if (kerbs == UINT32_MAX) kerbs = BatchOf(cube, Look{});
+      const Vec3 centre = plane.position() + up * (0.5f * kHeight - 0.05f);
+      // Two kerbs along z on the x sides, two along x on the z sides, meeting at the corners.
+      const struct {
+        Vec3 offset, along, across;
+        float length;
+      } sides[4] = {{ax * (0.5f * lx + 0.5f * kWidth), az, ax, lz + 2.0f * kWidth},
+                    {-ax * (0.5f * lx + 0.5f * kWidth), az, ax, lz + 2.0f * kWidth},
+                    {az * (0.5f * lz + 0.5f * kWidth), ax, az, lx},
+                    {-az * (0.5f * lz + 0.5f * kWidth), ax, az, lx}};
+      for (const auto& side : sides) {
+        Instance kerb;
+        const Vec3 a = side.across * kWidth, u = up * kHeight, c = side.along * side.length;
+        const Vec3 at = centre + side.offset;
+        for (int r = 0; r < 3; ++r) kerb.rows[r] = {a[r], u[r], c[r], at[r]};
+        kerb.color = stone;
+        kerb.normalScale = {1.0f / (kWidth * kWidth), 1.0f / (kHeight * kHeight), 1.0f / (side.length * side.length), 0.0f};
+        batches[kerbs].instances.push_back(kerb);
+      }
+    }
+  }
 }
 
 void DrawList::ExtendTerrain() {

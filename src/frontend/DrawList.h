@@ -53,7 +53,8 @@ inline constexpr const char* kRoadTexture = "Textures/Road";
 struct Instance {
   glm::vec4 rows[3];
   platform::Color color{1.0f};
-  glm::vec4 normalScale{1.0f, 1.0f, 1.0f, 0.0f};  // w: 1 unlit, -1 the level's ground (grass and soil)
+  // w: 1 unlit, -1 the level's ground (grass and soil), -2 a build platform (paving stones)
+  glm::vec4 normalScale{1.0f, 1.0f, 1.0f, 0.0f};
 
   platform::Vec3 position() const { return {rows[0].w, rows[1].w, rows[2].w}; }
 };
@@ -127,6 +128,7 @@ class DrawList {
   void ExtendGround();
   void ExtendTerrain();
   void FindGhost();
+  void AddPlatformRims();
 
   // The batches used last, newest first: a creep's parts follow each other, so the next
   // renderer's batch is nearly always among them.
@@ -141,6 +143,7 @@ class DrawList {
   const platform::Transform* ghost_ = nullptr;
   bool ghostRefused_ = false;
   std::vector<const platform::TerrainCollider*> terrains_;  // drawn this picture
+  std::vector<Instance> platforms_;                         // build platforms' planes, this picture
   std::vector<const platform::Renderer*> renderers_;  // this picture's, in the live list's order
   std::vector<std::uint32_t> rank_, start_;           // per batch: its translucent order, its place
   std::vector<TranslucentItem> sorted_;

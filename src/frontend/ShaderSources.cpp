@@ -103,7 +103,14 @@ void main() {
   vec2 toEdge = min(cell, 1.0 - cell);
   float line = uGrid.x > 0.0 ? 1.0 - smoothstep(0.025, 0.05, min(toEdge.x, toEdge.y)) : 0.0;
   base *= 1.0 - 0.55 * line;
-  if (vUnlit < -0.5) {
+  if (vUnlit < -1.5) {
+    // A build platform's paving: a stone to each tile of the build grid, joints between.
+    vec2 cell = vWorld.xz / 1.5;
+    vec2 f = fract(cell);
+    vec2 e = min(f, 1.0 - f);
+    float joint = 1.0 - smoothstep(0.015, 0.045, min(e.x, e.y));
+    base *= (0.88 + 0.18 * Hash(floor(cell))) * (1.0 - 0.3 * joint);
+  } else if (vUnlit < -0.5) {
     // Grass in large lighter and darker drifts, drier where the drift is high, with a fine grain.
     float drift = ValueNoise(vWorld.xz * 0.16);
     float grain = Hash(floor(vWorld.xz * 3.0));
