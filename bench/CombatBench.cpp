@@ -72,7 +72,7 @@ void BM_GetUnitInRange(benchmark::State& state) {
   std::size_t found = 0;
   int i = 0;
   for (auto _ : state) {
-    std::vector<Unit*> units = Unit::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask);
+    std::vector<Unit*> units = Vessar::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask);
     found += units.size();
     benchmark::DoNotOptimize(units.data());
   }
@@ -89,7 +89,7 @@ void BM_GetUnitInRangeIntoList(benchmark::State& state) {
   std::size_t found = 0;
   int i = 0;
   for (auto _ : state) {
-    Unit::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask, units);
+    Vessar::GetUnitInRange(QueryCentre(i++), 10.0f, 0.0f, mask, units);
     found += units.size();
     benchmark::DoNotOptimize(units.data());
   }
@@ -150,14 +150,15 @@ struct Counter {
 
 // Ten member-function subscribers on one hub event.
 void BM_PublishToTen(benchmark::State& state) {
+  platform::Engine engine;  // the hub's events are its game context's
   Counter counters[10];
-  for (Counter& c : counters) Vessar::onLifeE.Subscribe(&c, &Counter::Add);
+  for (Counter& c : counters) Vessar::onLifeE().Subscribe(&c, &Counter::Add);
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) Vessar::OnLife(1);
   state.counters["allocs/publish"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(counters[9].total);
-  for (Counter& c : counters) Vessar::onLifeE.Unsubscribe(&c, &Counter::Add);
+  for (Counter& c : counters) Vessar::onLifeE().Unsubscribe(&c, &Counter::Add);
 }
 BENCHMARK(BM_PublishToTen);
 

@@ -69,7 +69,7 @@ struct Field {
     c->levels.stats = {UnitStat{}};  // one block, so that no creep made for the pool warns
     ObjectPoolManager::New(creepPrefab, creepCount);
     for (int i = 0; i < creepCount; ++i) SpawnCreep();
-    token = Vessar::onCreepDestroyedE.Subscribe([this](UnitCreep*) { ++killed; });
+    token = Vessar::onCreepDestroyedE().Subscribe([this](UnitCreep*) { ++killed; });
 
     shotPrefab = engine.CreateTemplate("Shot");
     auto* so = shotPrefab->Add<ShootObject>();
@@ -100,7 +100,7 @@ struct Field {
     t->targeting.shootPoints = {&muzzle->transform()};
     engine.Frame(kStep);
   }
-  ~Field() { Vessar::onCreepDestroyedE.Unsubscribe(token); }
+  ~Field() { Vessar::onCreepDestroyedE().Unsubscribe(token); }
 
   void SpawnCreep() {
     platform::Random& r = engine.random();
@@ -136,7 +136,7 @@ void TargetScan(benchmark::State& state) {
   tower->targeting.targetPriority = static_cast<TargetPriority>(state.range(0));
   field.engine.Frame(kStep);
   std::vector<Unit*> inRange;
-  Unit::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->targeting.maskTarget, inRange);
+  Vessar::GetUnitInRange(tower->transform().position(), 7.0f, 0.0f, tower->targeting.maskTarget, inRange);
   Unit* chosen = kList ? tower->ChooseTargetFromList() : tower->ChooseTarget();  // warm the scratch lists
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
@@ -277,7 +277,7 @@ void BM_FieldFrame(benchmark::State& state) {
   int kills = 0;
   std::vector<double> times;
   times.reserve(600);
-  auto counter = Vessar::onCreepDestroyedE.Subscribe([&](UnitCreep*) { ++kills; });
+  auto counter = Vessar::onCreepDestroyedE().Subscribe([&](UnitCreep*) { ++kills; });
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     field.Frame();
@@ -286,7 +286,7 @@ void BM_FieldFrame(benchmark::State& state) {
     if (ms > 2.0) ++slow;
     times.push_back(ms);
   }
-  Vessar::onCreepDestroyedE.Unsubscribe(counter);
+  Vessar::onCreepDestroyedE().Unsubscribe(counter);
   // On a shared machine the single worst frame is often another process's doing: the 99th
   // percentile shows what the game itself does in its slowest frames.
   std::sort(times.begin(), times.end());

@@ -29,19 +29,19 @@ Json AmountList() {
 }  // namespace
 
 LevelReporter::LevelReporter(const platform::Engine& engine, SimReport& report) : engine_(engine), report_(report) {
-  newWave_ = Vessar::onNewWaveE.Subscribe(this, &LevelReporter::OnNewWave);
-  waveCleared_ = Vessar::onWaveClearedE.Subscribe(this, &LevelReporter::OnWaveCleared);
-  life_ = Vessar::onLifeE.Subscribe(this, &LevelReporter::OnLife);
-  resource_ = Vessar::onResourceE.Subscribe([this](const std::vector<int>& changes) { OnResource(changes); });
-  gameOver_ = Vessar::onGameOverE.Subscribe(this, &LevelReporter::OnGameOver);
+  newWave_ = Vessar::onNewWaveE().Subscribe(this, &LevelReporter::OnNewWave);
+  waveCleared_ = Vessar::onWaveClearedE().Subscribe(this, &LevelReporter::OnWaveCleared);
+  life_ = Vessar::onLifeE().Subscribe(this, &LevelReporter::OnLife);
+  resource_ = Vessar::onResourceE().Subscribe([this](const std::vector<int>& changes) { OnResource(changes); });
+  gameOver_ = Vessar::onGameOverE().Subscribe(this, &LevelReporter::OnGameOver);
 }
 
 LevelReporter::~LevelReporter() {
-  Vessar::onNewWaveE.Unsubscribe(newWave_);
-  Vessar::onWaveClearedE.Unsubscribe(waveCleared_);
-  Vessar::onLifeE.Unsubscribe(life_);
-  Vessar::onResourceE.Unsubscribe(resource_);
-  Vessar::onGameOverE.Unsubscribe(gameOver_);
+  Vessar::onNewWaveE().Unsubscribe(newWave_);
+  Vessar::onWaveClearedE().Unsubscribe(waveCleared_);
+  Vessar::onLifeE().Unsubscribe(life_);
+  Vessar::onResourceE().Unsubscribe(resource_);
+  Vessar::onGameOverE().Unsubscribe(gameOver_);
 }
 
 double LevelReporter::Now() const { return engine_.time().time; }

@@ -1,6 +1,8 @@
 #include "SimRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <ostream>
 #include <vector>
 
@@ -82,7 +84,7 @@ SimSession::~SimSession() {
   // and the scenes go before the engine they watch.
   if (sinkSet_) platform::Log::SetSink(std::move(previousSink_));
   if (consoleSet_) platform::Console::SetSink(std::move(previousConsole_));
-  if (floatingTextPanel_) TextOverlay::onTextOverlayE.Unsubscribe(floatingTextPanel_);
+  if (floatingTextPanel_) TextOverlay::onTextOverlayE().Unsubscribe(floatingTextPanel_);
   level_.reset();
   scenes_.reset();
   engine_.reset();
@@ -120,14 +122,19 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
   }
 
   platform::Resources::SetRoot(options_.assets);
-  platform::RegisterEngineComponents();
-  RegisterGameComponents();
-  platform::SimControl::Reset();
+  // The component tables are the process's: filled once, before any run reads them, so runs
+  // started on several threads at once never write them while another reads.
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    platform::RegisterEngineComponents();
+    RegisterGameComponents();
+  });
 
   // The game's own console lines would break the report on stdout.
   consoleSet_ = true;
   previousConsole_ = platform::Console::SetSink([&err](std::string_view text) { err << text << '\n'; });
   engine_ = std::make_unique<Engine>();
+  platform::SimControl::Reset();  // the engine's own request: a new engine has none yet
   engine_->Seed(options_.seed);
   // Opened before the report listens: what the store has to say goes to the console on start,
   // and a report never depends on the files of whoever runs it.
@@ -142,7 +149,7 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
   });
   level_ = std::make_unique<LevelReporter>(*engine_, report_);
   if (options_.floatingTexts)
-    floatingTextPanel_ = TextOverlay::onTextOverlayE.Subscribe([this](const TextOverlay&) { ++floatingTexts_; });
+    floatingTextPanel_ = TextOverlay::onTextOverlayE().Subscribe([this](const TextOverlay&) { ++floatingTexts_; });
   scenes_ = std::make_unique<platform::SceneManager>(*engine_);
   scenes_->onLoad = [this](const std::string& name, bool loaded) {
     report_.Add(engine_->time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
@@ -244,7 +251,7 @@ int SimSession::Finish() {
                                       {"error", report_.Count("error")}});
   if (options_.floatingTexts) {
     report_.SetSummary("floatingTexts", floatingTexts_);
-    TextOverlay::onTextOverlayE.Unsubscribe(floatingTextPanel_);
+    TextOverlay::onTextOverlayE().Unsubscribe(floatingTextPanel_);
     floatingTextPanel_ = 0;
   }
   platform::Log::SetSink(std::move(previousSink_));
@@ -263,11 +270,13 @@ int SimSession::StepDisplayed() {
 
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   SimSession session(options);
-  if (!GameSpeed::Set(options.speed)) {
+  const auto& speeds = GameSpeed::kMultiples;
+  if (std::find(speeds.begin(), speeds.end(), options.speed) == speeds.end()) {
     err << options.program << ": --speed " << options.speed << " is not one of 1, 2, 5, 10, 20\n";
     return kExitStartupFault;
   }
   if (!session.Start(out, err)) return kExitStartupFault;
+  GameSpeed::Set(options.speed);  // the speed is the session's engine's
   while (session.StepDisplayed() > 0) {
   }
   return session.Finish();

@@ -21,11 +21,8 @@ class AbilityManager final : public platform::Component {
   float energy = 0.0f;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static AbilityManager* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<AbilityManager>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<AbilityManager>& f);

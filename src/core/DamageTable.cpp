@@ -5,25 +5,29 @@
 #include <fmt/format.h>
 
 #include "core/DamageTableDB.h"
+#include "core/GameContext.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace vessar {
 
-void DamageTable::OnCreate() {
-  LoadDamageTable();
-  engine().AtTeardown(
-      [] {
-        armorTypeList.clear();
-        damageTypeList.clear();
-      },
-      &armorTypeList);
+void DamageTable::OnCreate() { LoadDamageTable(); }
+
+std::vector<ArmorType>& DamageTable::GetAllArmorType(std::source_location where) {
+  return platform::Engine::BoundState<GameContext>(where).armorTypeList;
+}
+
+std::vector<DamageType>& DamageTable::GetAllDamageType(std::source_location where) {
+  return platform::Engine::BoundState<GameContext>(where).damageTypeList;
 }
 
 void DamageTable::LoadDamageTable() {
-  // Copied rather than referenced: the database object belongs to one engine, the tables to
-  // the whole run.
+  GameContext* context = GameContext::Bound();
+  if (!context) return;
+  std::vector<ArmorType>& armorTypeList = context->armorTypeList;
+  std::vector<DamageType>& damageTypeList = context->damageTypeList;
+  // Copied rather than referenced: the database object is a template, the tables the game's.
   if (const DamageTableDB* db = DamageTableDB::LoadDB()) {
     armorTypeList = db->armorTypeList;
     damageTypeList = db->damageTypeList;
@@ -44,7 +48,11 @@ void DamageTable::LoadDamageTable() {
   }
 }
 
-float DamageTable::GetModifier(int armorID, int dmgID) {
+float DamageTable::GetModifier(int armorID, int dmgID, std::source_location where) {
+  const GameContext* context = GameContext::Bound(where);
+  if (!context) return 1.0f;
+  const std::vector<ArmorType>& armorTypeList = context->armorTypeList;
+  const std::vector<DamageType>& damageTypeList = context->damageTypeList;
   armorID = std::max(0, armorID);
   dmgID = std::max(0, dmgID);
   if (armorID >= static_cast<int>(armorTypeList.size()) || dmgID >= static_cast<int>(damageTypeList.size()))
@@ -55,6 +63,7 @@ float DamageTable::GetModifier(int armorID, int dmgID) {
 }
 
 ArmorType* DamageTable::GetArmorTypeInfo(int ID) {
+  std::vector<ArmorType>& armorTypeList = GetAllArmorType();
   if (ID < 0 || ID >= static_cast<int>(armorTypeList.size())) {
     platform::Log::Info("ArmorType requested does not exist");
     return nullptr;
@@ -63,6 +72,7 @@ ArmorType* DamageTable::GetArmorTypeInfo(int ID) {
 }
 
 DamageType* DamageTable::GetDamageTypeInfo(int ID) {
+  std::vector<DamageType>& damageTypeList = GetAllDamageType();
   if (ID < 0 || ID >= static_cast<int>(damageTypeList.size())) {
     platform::Log::Info("DamageType requested does not exist");
     return nullptr;

@@ -13,6 +13,7 @@ class UnitCreep;
 class UnitTower;
 class Ability;
 class Perk;
+struct TextOverlay;
 
 using GameMessageHandler = void(const std::string& message);
 using LifeHandler = void(int change);
@@ -47,6 +48,7 @@ using FPSSwitchWeaponHandler = void();
 using OnFPSSwitchCamHandler = void();
 using PerkPurchasedHandler = void(Perk* perk);
 using PerkPointHandler = void();
+using TextOverlayHandler = void(const TextOverlay& overlay);
 
 struct GameEvents {
   platform::Event<GameMessageHandler> onGameMessageE;
@@ -82,6 +84,7 @@ struct GameEvents {
   platform::Event<OnFPSSwitchCamHandler> onFPSSwitchCameraE;
   platform::Event<PerkPurchasedHandler> onPerkPurchasedE;
   platform::Event<PerkPointHandler> onPerkPointE;
+  platform::Event<TextOverlayHandler> onTextOverlayE;  // core/TextOverlay.h
 };
 
 }  // namespace vessar

@@ -39,8 +39,9 @@ int ClampedSum(int amount, int delta) {
 
 }  // namespace
 
-std::vector<int> ResourceManager::lastLevelValueList;
-std::vector<int> ResourceManager::initialValueList;
+ResourceManager::CarriedValues& ResourceManager::Carried(std::source_location where) {
+  return platform::Engine::BoundState<CarriedValues>(where);
+}
 
 void ResourceManager::DescribeFields(platform::FieldList<ResourceManager>& f) {
   f.Add("carryFromLastScene", &ResourceManager::carryFromLastScene, "start with the amounts of the last won level");
@@ -51,13 +52,6 @@ void ResourceManager::DescribeFields(platform::FieldList<ResourceManager>& f) {
 
 void ResourceManager::OnCreate() {
   ManagerInstance::Register(*this);
-  // The amounts carried from level to level belong to one game: a new engine starts afresh.
-  engine().AtTeardown(
-      [] {
-        lastLevelValueList.clear();
-        initialValueList.clear();
-      },
-      &lastLevelValueList);
 }
 
 void ResourceManager::OnDestroy() { ManagerInstance::Unregister(*this); }
@@ -65,17 +59,19 @@ void ResourceManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 void ResourceManager::Init() {
   if (!ManagerInstance::Register(*this)) return;
   rscList = ResourceDB::LoadClone();
+  // The amounts carried from level to level belong to one game: a new engine starts afresh.
+  CarriedValues& carried = engine().State<CarriedValues>();
 
   if (!carryFromLastScene) {
     for (std::size_t i = 0; i < rscList.size() && i < startingValueList.size(); ++i)
       rscList[i].value = startingValueList[i];
   } else {
-    for (std::size_t i = 0; i < rscList.size() && i < lastLevelValueList.size(); ++i)
-      rscList[i].value = lastLevelValueList[i];
+    for (std::size_t i = 0; i < rscList.size() && i < carried.lastLevelValueList.size(); ++i)
+      rscList[i].value = carried.lastLevelValueList[i];
   }
 
-  initialValueList.clear();
-  for (const Rsc& rsc : rscList) initialValueList.push_back(rsc.value);
+  carried.initialValueList.clear();
+  for (const Rsc& rsc : rscList) carried.initialValueList.push_back(rsc.value);
 
   if (enableRscGen) {
     // The scene may bring this object up after the game control: start with it then.
@@ -130,12 +126,17 @@ void ResourceManager::SetResourceValue(const std::vector<int>& rscL) {
 }
 
 void ResourceManager::OnGameOver(bool flag) {
-  if (!flag || !Instance()) return;
-  lastLevelValueList.clear();
-  for (const Rsc& rsc : Instance()->rscList) lastLevelValueList.push_back(rsc.value);
+  ResourceManager* manager = Instance();
+  if (!flag || !manager) return;
+  std::vector<int>& carried = manager->engine().State<CarriedValues>().lastLevelValueList;
+  carried.clear();
+  for (const Rsc& rsc : manager->rscList) carried.push_back(rsc.value);
 }
 
-void ResourceManager::OnRestartLevel() { lastLevelValueList = initialValueList; }
+void ResourceManager::OnRestartLevel() {
+  CarriedValues& carried = Carried();
+  carried.lastLevelValueList = carried.initialValueList;
+}
 
 void ResourceManager::ChangeResource(const std::vector<int>& rscL, const std::vector<float>& mulL, bool useMul,
                                      int sign) {

@@ -23,15 +23,16 @@ class ResourceManager final : public platform::Component {
   std::vector<Rsc> rscList;  // the live amounts: clones of the database's records
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static ResourceManager* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<ResourceManager>(where);
-
   }
-  // Survive scene loads: the amounts a won level hands on, and those the current level began with.
-  static std::vector<int> lastLevelValueList;
-  static std::vector<int> initialValueList;
+  // Survive scene loads, per engine (a game): the amounts a won level hands on, and those the
+  // current level began with. Fresh empty lists (warned) without an engine on this thread.
+  struct CarriedValues {
+    std::vector<int> lastLevelValueList;
+    std::vector<int> initialValueList;
+  };
+  static CarriedValues& Carried(std::source_location where = std::source_location::current());
 
   static void DescribeFields(platform::FieldList<ResourceManager>& f);
 

@@ -16,17 +16,17 @@ platform::Vec3 Scattered(platform::Random& random, const platform::Vec3& p) {
 
 TextOverlay::TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m, float s)
     : pos(p), msg(std::move(m)), scale(s) {
-  if (onTextOverlayE.Empty()) return;
+  if (onTextOverlayE().Empty()) return;
   pos = Scattered(scatter, p);
-  onTextOverlayE.Publish(*this);
+  onTextOverlayE().Publish(*this);
 }
 
 TextOverlay::TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m,
                          const platform::Color& col, float s)
     : pos(p), msg(std::move(m)), scale(s), color(col), useColor(true) {
-  if (onTextOverlayE.Empty()) return;
+  if (onTextOverlayE().Empty()) return;
   pos = Scattered(scatter, p);
-  onTextOverlayE.Publish(*this);
+  onTextOverlayE().Publish(*this);
 }
 
 }  // namespace vessar

@@ -3,8 +3,10 @@
 // the record type's own event, which the floating-text panel listens to. The scatter is drawn
 // from the presentation stream (Engine::presentationRandom), never from the one that decides
 // play; with nobody listening there is nothing to show and nothing is drawn.
+#include <source_location>
 #include <string>
 
+#include "core/Vessar.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -18,8 +20,12 @@ struct TextOverlay {
   platform::Color color{1.0f};
   bool useColor = false;     // false: the panel's default colour
 
-  using TextOverlayHandler = void(const TextOverlay& overlay);
-  static inline platform::Event<TextOverlayHandler> onTextOverlayE;
+  using TextOverlayHandler = ::vessar::TextOverlayHandler;
+  // The event of the engine bound to this thread (core/Vessar.h says what happens without one).
+  static platform::Event<TextOverlayHandler>& onTextOverlayE(
+      std::source_location where = std::source_location::current()) {
+    return Vessar::Events(where).onTextOverlayE;
+  }
 
   TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m, float s = 1.0f);
   TextOverlay(platform::Random& scatter, const platform::Vec3& p, std::string m, const platform::Color& col,

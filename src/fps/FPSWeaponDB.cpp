@@ -1,5 +1,6 @@
 #include "fps/FPSWeaponDB.h"
 
+#include "core/GameContext.h"
 #include "core/Vessar.h"
 #include "fps/FPSWeapon.h"
 #include "platform/Resources.h"
@@ -22,7 +23,9 @@ const std::vector<platform::Ref<platform::SceneObject>>& FPSWeaponDB::Load() {
 }
 
 platform::SceneObject* FPSWeaponDB::GetDBFpsWeapon(int prefabID) {
-  for (const platform::Ref<platform::SceneObject>& entry : Vessar::fpsWeaponDBList) {
+  GameContext* context = GameContext::Bound();
+  if (!context) return nullptr;
+  for (const platform::Ref<platform::SceneObject>& entry : context->fpsWeaponDBList) {
     platform::SceneObject* weapon = entry.get();
     if (!weapon) continue;
     if (const FPSWeapon* w = weapon->Get<FPSWeapon>(); w && w->prefabID == prefabID) return weapon;

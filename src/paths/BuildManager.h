@@ -51,11 +51,8 @@ class BuildManager final : public platform::Component {
   std::uint32_t maskIndicator = 0;  // what does not hide the cursor marker
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static BuildManager* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<BuildManager>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<BuildManager>& f);

@@ -53,7 +53,7 @@ void BuildManager::EndDragNDrop(UnitTower& sample) {
 
 void BuildManager::FinishDragNDrop(UnitTower& sample) {
   sample.dragging = false;
-  UnitTower::inDragNDropRoutine = false;
+  UnitTower::inDragNDropRoutine() = false;
   Vessar::OnDragNDrop(false);
   IndicatorControl::SetDragNDropPhase(false);
   sample.object().SetActive(false);
@@ -77,14 +77,14 @@ platform::Routine BuildManager::DragNDropRoutine(UnitTower& sample, int pointerI
   GameControl::SelectTower(&sample);
   co_await platform::NextFrame();
   Vessar::OnDragNDrop(true);
-  UnitTower::inDragNDropRoutine = true;
+  UnitTower::inDragNDropRoutine() = true;
 
   platform::Engine& e = sample.engine();
   const platform::Input& input = e.input();
   BuildInfo info;
   info.status = TileStatus::NoPlatform;
   bool build = false;
-  while (UnitTower::inDragNDropRoutine && !input.KeyPressed(platform::Key::Escape)) {
+  while (UnitTower::inDragNDropRoutine() && !input.KeyPressed(platform::Key::Escape)) {
     const platform::Touch* touch = pointerID >= 0 ? input.FindTouch(pointerID) : nullptr;
     // A touch that is gone without an end (cancelled) ends the drag unbuilt.
     if (pointerID >= 0 && !touch) break;

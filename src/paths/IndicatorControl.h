@@ -50,11 +50,8 @@ class IndicatorControl final : public platform::Component, public TowerSelection
   bool inDragNDropPhase = false;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static IndicatorControl* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<IndicatorControl>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<IndicatorControl>& f);

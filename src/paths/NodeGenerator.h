@@ -25,11 +25,8 @@ class NodeGenerator final : public platform::Component {
   bool connectDiagonalNeighbour = false;  // false: 4-way grid; true: 8-way
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static NodeGenerator* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<NodeGenerator>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<NodeGenerator>& f);

@@ -3,8 +3,10 @@
 // only walkability changes (towers). Search scores live with each search, not here, so two
 // searches over one graph never disturb each other.
 #include <cstdint>
+#include <source_location>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Math.h"
 
 namespace vessar {
@@ -18,9 +20,15 @@ struct NodeTD {
   std::vector<float> neighbourCost;
   bool walkable = true;
 
-  // Counts SetNeighbour calls in this process: a flat copy of the links (SearchGraph) that was
-  // taken before the latest change knows it is out of date.
-  static inline std::uint32_t linkVersion = 0;
+  // Counts SetNeighbour calls in one engine: a flat copy of the links (SearchGraph) that was
+  // taken before the latest change knows it is out of date. Per engine, so that another
+  // engine's grids never make this one's copies look stale.
+  struct LinkCount {
+    std::uint32_t value = 0;
+  };
+  static std::uint32_t& linkVersion(std::source_location where = std::source_location::current()) {
+    return platform::Engine::BoundState<LinkCount>(where).value;
+  }
 
   NodeTD() = default;
   NodeTD(const platform::Vec3& position, int id) : ID(id), pos(position) {}
@@ -28,7 +36,7 @@ struct NodeTD {
   void SetNeighbour(std::vector<NodeTD*> nodes, std::vector<float> costs) {
     neighbourNode = std::move(nodes);
     neighbourCost = std::move(costs);
-    ++linkVersion;
+    ++linkVersion();
   }
 };
 

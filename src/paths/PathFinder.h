@@ -51,11 +51,8 @@ class PathFinder final : public platform::Component {
   int ScanNodeLimitPerFrame = 1000;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static PathFinder* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<PathFinder>(where);
-
   }
 
   PathFinder() = default;

@@ -33,7 +33,7 @@ void PathIndicator::OnFirstTick() {
 }
 
 void PathIndicator::OnActivate() {
-  Listen(SubPath::onPathChangedE, &PathIndicator::OnPathChanged);
+  Listen(SubPath::onPathChangedE(), &PathIndicator::OnPathChanged);
   // Deactivation ended the routines; a reactivated indicator starts over.
   if (started_) Start();
 }

@@ -37,7 +37,7 @@ PathLine* PathLine::Create(PathTD& path) {
   return line;
 }
 
-void PathLine::OnActivate() { Listen(SubPath::onPathChangedE, &PathLine::OnPathChanged); }
+void PathLine::OnActivate() { Listen(SubPath::onPathChangedE(), &PathLine::OnPathChanged); }
 
 void PathLine::Build() {
   PathTD* p = path.get();

@@ -296,7 +296,7 @@ void PlatformTD::BuildTower(const Vec3& pos, UnitTower& tower) {
   nextBuildNode = nullptr;
   for (SubPath& sub : subPathList) {
     if (!sub.IsNodeInPath(*node)) {
-      SubPath::onRouteBlockedE.Publish(sub, *node);
+      SubPath::onRouteBlockedE().Publish(sub, *node);
       continue;
     }
     // The stored way around is good only while the route is still the one it was found for.

@@ -14,8 +14,8 @@ int SearchGraph::IndexOf(const NodeTD* node) const {
 void SearchGraph::Build(const std::vector<NodeTD>& graph) {
   source_ = &graph;
   data_ = graph.data();
-  linkVersion_ = NodeTD::linkVersion;
-  builds_ = ++buildCount_;
+  linkVersion_ = NodeTD::linkVersion();
+  builds_ = buildCount_.fetch_add(1, std::memory_order_relaxed) + 1;
   const std::size_t n = graph.size();
   pos_.resize(n);
   std::size_t degree = 0;

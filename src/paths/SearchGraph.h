@@ -6,6 +6,7 @@
 // Built once per grid. Walkability is folded into the links: a link into an unwalkable node leads
 // to the place holder too, so the search never reads the nodes. Towers change walkability; the
 // layout reads it again when told (ReadWalkability), from the links kept as built.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,7 @@ class SearchGraph {
   void Build(const std::vector<NodeTD>& graph);
   // True while this is still a copy of that graph: the same nodes, no links set since.
   bool IsCopyOf(const std::vector<NodeTD>& graph) const {
-    return source_ == &graph && data_ == graph.data() && size() == graph.size() && linkVersion_ == NodeTD::linkVersion;
+    return source_ == &graph && data_ == graph.data() && size() == graph.size() && linkVersion_ == NodeTD::linkVersion();
   }
   // Index of node in the graph, -1 when it is none of its nodes.
   int IndexOf(const NodeTD* node) const;
@@ -50,7 +51,7 @@ class SearchGraph {
   float maxCost() const { return maxCost_; }
   // Straight distance across the graph's bounding box: no distance between two nodes is larger.
   float span() const { return span_; }
-  // Changes with every build of any graph in this process, so a search paused over this graph
+  // Changes with every build of any graph in this process (on any thread), so a search paused over this graph
   // knows it was rebuilt under it, and scores kept for one graph are never taken for another's.
   std::uint32_t builds() const { return builds_; }
 
@@ -60,7 +61,9 @@ class SearchGraph {
   std::uint32_t linkVersion_ = 0;
   std::uint32_t builds_ = 0;
   std::uint32_t walkability_ = 0;
-  static inline std::uint32_t buildCount_ = 0;
+  // Shared by every engine on purpose: a build number is unique in the process. Atomic, as
+  // engines on other threads build too.
+  static inline std::atomic<std::uint32_t> buildCount_{0};
   std::vector<platform::Vec3> pos_;
   std::vector<Link> allLinks_;  // every link, whatever the walkability
   std::vector<Link> links_;

@@ -38,7 +38,7 @@ void SubPath::SearchNewPath(std::vector<NodeTD>& nodeGraph) {
 
 void SubPath::SetPath(Route wpList) {
   path = wpList ? std::move(wpList) : EmptyRoute();
-  onPathChangedE.Publish(*this);
+  onPathChangedE().Publish(*this);
 }
 
 void SubPath::SwitchToSubPath() {

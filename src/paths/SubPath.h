@@ -2,9 +2,11 @@
 // The part of a path's route that crosses one build platform. The platform owns its sub-paths
 // and decides when to search them again; creeps and path indicators crossing the platform learn
 // of a new route through the class-wide onPathChangedE.
+#include <source_location>
 #include <vector>
 
 #include "paths/Route.h"
+#include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
@@ -21,12 +23,23 @@ using RouteBlockedHandler = void(SubPath& platformSubPath, const NodeTD& node);
 
 class SubPath {
  public:
-  // Published whenever any sub-path adopts a new route; creeps and path indicators listen
-  // while they are active.
-  static inline platform::Event<PathChangedHandler> onPathChangedE;
-  // Published when a tower takes a node that the sub-path's own route does not pass: creeps
-  // whose own route crosses it find a new way.
-  static inline platform::Event<RouteBlockedHandler> onRouteBlockedE;
+  // The events of one engine (Engine::BoundState: fresh and empty without an engine).
+  struct Events {
+    // Published whenever any sub-path adopts a new route; creeps and path indicators listen
+    // while they are active.
+    platform::Event<PathChangedHandler> onPathChangedE;
+    // Published when a tower takes a node that the sub-path's own route does not pass: creeps
+    // whose own route crosses it find a new way.
+    platform::Event<RouteBlockedHandler> onRouteBlockedE;
+  };
+  static platform::Event<PathChangedHandler>& onPathChangedE(
+      std::source_location where = std::source_location::current()) {
+    return platform::Engine::BoundState<Events>(where).onPathChangedE;
+  }
+  static platform::Event<RouteBlockedHandler>& onRouteBlockedE(
+      std::source_location where = std::source_location::current()) {
+    return platform::Engine::BoundState<Events>(where).onRouteBlockedE;
+  }
 
   platform::Ref<PathTD> parentPath;
   platform::Ref<PlatformTD> parentPlatform;

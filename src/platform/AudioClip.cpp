@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -31,6 +32,13 @@ struct ClipKeyLess {
     return std::tie(x.root, x.name) < std::tie(y.root, y.name);
   }
 };
+
+// Shared by every engine on purpose: a clip is the same sound wherever it plays, and never
+// changes once loaded. Engines on other threads load too: the lock covers a whole load.
+std::mutex& CacheLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 std::map<ClipKey, std::unique_ptr<AudioClip>, ClipKeyLess>& Cache() {
   static std::map<ClipKey, std::unique_ptr<AudioClip>, ClipKeyLess> cache;
@@ -134,6 +142,7 @@ double WavLength(const std::string& path) {
 }
 
 const AudioClip* AudioClip::Load(std::string_view name) {
+  std::lock_guard guard(CacheLock());
   auto& cache = Cache();
   if (auto it = cache.find(ClipKeyView{Resources::Root(), name}); it != cache.end()) return it->second.get();
 
@@ -193,6 +202,9 @@ const AudioClip* AudioClip::Load(std::string_view name) {
   return cache.emplace(ClipKey{Resources::Root(), std::string(name)}, std::move(clip)).first->second.get();
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+  std::lock_guard guard(CacheLock());
+  Cache().clear();
+}
 
 }  // namespace vessar::platform

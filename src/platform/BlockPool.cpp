@@ -46,10 +46,16 @@ struct Pools {
   std::vector<void*> slabs;  // every slab, reachable for leak checkers
 };
 
-// Never destroyed: an object released during the program's exit still has its free list.
+// One set of pools per thread: an engine runs on one thread, so its objects never race another
+// engine's for a free list. A block given back on another thread joins that thread's lists.
+// Never destroyed: an object released during the thread's (or the program's) exit still has its
+// free list; the slabs of a thread that ended stay allocated, as slabs always do.
+constinit thread_local Pools* threadPools = nullptr;
+
 Pools& ThePools() {
-  static Pools* pools = new Pools;
-  return *pools;
+  if (!threadPools) [[unlikely]]
+    threadPools = new Pools;
+  return *threadPools;
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }

@@ -1,5 +1,7 @@
 #include "platform/Component.h"
 
+#include <atomic>
+
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
@@ -13,8 +15,9 @@ void Component::StopListening() {
 }
 
 int NextLiveSlot() {
-  static int next = 0;
-  return next++;
+  // Types may take their first slot on two threads at once.
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Component::Bind(SceneObject& owner) {

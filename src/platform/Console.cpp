@@ -5,8 +5,9 @@
 namespace vessar::platform {
 namespace {
 
+// Per thread, like the log's sink: a run's console lines are those of its own thread.
 Console::Sink& CurrentSink() {
-  static Console::Sink sink;
+  thread_local Console::Sink sink;
   return sink;
 }
 

@@ -8,6 +8,8 @@
 // creation order, so a run replays from its seed.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <source_location>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -53,6 +55,18 @@ class Engine {
     if (slot < states_.size() && states_[slot].object) [[likely]]
       return *static_cast<T*>(states_[slot].object);
     return MakeState<T>(slot);
+  }
+  // The state of type T of the engine bound to this thread. Without one, a fresh T of this
+  // thread's own, made again at every call (so nothing done to it lasts), and a warning once
+  // per operation and thread: what a class-wide operation with no engine acts on.
+  template <class T>
+  static T& BoundState(std::source_location where = std::source_location::current()) {
+    if (Engine* engine = EngineBinding::Bound()) [[likely]]
+      return engine->State<T>();
+    EngineBinding::WarnUnbound(where.function_name());
+    thread_local std::optional<T> fresh;
+    fresh.emplace();
+    return *fresh;
   }
   // The state of type T when it has been made, else null.
   template <class T>

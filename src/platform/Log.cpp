@@ -5,8 +5,10 @@
 namespace vessar::platform {
 namespace {
 
+// Per thread: an engine runs on one thread, so a run that captures its log (the headless
+// runner's report, a test) gets its own engine's lines only, even with engines on other threads.
 Log::Sink& CurrentSink() {
-  static Log::Sink sink;
+  thread_local Log::Sink sink;
   return sink;
 }
 

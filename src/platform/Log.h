@@ -1,5 +1,7 @@
 #pragma once
 // The debug log. Lines go to stderr by default; tests install a capture sink to read them back.
+// The sink is the calling thread's: an engine runs on one thread, so a capture holds only the
+// lines of the engines on its thread (stderr itself is shared, a line at a time).
 #include <fmt/format.h>
 
 #include <functional>

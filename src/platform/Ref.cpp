@@ -2,8 +2,6 @@
 
 namespace vessar::platform {
 
-CloneContext* CloneContext::active = nullptr;
-
 Tracked::~Tracked() {
   if (anchor_) {
     anchor_->alive = false;

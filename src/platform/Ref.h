@@ -57,7 +57,7 @@ class CloneContext {
   // Retargets the deferred Refs; every source must have its copy by now.
   void Finish();
 
-  static CloneContext* active;
+  static inline constinit thread_local CloneContext* active = nullptr;  // the copy under way on this thread
 
  private:
   std::unordered_map<const Tracked*, Tracked*> map_;

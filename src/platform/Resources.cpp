@@ -1,9 +1,13 @@
 #include "platform/Resources.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <sstream>
 #include <unordered_map>
 
@@ -24,15 +28,18 @@ struct TemplateCache {
   // Templates whose own files have faults, with the line a referring file shows: their faults
   // are logged once, not again at every reference (a faulty creep named by ten sub-waves).
   std::map<std::string, std::string, std::less<>> failed;
+  std::uint64_t contentVersion = 0;  // State::contentVersion when the cache was last valid
 };
 
+// The folder and the in-memory files: one set for the process, shared by every engine on
+// purpose (they are the same content), behind a lock, since engines on other threads read them
+// while they load. Set them before engines run; a change makes every engine's templates stale.
 struct State {
+  std::shared_mutex lock;
   std::string root;
   bool rootChosen = false;
   std::map<std::string, std::string, std::less<>> memoryFiles;
-  // Keyed by engine; an entry of an engine that is gone holds only dead Refs, which read as
-  // "not loaded", so a new engine at the same address starts afresh.
-  std::unordered_map<const Engine*, TemplateCache> caches;
+  std::atomic<std::uint64_t> contentVersion{0};
 };
 
 State& Shared() {
@@ -40,12 +47,19 @@ State& Shared() {
   return state;
 }
 
-void ForgetTemplates() {
-  for (auto& [engine, cache] : Shared().caches) {
+// The engine's own templates (an engine state), forgotten when the content changed since.
+TemplateCache& CacheOf(Engine& engine) {
+  TemplateCache& cache = engine.State<TemplateCache>();
+  const std::uint64_t version = Shared().contentVersion.load(std::memory_order_acquire);
+  if (cache.contentVersion != version) {
     cache.loaded.clear();
     cache.failed.clear();
+    cache.contentVersion = version;
   }
+  return cache;
 }
+
+void ForgetTemplates() { Shared().contentVersion.fetch_add(1, std::memory_order_acq_rel); }
 
 std::string LastSegment(std::string_view name) {
   const std::size_t slash = name.rfind('/');
@@ -62,10 +76,13 @@ void DropTemplate(Engine& engine, TemplateCache& cache, const std::string& name)
 enum class ReadResult { Read, Missing, Unreadable };
 
 ReadResult ReadText(std::string_view name, std::string& text) {
-  const State& state = Shared();
-  if (auto it = state.memoryFiles.find(name); it != state.memoryFiles.end()) {
-    text = it->second;
-    return ReadResult::Read;
+  {
+    State& state = Shared();
+    std::shared_lock read(state.lock);
+    if (auto it = state.memoryFiles.find(name); it != state.memoryFiles.end()) {
+      text = it->second;
+      return ReadResult::Read;
+    }
   }
   const std::string path = Resources::FileLabel(name);
   std::error_code error;
@@ -80,8 +97,13 @@ ReadResult ReadText(std::string_view name, std::string& text) {
 
 }  // namespace
 
-const std::string& Resources::Root() {
+std::string Resources::Root() {
   State& state = Shared();
+  {
+    std::shared_lock read(state.lock);
+    if (state.rootChosen) return state.root;
+  }
+  std::unique_lock write(state.lock);
   if (!state.rootChosen) {
     const char* env = std::getenv("VESSAR_ASSETS");
     state.root = env && *env ? env : "assets";
@@ -92,8 +114,13 @@ const std::string& Resources::Root() {
 
 void Resources::SetRoot(std::string dir) {
   State& state = Shared();
-  state.root = std::move(dir);
-  state.rootChosen = true;
+  {
+    std::unique_lock write(state.lock);
+    // Runs on several threads may each name the same folder: their templates stay good.
+    if (state.rootChosen && state.root == dir) return;
+    state.root = std::move(dir);
+    state.rootChosen = true;
+  }
   ForgetTemplates();
 }
 
@@ -123,7 +150,10 @@ std::string Resources::CheckName(std::string_view name) {
 }
 
 std::string Resources::FileLabel(std::string_view name) {
-  if (Shared().memoryFiles.count(name)) return std::string(name) + ".json";
+  {
+    std::shared_lock read(Shared().lock);
+    if (Shared().memoryFiles.count(name)) return std::string(name) + ".json";
+  }
   const std::string& root = Root();
   if (root.empty()) return std::string(name) + ".json";
   return root + (root.back() == '/' ? "" : "/") + std::string(name) + ".json";
@@ -144,9 +174,8 @@ std::optional<Json> Resources::Open(std::string_view name, ContentReader& reader
 }
 
 Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string_view name) {
-  State& state = Shared();
   {
-    TemplateCache& cache = state.caches[&engine];
+    TemplateCache& cache = CacheOf(engine);
     if (auto it = cache.loaded.find(name); it != cache.loaded.end()) {
       if (SceneObject* root = it->second.get()) return {root, {}};
       cache.loaded.erase(it);  // destroyed, or its engine is gone
@@ -166,20 +195,20 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
 
   const std::string key(name);
   ContentReader reader(&engine, FileLabel(name));
-  ++state.caches[&engine].depth;
+  ++CacheOf(engine).depth;
   SceneObject* root = nullptr;
   if (std::optional<Json> json = reader.Parse(text)) {
     root = reader.BuildObject(*json, "", nullptr, /*asTemplate=*/true, LastSegment(name));
     if (root) {
       reader.SetTreeRoot(root);
       reader.AddAllComponents();
-      TemplateCache& cache = state.caches[&engine];
+      TemplateCache& cache = CacheOf(engine);
       cache.loaded[key] = root;  // visible to references back to it from here on
       cache.session.push_back(key);
       reader.ReadComponentFields();
     }
   }
-  TemplateCache& cache = state.caches[&engine];
+  TemplateCache& cache = CacheOf(engine);
   --cache.depth;
   const bool ok = root && !reader.HasFaults();
   reader.LogWarnings();
@@ -199,7 +228,7 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
   if (!ok) {
     std::string fault = "resource '" + key + "' could not be loaded (see the faults of " + reader.file() + ")";
     // Remembered, so that the next reference gets this line without the faults again.
-    state.caches[&engine].failed[key] = fault;
+    CacheOf(engine).failed[key] = fault;
     return {nullptr, std::move(fault), true};
   }
   return {root, {}, false};
@@ -221,15 +250,18 @@ SceneObject* Resources::LoadTemplate(Engine& engine, std::string_view name) {
 }
 
 std::string Resources::NameOf(const SceneObject& object) {
-  auto cache = Shared().caches.find(&object.engine());
-  if (cache == Shared().caches.end()) return {};
-  for (const auto& [name, root] : cache->second.loaded)
+  const TemplateCache* cache = object.engine().FindState<TemplateCache>();
+  if (!cache) return {};
+  for (const auto& [name, root] : cache->loaded)
     if (root.get() == &object) return name;
   return {};
 }
 
 bool Resources::Exists(std::string_view name) {
-  if (Shared().memoryFiles.count(name)) return true;
+  {
+    std::shared_lock read(Shared().lock);
+    if (Shared().memoryFiles.count(name)) return true;
+  }
   std::error_code error;
   return std::filesystem::is_regular_file(FileLabel(name), error);
 }
@@ -260,12 +292,18 @@ std::optional<std::vector<SceneObject*>> Resources::LoadTemplateList(std::string
 }
 
 void Resources::SetMemoryFile(std::string name, std::string text) {
-  Shared().memoryFiles[std::move(name)] = std::move(text);
+  {
+    std::unique_lock write(Shared().lock);
+    Shared().memoryFiles[std::move(name)] = std::move(text);
+  }
   ForgetTemplates();
 }
 
 void Resources::ClearMemoryFiles() {
-  Shared().memoryFiles.clear();
+  {
+    std::unique_lock write(Shared().lock);
+    Shared().memoryFiles.clear();
+  }
   ForgetTemplates();
 }
 

@@ -21,8 +21,10 @@ class Resources {
  public:
   // The folder names are relative to: env VESSAR_ASSETS, else "assets" (relative to the working
   // directory), until SetRoot is called.
-  static const std::string& Root();
+  static std::string Root();
   // Also forgets cached templates: they belong to the old folder (their objects stay alive).
+  // The folder and the in-memory files are the process's, shared by every engine (thread-safe);
+  // each engine keeps its own templates.
   static void SetRoot(std::string dir);
 
   // Why `name` is refused as a resource name; empty when it is fine.

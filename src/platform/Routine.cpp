@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/RoutineScheduler.h"
@@ -20,9 +21,24 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-std::array<FreeBlock*, kClasses>& FreeLists() {
-  static std::array<FreeBlock*, kClasses> lists{};
-  return lists;
+// The free lists of this thread: routines run with their engine on one thread, so two engines
+// on two threads never share a list. The slabs go when the thread ends (its engines have ended
+// by then); a frame freed after that is left alone.
+struct ThreadFrames {
+  std::array<FreeBlock*, kClasses> lists{};
+  std::vector<void*> slabs;
+  ~ThreadFrames() {
+    for (void* slab : slabs) ::operator delete(slab);
+    ended = true;
+  }
+  static inline constinit thread_local bool ended = false;
+};
+
+ThreadFrames* Frames() {
+  if (ThreadFrames::ended) [[unlikely]]
+    return nullptr;
+  thread_local ThreadFrames frames;
+  return &frames;
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
@@ -38,12 +54,14 @@ RoutineWait WaitOf(Routine::Handle h) {
 // keeps resuming thousands of them in a frame cache-friendly. Slabs are never returned.
 void* FramePool::Allocate(std::size_t size) {
   const std::size_t c = ClassOf(size);
-  if (c >= kClasses) return ::operator new(size);
-  FreeBlock*& head = FreeLists()[c];
+  ThreadFrames* frames = Frames();
+  if (c >= kClasses || !frames) return ::operator new(size);
+  FreeBlock*& head = frames->lists[c];
   if (!head) {
     const std::size_t block = (c + 1) * kGranule;
     const std::size_t count = std::max<std::size_t>(1, kSlabBytes / block);
     auto* slab = static_cast<char*>(::operator new(block * count));
+    frames->slabs.push_back(slab);
     for (std::size_t i = count; i-- > 0;) {
       auto* b = reinterpret_cast<FreeBlock*>(slab + i * block);
       b->next = head;
@@ -61,9 +79,11 @@ void FramePool::Free(void* p, std::size_t size) {
     ::operator delete(p);
     return;
   }
+  ThreadFrames* frames = Frames();
+  if (!frames) return;  // the thread's slabs are gone, and the frame with them
   auto* block = static_cast<FreeBlock*>(p);
-  block->next = FreeLists()[c];
-  FreeLists()[c] = block;
+  block->next = frames->lists[c];
+  frames->lists[c] = block;
 }
 
 void Routine::promise_type::unhandled_exception() {

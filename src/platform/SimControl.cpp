@@ -1,5 +1,7 @@
 #include "platform/SimControl.h"
 
+#include "platform/Engine.h"
+
 namespace vessar::platform {
 namespace {
 
@@ -8,9 +10,11 @@ struct StopState {
   std::string reason;
 };
 
-StopState& State() {
-  static StopState state;
-  return state;
+// The engine's own: each run on its own thread ends on its own request. Without an engine on
+// the thread, a fresh state (a request goes nowhere, nothing was asked).
+// `where` is the caller's: the warning names the class-wide operation.
+StopState& State(std::source_location where = std::source_location::current()) {
+  return Engine::BoundState<StopState>(where);
 }
 
 }  // namespace

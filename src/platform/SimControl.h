@@ -1,6 +1,8 @@
 #pragma once
 // Lets the game end a headless run: the runner checks StopRequested() after every frame (the
 // game's game-over calls RequestStop). Outside the runner nobody asks, and a request is harmless.
+// The request is the engine's that is bound to the calling thread, so runs on several threads
+// end each on their own.
 #include <string>
 #include <string_view>
 

@@ -167,7 +167,9 @@ class Transform final : public Component {
   mutable Vec3 worldScale_{1.0f};
   mutable glm::mat3 worldLinear_{1.0f};
 
-  static inline std::uint64_t colliderMoves_ = 0;
+  // Per thread: an engine's physics compares the count on its own thread, so engines on other
+  // threads never race it; a move by another engine on the same thread only costs a walk.
+  static inline constinit thread_local std::uint64_t colliderMoves_ = 0;
 };
 
 }  // namespace vessar::platform

@@ -55,7 +55,7 @@ void AudioManager::OnCreate() {
   if (playMusic && !musicList.empty()) {
     musicSource = object().Add<AudioSource>();
     musicSource->loop = false;
-    musicSource->volume = musicVolume;
+    musicSource->volume = engine().State<Volumes>().musicVolume;
     musicSource->ignoreListenerVolume = true;
     const int count = static_cast<int>(musicList.size());
     currentTrackID = shuffle ? RandomTrack() : std::clamp(currentTrackID, 0, count - 1);
@@ -73,29 +73,29 @@ void AudioManager::OnCreate() {
     source->loop = false;
     audioSourceList.emplace_back(source);
   }
-  engine().audio().listenerVolume = sfxVolume;
+  engine().audio().listenerVolume = engine().State<Volumes>().sfxVolume;
 }
 
 void AudioManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void AudioManager::OnActivate() {
   if (duplicate_) return;
-  Listen(Vessar::onGameOverE, &AudioManager::OnGameOver);
-  Listen(Vessar::onLifeE, &AudioManager::OnLife);
-  Listen(Vessar::onNewWaveE, &AudioManager::OnNewWave);
-  Listen(Vessar::onWaveClearedE, &AudioManager::OnWaveCleared);
-  Listen(Vessar::onCreepDestinationE, &AudioManager::OnCreepDestination);
-  Listen(Vessar::onTowerDestroyedE, &AudioManager::OnTowerDestroyed);
-  Listen(Vessar::onTowerConstructingE, &AudioManager::OnTowerConstructing);
-  Listen(Vessar::onTowerConstructedE, &AudioManager::OnTowerConstructed);
-  Listen(Vessar::onTowerUpgradedE, &AudioManager::OnTowerUpgraded);
-  Listen(Vessar::onTowerSoldE, &AudioManager::OnTowerSold);
-  Listen(Vessar::onAbilityActivatedE, &AudioManager::OnAbilityActivated);
-  Listen(Vessar::onEnergyFullE, &AudioManager::OnEnergyFull);
-  Listen(Vessar::onFPSModeE, &AudioManager::OnFPSMode);
-  Listen(Vessar::onFPSReloadE, &AudioManager::OnFPSReload);
-  Listen(Vessar::onFPSSwitchWeaponE, &AudioManager::OnFPSSwitchWeapon);
-  Listen(Vessar::onPerkPurchasedE, &AudioManager::OnPerkPurchased);
+  Listen(Vessar::onGameOverE(), &AudioManager::OnGameOver);
+  Listen(Vessar::onLifeE(), &AudioManager::OnLife);
+  Listen(Vessar::onNewWaveE(), &AudioManager::OnNewWave);
+  Listen(Vessar::onWaveClearedE(), &AudioManager::OnWaveCleared);
+  Listen(Vessar::onCreepDestinationE(), &AudioManager::OnCreepDestination);
+  Listen(Vessar::onTowerDestroyedE(), &AudioManager::OnTowerDestroyed);
+  Listen(Vessar::onTowerConstructingE(), &AudioManager::OnTowerConstructing);
+  Listen(Vessar::onTowerConstructedE(), &AudioManager::OnTowerConstructed);
+  Listen(Vessar::onTowerUpgradedE(), &AudioManager::OnTowerUpgraded);
+  Listen(Vessar::onTowerSoldE(), &AudioManager::OnTowerSold);
+  Listen(Vessar::onAbilityActivatedE(), &AudioManager::OnAbilityActivated);
+  Listen(Vessar::onEnergyFullE(), &AudioManager::OnEnergyFull);
+  Listen(Vessar::onFPSModeE(), &AudioManager::OnFPSMode);
+  Listen(Vessar::onFPSReloadE(), &AudioManager::OnFPSReload);
+  Listen(Vessar::onFPSSwitchWeaponE(), &AudioManager::OnFPSSwitchWeapon);
+  Listen(Vessar::onPerkPurchasedE(), &AudioManager::OnPerkPurchased);
 }
 
 void AudioManager::OnFrame() {
@@ -138,12 +138,12 @@ void AudioManager::Play(const AssetPath& clip) {
 }
 
 void AudioManager::SetSFXVolume(float val) {
-  sfxVolume = val;
+  volumes().sfxVolume = val;
   if (Instance()) Instance()->engine().audio().listenerVolume = val;
 }
 
 void AudioManager::SetMusicVolume(float val) {
-  musicVolume = val;
+  volumes().musicVolume = val;
   if (Instance() && Instance()->musicSource) Instance()->musicSource->volume = val;
 }
 

@@ -3,14 +3,15 @@
 // 10 effect channels (channel 0 is cut off when all are busy), and a list of music tracks in
 // order or shuffled. Volumes are shared by every scene of the run. One manager at a time: a second
 // one removes itself (its component only, never the object it was put on).
-#include <source_location>
 #include <array>
+#include <source_location>
 #include <vector>
 
 #include "core/ManagerInstance.h"
 #include "platform/AssetPath.h"
 #include "platform/AudioSource.h"
 #include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
 
@@ -41,15 +42,18 @@ class AudioManager final : public platform::Component {
       towerSoldSound, towerUpgradedSound, abilityActivatedSound, energyFullSound, fpsModeSound, fpsReloadSound,
       fpsSwitchWeaponSound, perkPurchasedSound;
 
-  static inline float musicVolume = 0.75f;
-  static inline float sfxVolume = 0.75f;
+  // The player's volumes, per engine (Engine::BoundState: the defaults without an engine).
+  struct Volumes {
+    float musicVolume = 0.75f;
+    float sfxVolume = 0.75f;
+  };
+  static Volumes& volumes(std::source_location where = std::source_location::current()) {
+    return platform::Engine::BoundState<Volumes>(where);
+  }
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static AudioManager* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<AudioManager>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<AudioManager>& f);
@@ -63,8 +67,8 @@ class AudioManager final : public platform::Component {
   static void PlaySound(const platform::AssetPath& clip);
   static void SetSFXVolume(float val);
   static void SetMusicVolume(float val);
-  static float GetMusicVolume() { return musicVolume; }
-  static float GetSFXVolume() { return sfxVolume; }
+  static float GetMusicVolume() { return volumes().musicVolume; }
+  static float GetSFXVolume() { return volumes().sfxVolume; }
 
  private:
   void Play(const platform::AssetPath& clip);

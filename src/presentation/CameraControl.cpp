@@ -78,7 +78,7 @@ void CameraControl::OnCreate() {
 
 void CameraControl::OnDestroy() { ManagerInstance::Unregister(*this); }
 
-void CameraControl::OnActivate() { Listen(Vessar::onFPSModeE, &CameraControl::OnFPSMode); }
+void CameraControl::OnActivate() { Listen(Vessar::onFPSModeE(), &CameraControl::OnFPSMode); }
 
 void CameraControl::FindCamera() {
   // The rig's own camera first; else whichever camera the player looks through.

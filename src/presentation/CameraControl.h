@@ -75,11 +75,8 @@ class CameraControl final : public platform::Component {
   bool obstacle = false;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static CameraControl* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<CameraControl>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<CameraControl>& f);

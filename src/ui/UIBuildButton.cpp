@@ -85,9 +85,9 @@ void UIBuildButton::OnCreate() {
 void UIBuildButton::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIBuildButton::OnActivate() {
-  Listen(Vessar::onNewBuildableTowerE, &UIBuildButton::OnNewBuildableTower);
-  Listen(Vessar::onDragNDropE, &UIBuildButton::OnDragNDrop);
-  Listen(Vessar::onResourceE, &UIBuildButton::OnResourceChanged);
+  Listen(Vessar::onNewBuildableTowerE(), &UIBuildButton::OnNewBuildableTower);
+  Listen(Vessar::onDragNDropE(), &UIBuildButton::OnDragNDrop);
+  Listen(Vessar::onResourceE(), &UIBuildButton::OnResourceChanged);
 }
 
 void UIBuildButton::OnFirstTick() {

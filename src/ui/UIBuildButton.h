@@ -56,11 +56,8 @@ class UIBuildButton final : public platform::Component {
   static constexpr float kPieTooltipDrop = 60.0f;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIBuildButton* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIBuildButton>(where);
-
   }
   static UIBuildButton* GetInstance() { return Instance(); }
 

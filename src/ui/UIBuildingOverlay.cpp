@@ -31,8 +31,8 @@ void UIBuildingOverlay::OnCreate() {
 void UIBuildingOverlay::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIBuildingOverlay::OnActivate() {
-  Listen(Vessar::onTowerConstructingE, &UIBuildingOverlay::OnShowBar);
-  Listen(Vessar::onTowerUpgradingE, &UIBuildingOverlay::OnShowBar);
+  Listen(Vessar::onTowerConstructingE(), &UIBuildingOverlay::OnShowBar);
+  Listen(Vessar::onTowerUpgradingE(), &UIBuildingOverlay::OnShowBar);
 }
 
 SceneObject* UIBuildingOverlay::AddBar() {

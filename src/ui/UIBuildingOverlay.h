@@ -28,11 +28,8 @@ class UIBuildingOverlay final : public platform::Component {
   std::vector<platform::Ref<platform::SceneObject>> buildingBarList;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIBuildingOverlay* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIBuildingOverlay>(where);
-
   }
   static UIBuildingOverlay* GetInstance() { return Instance(); }
 

@@ -28,9 +28,9 @@ void UIGameOver::DescribeFields(platform::FieldList<UIGameOver>& f) {
 void UIGameOver::OnCreate() {
   ManagerInstance::Register(*this);
   startTime_ = engine().time().time;
-  Vessar::onCreepDestroyedE.Subscribe(this, &UIGameOver::OnCreepDestroyed);
-  Vessar::onTowerConstructedE.Subscribe(this, &UIGameOver::OnTowerConstructed);
-  Vessar::onWaveClearedE.Subscribe(this, &UIGameOver::OnWaveCleared);
+  Vessar::onCreepDestroyedE().Subscribe(this, &UIGameOver::OnCreepDestroyed);
+  Vessar::onTowerConstructedE().Subscribe(this, &UIGameOver::OnTowerConstructed);
+  Vessar::onWaveClearedE().Subscribe(this, &UIGameOver::OnWaveCleared);
   canvasGroup = object().Get<platform::OpacityGroup>();
   if (!canvasGroup) canvasGroup = object().Add<platform::OpacityGroup>();
   canvasGroup->SetAlpha(0.0f);
@@ -40,9 +40,9 @@ void UIGameOver::OnCreate() {
 
 void UIGameOver::OnDestroy() {
   // By handler, not token: a copy of this component made before its creation holds no token of its own.
-  Vessar::onCreepDestroyedE.Unsubscribe(this, &UIGameOver::OnCreepDestroyed);
-  Vessar::onTowerConstructedE.Unsubscribe(this, &UIGameOver::OnTowerConstructed);
-  Vessar::onWaveClearedE.Unsubscribe(this, &UIGameOver::OnWaveCleared);
+  Vessar::onCreepDestroyedE().Unsubscribe(this, &UIGameOver::OnCreepDestroyed);
+  Vessar::onTowerConstructedE().Unsubscribe(this, &UIGameOver::OnTowerConstructed);
+  Vessar::onWaveClearedE().Unsubscribe(this, &UIGameOver::OnWaveCleared);
   ManagerInstance::Unregister(*this);
 }
 

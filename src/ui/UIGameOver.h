@@ -40,11 +40,8 @@ class UIGameOver final : public platform::Component {
   platform::Ref<platform::OpacityGroup> canvasGroup;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIGameOver* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIGameOver>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<UIGameOver>& f);

@@ -63,11 +63,11 @@ void UIHUD::OnCreate() { ManagerInstance::Register(*this); }
 void UIHUD::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIHUD::OnActivate() {
-  Listen(Vessar::onLifeE, &UIHUD::OnLife);
-  Listen(Vessar::onFastForwardE, &UIHUD::OnFastForward);
-  Listen(Vessar::onNewWaveE, &UIHUD::OnNewWave);
-  Listen(Vessar::onEnableSpawnE, &UIHUD::OnEnableSpawn);
-  Listen(Vessar::onResourceE, &UIHUD::OnResourceChanged);
+  Listen(Vessar::onLifeE(), &UIHUD::OnLife);
+  Listen(Vessar::onFastForwardE(), &UIHUD::OnFastForward);
+  Listen(Vessar::onNewWaveE(), &UIHUD::OnNewWave);
+  Listen(Vessar::onEnableSpawnE(), &UIHUD::OnEnableSpawn);
+  Listen(Vessar::onResourceE(), &UIHUD::OnResourceChanged);
 }
 
 void UIHUD::OnFirstTick() {

@@ -36,11 +36,8 @@ class UIHUD final : public platform::Component {
   static constexpr float kOffScreenY = 99999.0f;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIHUD* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIHUD>(where);
-
   }
   static UIHUD* GetInstance() { return Instance(); }
 

@@ -51,8 +51,8 @@ void UIMainControl::OnCreate() { ManagerInstance::Register(*this); }
 void UIMainControl::OnDestroy() { ManagerInstance::Unregister(*this); }
 
 void UIMainControl::OnActivate() {
-  Listen(Vessar::onGameOverE, &UIMainControl::OnGameOver);
-  Listen(Vessar::onFPSModeE, &UIMainControl::OnFPSMode);
+  Listen(Vessar::onGameOverE(), &UIMainControl::OnGameOver);
+  Listen(Vessar::onFPSModeE(), &UIMainControl::OnFPSMode);
 }
 
 void UIMainControl::OnFirstTick() {

@@ -38,11 +38,8 @@ class UIMainControl final : public platform::Component {
   static constexpr float kDefaultFade = 0.25f;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIMainControl* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIMainControl>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<UIMainControl>& f);

@@ -36,7 +36,7 @@ void UIMessage::OnCreate() {
 
 void UIMessage::OnDestroy() { ManagerInstance::Unregister(*this); }
 
-void UIMessage::OnActivate() { Listen(Vessar::onGameMessageE, &UIMessage::OnGameMessage); }
+void UIMessage::OnActivate() { Listen(Vessar::onGameMessageE(), &UIMessage::OnGameMessage); }
 
 void UIMessage::OnFirstTick() {
   if (!messageObj) return;

@@ -36,11 +36,8 @@ class UIMessage final : public platform::Component {
   platform::Vec3 scaleZoomed{1.25f};
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIMessage* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIMessage>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<UIMessage>& f);

@@ -19,11 +19,8 @@ class UIPauseMenu final : public platform::Component {
   static constexpr float kParked = -5000.0f;  // where a hidden menu goes after its fade
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIPauseMenu* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIPauseMenu>(where);
-
   }
   platform::Ref<platform::OpacityGroup> canvasGroup;
 

@@ -28,7 +28,7 @@ void UITextOverlay::OnCreate() { ManagerInstance::Register(*this); }
 
 void UITextOverlay::OnDestroy() { ManagerInstance::Unregister(*this); }
 
-void UITextOverlay::OnActivate() { Listen(TextOverlay::onTextOverlayE, &UITextOverlay::OnTextOverlay); }
+void UITextOverlay::OnActivate() { Listen(TextOverlay::onTextOverlayE(), &UITextOverlay::OnTextOverlay); }
 
 void UITextOverlay::OnFirstTick() {
   if (textOverlayList.empty() || !textOverlayList.front()) return;

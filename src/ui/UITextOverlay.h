@@ -29,11 +29,8 @@ class UITextOverlay final : public platform::Component {
   float durationMultiplier = 2.0f;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UITextOverlay* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UITextOverlay>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<UITextOverlay>& f);

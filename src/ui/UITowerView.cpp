@@ -88,9 +88,9 @@ void UITowerView::OnDestroy() {
 }
 
 void UITowerView::OnActivate() {
-  Listen(Vessar::onTowerUpgradingE, &UITowerView::OnTowerUpgrading);
-  Listen(Vessar::onTowerDestroyedE, &UITowerView::OnTowerGone);
-  Listen(Vessar::onTowerSoldE, &UITowerView::OnTowerGone);
+  Listen(Vessar::onTowerUpgradingE(), &UITowerView::OnTowerUpgrading);
+  Listen(Vessar::onTowerDestroyedE(), &UITowerView::OnTowerGone);
+  Listen(Vessar::onTowerSoldE(), &UITowerView::OnTowerGone);
 }
 
 void UITowerView::OnFirstTick() {

@@ -49,11 +49,8 @@ class UITowerView final : public platform::Component, public CameraFlingListener
   static constexpr float kHiddenY = 9999.0f;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UITowerView* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UITowerView>(where);
-
   }
   static UITowerView* GetInstance() { return Instance(); }
 

@@ -27,7 +27,7 @@ void UIUnitOverlayManager::OnCreate() {
 
 void UIUnitOverlayManager::OnDestroy() { ManagerInstance::Unregister(*this); }
 
-void UIUnitOverlayManager::OnActivate() { Listen(Vessar::onUnitDamagedE, &UIUnitOverlayManager::OnDamaged); }
+void UIUnitOverlayManager::OnActivate() { Listen(Vessar::onUnitDamagedE(), &UIUnitOverlayManager::OnDamaged); }
 
 void UIUnitOverlayManager::OnFirstTick() {
   if (!UIMainControl::EnableHPOverlay()) object().SetActive(false);

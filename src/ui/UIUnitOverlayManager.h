@@ -25,11 +25,8 @@ class UIUnitOverlayManager final : public platform::Component {
   std::vector<platform::Ref<UIUnitOverlay>> unitOverlayList;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static UIUnitOverlayManager* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<UIUnitOverlayManager>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<UIUnitOverlayManager>& f);

@@ -103,6 +103,9 @@ void ObjectPoolManager::Init() {
 }
 
 ObjectPoolManager* ObjectPoolManager::GetOrCreate() {
+  // A spawn asks on every call: the registered manager is found with one lookup.
+  if (ObjectPoolManager* manager = Instance()) [[likely]]
+    return manager;
   Init();
   return Instance();
 }
@@ -235,8 +238,8 @@ SceneObject* ObjectPoolManager::_Spawn(SceneObject* obj, const Vec3& pos, const 
 
 void ObjectPoolManager::Unspawn(SceneObject* obj) {
   if (!obj) return;
-  if (Instance()) {
-    Instance()->_Unspawn(obj);
+  if (ObjectPoolManager* manager = Instance()) {
+    manager->_Unspawn(obj);
   } else {
     obj->engine().Destroy(obj);  // no pool can claim it
   }

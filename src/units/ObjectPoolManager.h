@@ -61,11 +61,8 @@ class ObjectPoolManager final : public platform::Component {
   std::vector<Pool> poolList;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static ObjectPoolManager* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<ObjectPoolManager>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<ObjectPoolManager>& f);

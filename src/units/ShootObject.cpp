@@ -35,14 +35,25 @@ struct RecycledAllocator {
   template <class U>
   RecycledAllocator(const RecycledAllocator<U>&) {}
 
-  static std::vector<void*>& FreeBlocks() {
-    // Never destroyed: blocks may be freed during static destruction.
-    static auto* blocks = new std::vector<void*>();
-    return *blocks;
+  // Per thread: attacks live in one engine, which runs on one thread. A block freed after the
+  // thread's list has gone (its exit) goes back to the heap.
+  struct FreeList {
+    std::vector<void*> blocks;
+    ~FreeList() {
+      for (void* p : blocks) ::operator delete(p);
+      ended = true;
+    }
+    static inline constinit thread_local bool ended = false;
+  };
+  static std::vector<void*>* FreeBlocks() {
+    if (FreeList::ended) return nullptr;
+    thread_local FreeList list;
+    return &list.blocks;
   }
   T* allocate(std::size_t n) {
-    std::vector<void*>& blocks = FreeBlocks();
-    if (n == 1 && !blocks.empty()) {
+    std::vector<void*>* free = FreeBlocks();
+    if (n == 1 && free && !free->empty()) {
+      std::vector<void*>& blocks = *free;
       void* p = blocks.back();
       blocks.pop_back();
       return static_cast<T*>(p);
@@ -50,8 +61,8 @@ struct RecycledAllocator {
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) {
-    if (n == 1) {
-      FreeBlocks().push_back(p);
+    if (std::vector<void*>* free = FreeBlocks(); n == 1 && free) {
+      free->push_back(p);
     } else {
       ::operator delete(p);
     }
@@ -61,10 +72,10 @@ struct RecycledAllocator {
 };
 
 // Colliders found by the area impacts; kept so that impacts do not allocate.
-std::vector<platform::Collider*>& ImpactScratch() {
-  static auto* list = new std::vector<platform::Collider*>();
-  return *list;
-}
+struct ImpactColliders {
+  std::vector<platform::Collider*> list;
+};
+std::vector<platform::Collider*>& ImpactScratch() { return platform::Engine::BoundState<ImpactColliders>().list; }
 
 // The unit a collider belongs to: units hand themselves to their colliders as they come into
 // play, so the object's components need not be searched.

@@ -1,5 +1,6 @@
 #include "units/TowerDB.h"
 
+#include "core/GameContext.h"
 #include "core/Vessar.h"
 #include "platform/Resources.h"
 #include "units/Unit.h"
@@ -22,7 +23,9 @@ const std::vector<platform::Ref<platform::SceneObject>>& TowerDB::Load() {
 }
 
 platform::SceneObject* TowerDB::GetDBTower(int prefabID) {
-  for (const platform::Ref<platform::SceneObject>& entry : Vessar::towerDBList) {
+  GameContext* context = GameContext::Bound();
+  if (!context) return nullptr;
+  for (const platform::Ref<platform::SceneObject>& entry : context->towerDBList) {
     platform::SceneObject* tower = entry.get();
     if (!tower) continue;
     if (const Unit* unit = tower->Get<Unit>(); unit && unit->prefabID == prefabID) return tower;

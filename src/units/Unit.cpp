@@ -147,7 +147,7 @@ void Unit::Init() {
 void Unit::ShowText(float value, const Color& color) const {
   // Nobody listening (headless, the benchmarks): no text to build. The record would draw no
   // scatter and publish nothing either.
-  if (TextOverlay::onTextOverlayE.Empty()) return;
+  if (TextOverlay::onTextOverlayE().Empty()) return;
   // Whole numbers with halves away from zero, and never "-0".
   float whole = std::round(value);
   if (whole == 0.0f) whole = 0.0f;

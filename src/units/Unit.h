@@ -245,15 +245,6 @@ class Unit : public platform::Component {
   // from the general range query's list. Both give the same unit.
   Unit* ChooseTarget();
   Unit* ChooseTargetFromList();
-  // The unit-in-range query: units whose position lies within `range` of `pos` (and beyond
-  // `minRange` when it is above 0), found through their colliders on the layers of `mask`;
-  // destroyed units are left out. A unit with several colliders may appear more than once.
-  static std::vector<Unit*> GetUnitInRange(const platform::Vec3& pos, float range, std::uint32_t mask);
-  static std::vector<Unit*> GetUnitInRange(const platform::Vec3& pos, float range, float minRange,
-                                           std::uint32_t mask);
-  // The same into `out` (cleared first), for callers that keep one list and scan often.
-  static void GetUnitInRange(const platform::Vec3& pos, float range, float minRange, std::uint32_t mask,
-                             std::vector<Unit*>& out);
   // Part of the physics step: turns turret and barrel towards the target and sets targetInLOS.
   void AimTurret(float dt);
   // This unit's place in [0, 1) among units placed together, from its serial: spreads their

@@ -15,10 +15,11 @@ using platform::Ref;
 using platform::Routine;
 
 namespace {
-std::vector<platform::Collider*>& SupportScratch() {
-  static auto* list = new std::vector<platform::Collider*>();
-  return *list;
-}
+// Kept per engine so that support scans do not allocate.
+struct SupportColliders {
+  std::vector<platform::Collider*> list;
+};
+std::vector<platform::Collider*>& SupportScratch() { return platform::Engine::BoundState<SupportColliders>().list; }
 }  // namespace
 
 vessar::Buff Unit::GrantedBuff(int level) const {

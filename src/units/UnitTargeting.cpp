@@ -55,20 +55,19 @@ struct Candidate {
   std::uint32_t serial;
   Unit* unit;
 };
-std::vector<Candidate>& RandomScratch() {
-  static auto* list = new std::vector<Candidate>();
-  return *list;
-}
-std::vector<Unit*>& ListScratch() {
-  static auto* list = new std::vector<Unit*>();
-  return *list;
-}
+struct TargetScratch {
+  std::vector<Candidate> random;
+  std::vector<Unit*> list;
+  std::vector<platform::Collider*> colliders;  // a unit's own, as it comes into play
+};
+std::vector<Candidate>& RandomScratch() { return platform::Engine::BoundState<TargetScratch>().random; }
+std::vector<Unit*>& ListScratch() { return platform::Engine::BoundState<TargetScratch>().list; }
 
 }  // namespace
 
 void Unit::OnActivate() {
   // Physics hands the unit over with each hit of its colliders: no lookup in the scans.
-  static thread_local std::vector<platform::Collider*> colliders;
+  std::vector<platform::Collider*>& colliders = engine().State<TargetScratch>().colliders;
   colliders.clear();
   object().GetAll<platform::Collider>(colliders);
   for (platform::Collider* c : colliders) c->SetOwner(this);
@@ -191,44 +190,10 @@ Unit* Unit::ChooseTarget() {
   return best;
 }
 
-std::vector<Unit*> Unit::GetUnitInRange(const Vec3& pos, float range, std::uint32_t mask) {
-  return GetUnitInRange(pos, range, 0.0f, mask);
-}
-
-std::vector<Unit*> Unit::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask) {
-  std::vector<Unit*> list;
-  GetUnitInRange(pos, range, minRange, mask, list);
-  return list;
-}
-
-void Unit::GetUnitInRange(const Vec3& pos, float range, float minRange, std::uint32_t mask,
-                            std::vector<Unit*>& out) {
-  out.clear();
-  platform::Engine* engine = platform::Engine::Bound();
-  if (!engine) return;
-  // The engine's own scratch list: steady scanning does not allocate, and engines on other
-  // threads scan into theirs.
-  std::vector<platform::Collider*>& colliders = GameContext::Of(*engine).rangeColliders;
-  engine->physics().SphereOverlap(pos, range, colliders, mask);
-  // One allocation instead of a chain of regrowths, and never to the exact count: a kept list
-  // that grows by one would reallocate on every new largest count.
-  if (out.capacity() < colliders.size()) out.reserve(std::max(colliders.size(), 2 * out.capacity()));
-  for (platform::Collider* collider : colliders) {
-    // A unit whose collider reaches into the sphere while its centre lies outside is not in range.
-    // The collider's transform is the unit's (both sit on the object), so the distance is known
-    // before the unit is looked up, and the lookup's cache misses are spent on units in range.
-    // Get<Unit>() walks the object's listed components only (Unit is in the engine's live lists).
-    const float distance = platform::Distance(pos, collider->transform().position());
-    if (!(distance <= range) || (minRange > 0.0f && distance <= minRange)) continue;
-    Unit* unit = collider->attachedObject().Get<Unit>();
-    if (unit && !unit->destroyed) out.push_back(unit);
-  }
-}
-
 Unit* Unit::ChooseTargetFromList() {
   const Vec3 pos = thisT->position();
   std::vector<Unit*>& candidates = ListScratch();
-  Unit::GetUnitInRange(pos, GetRange(), GetRangeMin(), targeting.maskTarget, candidates);
+  Vessar::GetUnitInRange(pos, GetRange(), GetRangeMin(), targeting.maskTarget, candidates);
   if (targeting.directionalTargeting) {
     std::erase_if(candidates, [&](Unit* u) {
       return !InField(targeting.dirScanRot, pos, u->transform().position(), targeting.dirScanFOV, 0.5f, true);

@@ -321,7 +321,7 @@ Routine UnitTower::AOERoutine() {
       co_await platform::NextFrame();
       continue;
     }
-    Unit::GetUnitInRange(transform().position(), GetRange(), 0.0f, targeting.maskTarget, inRange);
+    Vessar::GetUnitInRange(transform().position(), GetRange(), 0.0f, targeting.maskTarget, inRange);
     for (Unit* unit : inRange) {
       AttackInstance attack(this, unit);
       attack.Process();
@@ -351,7 +351,7 @@ Routine UnitTower::MineRoutine() {
     co_await platform::Seconds(0.1f);
     if (destroyed || IsInConstruction()) continue;
     if (!engine().physics().AnyInSphere(transform().position(), GetRange(), targeting.maskTarget)) continue;
-    Unit::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, targeting.maskTarget, inBlast);
+    Vessar::GetUnitInRange(transform().position(), GetAOERadius(), 0.0f, targeting.maskTarget, inBlast);
     for (Unit* unit : inBlast) {
       AttackInstance attack(this, unit);
       attack.Process();

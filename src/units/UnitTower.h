@@ -3,9 +3,11 @@
 // construction, upgrade and sale with their timed construction routine, the price and refund
 // arithmetic with the perk discounts, the area, resource and mine routines, the sample tower the
 // build manager previews a type with, and the stats text of the tower view.
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -46,7 +48,13 @@ class UnitTower : public Unit {
   platform::Ref<platform::SceneObject> srcTower;  // a sample tower's template
   int level = 1;
 
-  static inline bool inDragNDropRoutine = false;
+  // Whether a drag-and-drop build runs in the engine bound to this thread (one at a time).
+  struct DragState {
+    bool inDragNDropRoutine = false;
+  };
+  static bool& inDragNDropRoutine(std::source_location where = std::source_location::current()) {
+    return platform::Engine::BoundState<DragState>(where).inDragNDropRoutine;
+  }
   // A sample's drag-and-drop, kept by the build manager's drag (paths/BuildManagerDrag.cpp).
   platform::RoutineHandle dragRoutine;
   bool dragging = false;
@@ -85,10 +93,10 @@ class UnitTower : public Unit {
   bool DealDamage() const { return type == TowerType::Turret || type == TowerType::AOE || type == TowerType::Mine; }
   bool IsSampleTower() const { return isSampleTower; }
   void SetAsSampleTower(UnitTower* tower);
-  static bool InDragNDrop() { return inDragNDropRoutine; }
+  static bool InDragNDrop() { return inDragNDropRoutine(); }
   // The tower under a screen point (a ray from the main camera onto the tower layer), or none.
   static UnitTower* Select(const platform::Vec3& pointer);
-  static void ExitDragNDrop() { inDragNDropRoutine = false; }
+  static void ExitDragNDrop() { inDragNDropRoutine() = false; }
   // This sample is being dragged (the build manager's drag runs as a routine of the sample).
   bool IsDragging() const { return dragging; }
   // Takes the tower out of play, after a sale or when destroyed.

@@ -45,11 +45,8 @@ class SpawnManager final : public platform::Component, public CreepsInPlay {
   float spawnCD = 0.0f;
 
   // The instance of the engine bound to this thread (core/ManagerInstance.h).
-
   static SpawnManager* Instance(std::source_location where = std::source_location::current()) {
-
     return ManagerInstance::Get<SpawnManager>(where);
-
   }
 
   static void DescribeFields(platform::FieldList<SpawnManager>& f);

@@ -61,8 +61,11 @@ void UnitCreep::OnCreate() {
 
 void UnitCreep::OnActivate() {
   Unit::OnActivate();
-  Listen(SubPath::onPathChangedE, &UnitCreep::OnPathChanged);
-  Listen(SubPath::onRouteBlockedE, &UnitCreep::OnRouteBlocked);
+  // The creep's own engine's events, without asking the thread: a pooled creep does this at
+  // every spawn.
+  SubPath::Events& events = engine().State<SubPath::Events>();
+  Listen(events.onPathChangedE, &UnitCreep::OnPathChanged);
+  Listen(events.onRouteBlockedE, &UnitCreep::OnRouteBlocked);
 }
 
 void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {

@@ -33,8 +33,8 @@ class AttackInstanceTest : public ::testing::Test {
   }
   ~AttackInstanceTest() override {
     engine.random().ClearQueuedDraws();
-    DamageTable::armorTypeList.clear();
-    DamageTable::damageTypeList.clear();
+    DamageTable::GetAllArmorType().clear();
+    DamageTable::GetAllDamageType().clear();
   }
 
   platform::Engine engine;
@@ -156,8 +156,8 @@ TEST_F(AttackInstanceTest, SharesArmourAndSecondProcess) {
   tgt->armorType = 1;
   ArmorType armour;
   armour.modifiers = {1.0f, 1.5f, 0.5f};
-  DamageTable::armorTypeList = {ArmorType{}, armour};
-  DamageTable::damageTypeList = {DamageType{}, DamageType{}, DamageType{}};
+  DamageTable::GetAllArmorType() = {ArmorType{}, armour};
+  DamageTable::GetAllDamageType() = {DamageType{}, DamageType{}, DamageType{}};
 
   AttackInstance attack(src, tgt);
   attack.Process();
@@ -221,8 +221,8 @@ TEST_F(AttackInstanceTest, NegativeMultipliersNeverHeal) {
     src->levels.stats[0].crit = Critical{1.0f, c.critMultiplier};
     ArmorType armour;
     armour.modifiers = {c.armourFactor};
-    DamageTable::armorTypeList = {armour};
-    DamageTable::damageTypeList = {DamageType{}};
+    DamageTable::GetAllArmorType() = {armour};
+    DamageTable::GetAllDamageType() = {DamageType{}};
     tgt->defaultShield = 10.0f;
     tgt->Init();
     tgt->shield = 5.0f;

@@ -82,9 +82,9 @@ TEST_F(AudioManagerTest, OnlyLossesAndReloadStartsSound) {
   };
   const Case cases[] = {{"life gained", [] { Vessar::OnLife(2); }, false},
                         {"life lost", [] { Vessar::OnLife(-1); }, true},
-                        {"reload ends", [] { Vessar::onFPSReloadE.Publish(false); }, false},
-                        {"reload starts", [] { Vessar::onFPSReloadE.Publish(true); }, true},
-                        {"fps mode left", [] { Vessar::onFPSModeE.Publish(false); }, true},
+                        {"reload ends", [] { Vessar::onFPSReloadE().Publish(false); }, false},
+                        {"reload starts", [] { Vessar::onFPSReloadE().Publish(true); }, true},
+                        {"fps mode left", [] { Vessar::onFPSModeE().Publish(false); }, true},
                         {"wave cleared, no clip", [] { Vessar::OnWaveCleared(0); }, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

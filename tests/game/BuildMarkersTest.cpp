@@ -40,8 +40,8 @@ class BuildMarkersTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    messageToken_ = Vessar::onGameMessageE.Subscribe([this](const std::string& m) { messages.push_back(m); });
-    dragToken_ = Vessar::onDragNDropE.Subscribe([this](bool on) { drags.push_back(on); });
+    messageToken_ = Vessar::onGameMessageE().Subscribe([this](const std::string& m) { messages.push_back(m); });
+    dragToken_ = Vessar::onDragNDropE().Subscribe([this](bool on) { drags.push_back(on); });
 
     SceneObject* cam = engine.CreateObject("Main Camera");
     cam->transform().SetPositionAndRotation(Vec3(0, 20, 0), platform::Euler(90, 0, 0));
@@ -80,8 +80,8 @@ class BuildMarkersTest : public LevelFixture {
     engine.Frame(platform::Engine::kDefaultFrameDelta);  // first ticks: the samples and the grid
   }
   void TearDown() override {
-    Vessar::onGameMessageE.Unsubscribe(messageToken_);
-    Vessar::onDragNDropE.Unsubscribe(dragToken_);
+    Vessar::onGameMessageE().Unsubscribe(messageToken_);
+    Vessar::onDragNDropE().Unsubscribe(dragToken_);
     LevelFixture::TearDown();
   }
 
@@ -349,7 +349,7 @@ TEST_F(BuildMarkersTest, SamplesArePreviewsThatNeverEnterPlay) {
   BuildManager::ShowSampleTower(kTurret, &second);
   EXPECT_EQ(sample->transform().position(), first.position);
   // It draws no fire: nothing that looks for towers finds it.
-  EXPECT_TRUE(Unit::GetUnitInRange(first.position, 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
+  EXPECT_TRUE(Vessar::GetUnitInRange(first.position, 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
   EXPECT_EQ(UnitTower::Select(camera->WorldToScreen(first.position)), nullptr);
   RunUntil(engine.time().time + 2.0);
   EXPECT_EQ(sample->instanceID, -1);
@@ -386,7 +386,7 @@ TEST_F(BuildMarkersTest, ADropOnAFreeTileBuildsThereAndOnlyThenSpends) {
   PointAt(Cell(0, 0));  // the route's entry
   Frame();
   EXPECT_EQ(SelectedColour(), IndicatorControl::Red());
-  EXPECT_TRUE(Unit::GetUnitInRange(Cell(0, 0), 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
+  EXPECT_TRUE(Vessar::GetUnitInRange(Cell(0, 0), 3.0f, platform::Physics::LayerBit(Vessar::GetLayerTower())).empty());
 
   PointAt(Cell(3, 1));
   Frame();

@@ -85,14 +85,15 @@ class DamageTableTest : public ::testing::Test {
     light.modifiers = {1.0f, 1.5f, 0.5f};
     ArmorType shortList;
     shortList.modifiers = {2.0f};
-    DamageTable::armorTypeList = {ArmorType{}, light, shortList};
-    DamageTable::damageTypeList = {DamageType{}, DamageType{}, DamageType{}};
-    DamageTable::armorTypeList[0].modifiers = {1.0f, 1.0f, 1.0f};
+    DamageTable::GetAllArmorType() = {ArmorType{}, light, shortList};
+    DamageTable::GetAllDamageType() = {DamageType{}, DamageType{}, DamageType{}};
+    DamageTable::GetAllArmorType()[0].modifiers = {1.0f, 1.0f, 1.0f};
   }
   void TearDown() override {
-    DamageTable::armorTypeList.clear();
-    DamageTable::damageTypeList.clear();
+    DamageTable::GetAllArmorType().clear();
+    DamageTable::GetAllDamageType().clear();
   }
+  platform::Engine engine;  // the tables are its game context's
 };
 
 TEST_F(DamageTableTest, ModifierLookups) {
@@ -107,7 +108,7 @@ TEST_F(DamageTableTest, ModifierLookups) {
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(DamageTable::GetModifier(c.armor, c.damage), c.factor) << c.armor << "," << c.damage;
-  DamageTable::armorTypeList.clear();
+  DamageTable::GetAllArmorType().clear();
   EXPECT_FLOAT_EQ(DamageTable::GetModifier(1, 2), 1.0f);
 }
 
@@ -129,8 +130,8 @@ TEST_F(DamageTableTest, LevelComponentLoadsTheDatabase) {
       "armorTypeList": [{"ID": 0, "name": "Plate", "modifiers": [0.25, 3]}],
       "damageTypeList": [{"name": "Pierce"}, {"name": "Fire"}]}}]})");
   {
-    platform::Engine engine;
-    engine.CreateObject("Table")->Add<DamageTable>();
+    platform::Engine level;  // bound from here on: the table loads into its context
+    level.CreateObject("Table")->Add<DamageTable>();
     ASSERT_EQ(DamageTable::GetAllArmorType().size(), 1u);
     EXPECT_EQ(DamageTable::GetAllDamageType()[1].name, "Fire");
     EXPECT_FLOAT_EQ(DamageTable::GetModifier(0, 1), 3.0f);

@@ -294,12 +294,12 @@ class CreepLevelTest : public CreepTest {
     spawner->waveList.resize(1);
     spawner->waveList[0].activeUnitCount = 1;
     spawner->activeUnitCount = 1;
-    lifeToken = Vessar::onLifeE.Subscribe([this](int change) { lifeChanges.push_back(change); });
-    rscToken = Vessar::onResourceE.Subscribe([this](const std::vector<int>& c) { rscChanges.push_back(c); });
+    lifeToken = Vessar::onLifeE().Subscribe([this](int change) { lifeChanges.push_back(change); });
+    rscToken = Vessar::onResourceE().Subscribe([this](const std::vector<int>& c) { rscChanges.push_back(c); });
   }
   void TearDown() override {
-    Vessar::onLifeE.Unsubscribe(lifeToken);
-    Vessar::onResourceE.Unsubscribe(rscToken);
+    Vessar::onLifeE().Unsubscribe(lifeToken);
+    Vessar::onResourceE().Unsubscribe(rscToken);
   }
 
   ResourceManager* resources = nullptr;
@@ -320,10 +320,10 @@ TEST_F(CreepLevelTest, ArrivalCostsLifeAndEndsTheCreepWithoutReward) {
   creep->valueRscMin = {5, 5, 5};
   creep->valueRscMax = {5, 5, 5};
   int arrivals = 0;
-  const auto token = Vessar::onCreepDestinationE.Subscribe([&](UnitCreep* c) { arrivals += c == creep; });
+  const auto token = Vessar::onCreepDestinationE().Subscribe([&](UnitCreep* c) { arrivals += c == creep; });
   platform::Ref<platform::SceneObject> alive = &creep->object();
   Step(static_cast<int>(std::lround(1.0f / dt())));
-  Vessar::onCreepDestinationE.Unsubscribe(token);
+  Vessar::onCreepDestinationE().Unsubscribe(token);
 
   EXPECT_EQ(arrivals, 1);
   EXPECT_EQ(game->playerLife, 7);

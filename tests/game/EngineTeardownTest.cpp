@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DamageTable.h"
+#include "core/GameContext.h"
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
 #include "core/Vessar.h"
@@ -56,11 +57,11 @@ LevelRun PlayLevelAndWin(std::vector<int>& lifeSeen) {
   platform::SceneManager scenes(engine);
   EXPECT_TRUE(scenes.LoadNow("Level"));
   run.startGold = ResourceManager::GetResourceList().empty() ? -1 : ResourceManager::GetResourceList()[0].value;
-  run.databasesLoaded = Vessar::init;
+  run.databasesLoaded = GameContext::Of(engine).databasesLoaded;
   run.armorTypes = DamageTable::GetAllArmorType().size();
   // A subscriber the level never removes, as a forgotten interface panel would be.
-  Vessar::onLifeE.Subscribe([&lifeSeen](int change) { lifeSeen.push_back(change); });
-  run.lifeSubscribers = Vessar::onLifeE.Count();
+  Vessar::onLifeE().Subscribe([&lifeSeen](int change) { lifeSeen.push_back(change); });
+  run.lifeSubscribers = Vessar::onLifeE().Count();
   GameControl::GainLife(1);
   ResourceManager::GainResource({100});
   GameControl::GameOver(true);  // a win: its amounts are carried to the next level of this game
@@ -71,15 +72,15 @@ LevelRun PlayLevelAndWin(std::vector<int>& lifeSeen) {
 TEST_F(EngineTeardownTest, TwoLevelsOneAfterAnotherStartAlike) {
   std::vector<int> lifeSeen;
   const LevelRun first = PlayLevelAndWin(lifeSeen);
-  // The engine is gone, and with it everything its level registered.
+  // The engine is gone, and with it everything its level registered: this thread has no engine
+  // now, so class-wide calls give their neutral values.
+  ASSERT_EQ(platform::Engine::Bound(), nullptr);
   EXPECT_EQ(GameControl::Instance(), nullptr);
   EXPECT_EQ(ResourceManager::Instance(), nullptr);
   EXPECT_EQ(SpawnManager::Instance(), nullptr);
   EXPECT_EQ(ObjectPoolManager::Instance(), nullptr);
-  EXPECT_FALSE(Vessar::init);
-  EXPECT_TRUE(Vessar::onLifeE.Empty());
+  EXPECT_TRUE(Vessar::onLifeE().Empty());
   EXPECT_TRUE(DamageTable::GetAllArmorType().empty());
-  EXPECT_TRUE(ResourceManager::lastLevelValueList.empty());
 
   const LevelRun second = PlayLevelAndWin(lifeSeen);
   for (const LevelRun* run : {&first, &second}) {
@@ -90,7 +91,6 @@ TEST_F(EngineTeardownTest, TwoLevelsOneAfterAnotherStartAlike) {
     EXPECT_EQ(run->lifeSubscribers, 1u);  // its own subscriber only
   }
   EXPECT_EQ(lifeSeen, (std::vector<int>{1, 1}));
-  EXPECT_FALSE(Vessar::init);
 }
 
 TEST_F(EngineTeardownTest, EachLiveEngineHasItsOwnManagersAndTheBoundOneAnswers) {

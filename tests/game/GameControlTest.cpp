@@ -114,12 +114,12 @@ TEST_F(GameControlTest, RegenerationPaysWholeLivesOneAtATimeAndWaitsWhilePaused)
     gameControl->lifeRegenRate = 0.4f;
   });
   std::vector<double> arrivals;
-  const auto token = Vessar::onLifeE.Subscribe([&](int v) {
+  const auto token = Vessar::onLifeE().Subscribe([&](int v) {
     EXPECT_EQ(v, 1);
     arrivals.push_back(engine.time().time);
   });
   RunUntil(8.5);
-  Vessar::onLifeE.Unsubscribe(token);
+  Vessar::onLifeE().Unsubscribe(token);
   ASSERT_EQ(arrivals.size(), 3u);
   // The routine starts on the first tick, one frame in.
   const double start = platform::Engine::kDefaultFrameDelta;
@@ -140,7 +140,7 @@ TEST_F(GameControlTest, GameOverHappensOnceAndAWinAfterALossChangesNothing) {
   EXPECT_TRUE(GameControl::IsGameOver());
   EXPECT_FALSE(GameControl::HasPlayerWon());
   EXPECT_EQ(hub.gameOver, std::vector<bool>{false});
-  EXPECT_TRUE(ResourceManager::lastLevelValueList.empty());  // a loss carries nothing
+  EXPECT_TRUE(ResourceManager::Carried().lastLevelValueList.empty());  // a loss carries nothing
 }
 
 // An ended level stays ended: menus that pause and resume (the perk menu) change neither the

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/GameSpeed.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace vessar::test {
@@ -20,6 +21,7 @@ namespace {
 class GameSpeedTest : public ::testing::Test {
  protected:
   void TearDown() override { GameSpeed::Set(1); }
+  platform::Engine engine;  // the speed is its game context's
 };
 
 TEST_F(GameSpeedTest, CyclesThroughTheFiveSpeedsAndRefusesOthers) {

@@ -26,24 +26,24 @@ namespace vessar::test {
 class HubRecorder {
  public:
   HubRecorder() {
-    life_ = Vessar::onLifeE.Subscribe([this](int v) { life.push_back(v); });
-    fastForward_ = Vessar::onFastForwardE.Subscribe([this](bool on) { fastForward.push_back(on); });
-    gameOver_ = Vessar::onGameOverE.Subscribe([this](bool won) { gameOver.push_back(won); });
-    newWave_ = Vessar::onNewWaveE.Subscribe([this](int w) { newWave.push_back(w); });
-    waveCleared_ = Vessar::onWaveClearedE.Subscribe([this](int w) { waveCleared.push_back(w); });
-    enableSpawn_ = Vessar::onEnableSpawnE.Subscribe([this] { ++enableSpawn; });
-    spawnTimer_ = Vessar::onSpawnTimerE.Subscribe([this](float t) { spawnTimer.push_back(t); });
-    resource_ = Vessar::onResourceE.Subscribe([this](const std::vector<int>& d) { resource.push_back(d); });
+    life_ = Vessar::onLifeE().Subscribe([this](int v) { life.push_back(v); });
+    fastForward_ = Vessar::onFastForwardE().Subscribe([this](bool on) { fastForward.push_back(on); });
+    gameOver_ = Vessar::onGameOverE().Subscribe([this](bool won) { gameOver.push_back(won); });
+    newWave_ = Vessar::onNewWaveE().Subscribe([this](int w) { newWave.push_back(w); });
+    waveCleared_ = Vessar::onWaveClearedE().Subscribe([this](int w) { waveCleared.push_back(w); });
+    enableSpawn_ = Vessar::onEnableSpawnE().Subscribe([this] { ++enableSpawn; });
+    spawnTimer_ = Vessar::onSpawnTimerE().Subscribe([this](float t) { spawnTimer.push_back(t); });
+    resource_ = Vessar::onResourceE().Subscribe([this](const std::vector<int>& d) { resource.push_back(d); });
   }
   ~HubRecorder() {
-    Vessar::onLifeE.Unsubscribe(life_);
-    Vessar::onFastForwardE.Unsubscribe(fastForward_);
-    Vessar::onGameOverE.Unsubscribe(gameOver_);
-    Vessar::onNewWaveE.Unsubscribe(newWave_);
-    Vessar::onWaveClearedE.Unsubscribe(waveCleared_);
-    Vessar::onEnableSpawnE.Unsubscribe(enableSpawn_);
-    Vessar::onSpawnTimerE.Unsubscribe(spawnTimer_);
-    Vessar::onResourceE.Unsubscribe(resource_);
+    Vessar::onLifeE().Unsubscribe(life_);
+    Vessar::onFastForwardE().Unsubscribe(fastForward_);
+    Vessar::onGameOverE().Unsubscribe(gameOver_);
+    Vessar::onNewWaveE().Unsubscribe(newWave_);
+    Vessar::onWaveClearedE().Unsubscribe(waveCleared_);
+    Vessar::onEnableSpawnE().Unsubscribe(enableSpawn_);
+    Vessar::onSpawnTimerE().Unsubscribe(spawnTimer_);
+    Vessar::onResourceE().Unsubscribe(resource_);
   }
   HubRecorder(const HubRecorder&) = delete;
   HubRecorder& operator=(const HubRecorder&) = delete;

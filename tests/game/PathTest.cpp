@@ -84,15 +84,16 @@ TEST(PathTDTest, SectionRouteOfAPlainWaypointIsAOnePointListThatFollowsTheWaypoi
 }
 
 TEST(SubPathTest, SetPathReplacesTheListAndTellsSubscribers) {
+  platform::Engine engine;  // the sub-paths' events are its own
   SubPath sub;
   const Route old = MakeRoute({{1, 0, 0}, {2, 0, 0}});
   sub.path = old;
   std::vector<const Vec3*> seen;
-  const auto token = SubPath::onPathChangedE.Subscribe([&](SubPath& s) { seen.push_back(s.path->data()); });
+  const auto token = SubPath::onPathChangedE().Subscribe([&](SubPath& s) { seen.push_back(s.path->data()); });
 
   const Route fresh = MakeRoute({{5, 0, 5}});
   sub.SetPath(fresh);
-  SubPath::onPathChangedE.Unsubscribe(token);
+  SubPath::onPathChangedE().Unsubscribe(token);
   EXPECT_EQ(sub.path.get(), fresh.get());  // the list object itself, not a copy
   EXPECT_EQ(old->size(), 2u);              // whoever still holds the old route keeps it whole
   EXPECT_EQ(seen, (std::vector<const Vec3*>{fresh->data()}));
@@ -101,12 +102,13 @@ TEST(SubPathTest, SetPathReplacesTheListAndTellsSubscribers) {
 }
 
 TEST(SubPathTest, SwitchToSubPathAdoptsTheAlternativeAndForgetsIt) {
+  platform::Engine engine;
   SubPath sub;
   sub.altPath = MakeRoute({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}});
   int published = 0;
-  const auto token = SubPath::onPathChangedE.Subscribe([&](SubPath&) { ++published; });
+  const auto token = SubPath::onPathChangedE().Subscribe([&](SubPath&) { ++published; });
   sub.SwitchToSubPath();
-  SubPath::onPathChangedE.Unsubscribe(token);
+  SubPath::onPathChangedE().Unsubscribe(token);
   EXPECT_EQ(sub.path->size(), 3u);
   EXPECT_TRUE(sub.altPath->empty());
   EXPECT_EQ(published, 1);

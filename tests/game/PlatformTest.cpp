@@ -105,7 +105,7 @@ TEST(PlatformTDTest, BuildOnTheCheckedNodeAdoptsTheWayAroundAndASaleSearchesAgai
   ASSERT_FALSE(level.platformTD->CheckForBlock(at));
   const Route around = PathFinder::SmoothPath(level.sub().altPath);
   int changes = 0;
-  const auto listener = SubPath::onPathChangedE.Subscribe([&](SubPath&) { ++changes; });
+  const auto listener = SubPath::onPathChangedE().Subscribe([&](SubPath&) { ++changes; });
   level.platformTD->BuildTower(at, *tower);
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(PathFinder::Instance()->searchQueueList.empty());
@@ -118,7 +118,7 @@ TEST(PlatformTDTest, BuildOnTheCheckedNodeAdoptsTheWayAroundAndASaleSearchesAgai
   EXPECT_TRUE(level.platformTD->nodeGraph[2].walkable);
   EXPECT_EQ(*level.sub().path, *before);
   EXPECT_EQ(changes, 2);
-  SubPath::onPathChangedE.Unsubscribe(listener);
+  SubPath::onPathChangedE().Unsubscribe(listener);
 }
 
 // A check, then a change of route before the build: the stored way around is stale.

@@ -37,7 +37,7 @@ Story Play(bool floatingTexts, std::uint64_t seed) {
   engine.Seed(seed);
   HubRecorder hub;
   platform::Event<void(const TextOverlay&)>::Token panel = 0;
-  if (floatingTexts) panel = TextOverlay::onTextOverlayE.Subscribe([&](const TextOverlay&) { ++story.floatingTexts; });
+  if (floatingTexts) panel = TextOverlay::onTextOverlayE().Subscribe([&](const TextOverlay&) { ++story.floatingTexts; });
 
   PathTD* path = MakeTestPath(engine, {{0.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}});
   path->dynamicOffset = 0.5f;  // each creep draws its offset from the play stream
@@ -89,7 +89,7 @@ Story Play(bool floatingTexts, std::uint64_t seed) {
   for (const auto& r : hub.resource) story.lines.push_back(fmt::format("resource {}", fmt::join(r, ",")));
   for (int l : hub.life) story.lines.push_back(fmt::format("life {}", l));
   for (int w : hub.waveCleared) story.lines.push_back(fmt::format("cleared {}", w));
-  if (panel) TextOverlay::onTextOverlayE.Unsubscribe(panel);
+  if (panel) TextOverlay::onTextOverlayE().Unsubscribe(panel);
   return story;
 }
 

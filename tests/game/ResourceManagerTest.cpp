@@ -23,7 +23,7 @@ class ResourceManagerTest : public LevelFixture {
 TEST_F(ResourceManagerTest, StartingAmountsOverrideTheDatabaseWhereGiven) {
   MakeLevelWith({100});
   EXPECT_EQ(Amounts(), (std::vector<int>{100, 7}));
-  EXPECT_EQ(ResourceManager::initialValueList, (std::vector<int>{100, 7}));
+  EXPECT_EQ(ResourceManager::Carried().initialValueList, (std::vector<int>{100, 7}));
   EXPECT_EQ(ResourceManager::GetResourceList()[1].name, "Crystal");
 }
 
@@ -106,10 +106,10 @@ TEST_F(ResourceManagerTest, RegenerationPaysWholeUnitsAndWaitsWhilePaused) {
     resources->rscGenRateList = {0.4f, 1.5f};
   });
   std::vector<std::pair<double, std::vector<int>>> gains;
-  const auto token = Vessar::onResourceE.Subscribe(
+  const auto token = Vessar::onResourceE().Subscribe(
       [&](const std::vector<int>& d) { gains.emplace_back(engine.time().time, d); });
   RunUntil(8.1);
-  Vessar::onResourceE.Unsubscribe(token);
+  Vessar::onResourceE().Unsubscribe(token);
   // Gold (0.4/s) gains at 3, 5 and 8 s; crystal (1.5/s) gains 1, 2, 1, 2, ... every second.
   std::vector<int> goldSeconds;
   for (const auto& [time, delta] : gains)

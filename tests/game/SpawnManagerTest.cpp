@@ -69,11 +69,11 @@ TEST_F(SpawnManagerTest, AWaveStillSpawningHoldsBackTheNextOne) {
   // Five creeps a second apart take 4 s to spawn, twice the wave's duration.
   MakeSpawnLevel(SpawnMode::Continous, {MakeWave(creep, 5, 1.0f, 2.0f), MakeWave(creep, 1)});
   std::vector<double> starts;
-  const auto token = Vessar::onNewWaveE.Subscribe([&](int) { starts.push_back(engine.time().time); });
+  const auto token = Vessar::onNewWaveE().Subscribe([&](int) { starts.push_back(engine.time().time); });
   const double t0 = engine.time().time;
   SpawnManager::Spawn();
   RunUntil(t0 + 6.0);
-  Vessar::onNewWaveE.Unsubscribe(token);
+  Vessar::onNewWaveE().Unsubscribe(token);
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_NEAR(starts[1] - t0, 4.0, 0.05);
 }

@@ -116,9 +116,9 @@ TEST_F(TowerTest, UpgradeIntoTheNextTowerKeepsSerialValueAndLevel) {
   t->Get<UnitTower>()->nextLevelTowerList.emplace_back(next);
   UnitTower* tower = Place(t, Vec3(3.0f, 0.0f, 0.0f), 7);
   int destroyedEvents = 0;
-  auto token = Vessar::onTowerDestroyedE.Subscribe([&](UnitTower*) { ++destroyedEvents; });
+  auto token = Vessar::onTowerDestroyedE().Subscribe([&](UnitTower*) { ++destroyedEvents; });
   ASSERT_EQ(tower->Upgrade(), "");
-  Vessar::onTowerDestroyedE.Unsubscribe(token);
+  Vessar::onTowerDestroyedE().Unsubscribe(token);
   EXPECT_EQ(ResourceManager::GetResourceList()[0].value, 960);
   std::vector<UnitTower*> towers = engine.All<UnitTower>();
   ASSERT_EQ(towers.size(), 1u);
@@ -138,16 +138,16 @@ TEST_F(TowerTest, SellingPaysOnceWhenDeconstructionEnds) {
   UnitTower* tower = Place(t, Vec3(0.0f));
   gameControl->sellTowerRefundRatio = 0.5f;
   std::vector<std::string> order;
-  auto a = Vessar::onTowerConstructingE.Subscribe([&](UnitTower*) { order.push_back("constructing"); });
-  auto b = Vessar::onTowerSoldE.Subscribe([&](UnitTower*) { order.push_back("sold"); });
+  auto a = Vessar::onTowerConstructingE().Subscribe([&](UnitTower*) { order.push_back("constructing"); });
+  auto b = Vessar::onTowerSoldE().Subscribe([&](UnitTower*) { order.push_back("sold"); });
   tower->Sell();
   RunUntil(0.2);
   tower->Sell();  // a second sale during deconstruction does nothing
   EXPECT_EQ(tower->Upgrade(), "Tower is being sold!");
   EXPECT_EQ(ResourceManager::GetResourceList()[0].value, 1000) << "paid only when the sale completes";
   RunUntil(1.0);
-  Vessar::onTowerConstructingE.Unsubscribe(a);
-  Vessar::onTowerSoldE.Unsubscribe(b);
+  Vessar::onTowerConstructingE().Unsubscribe(a);
+  Vessar::onTowerSoldE().Unsubscribe(b);
   EXPECT_EQ(order, (std::vector<std::string>{"constructing", "sold"}));
   EXPECT_EQ(ResourceManager::GetResourceList()[0].value, 1050);
   EXPECT_EQ(ResourceManager::GetResourceList()[1].value, 1005);

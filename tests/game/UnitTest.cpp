@@ -25,12 +25,12 @@ namespace {
 class UnitTest : public ::testing::Test {
  protected:
   UnitTest() {
-    textToken = TextOverlay::onTextOverlayE.Subscribe([this](const TextOverlay& t) { texts.push_back(t); });
-    damagedToken = Vessar::onUnitDamagedE.Subscribe([this](Unit*) { ++damagedEvents; });
+    textToken = TextOverlay::onTextOverlayE().Subscribe([this](const TextOverlay& t) { texts.push_back(t); });
+    damagedToken = Vessar::onUnitDamagedE().Subscribe([this](Unit*) { ++damagedEvents; });
   }
   ~UnitTest() override {
-    TextOverlay::onTextOverlayE.Unsubscribe(textToken);
-    Vessar::onUnitDamagedE.Unsubscribe(damagedToken);
+    TextOverlay::onTextOverlayE().Unsubscribe(textToken);
+    Vessar::onUnitDamagedE().Unsubscribe(damagedToken);
   }
 
   Unit* MakeUnit(float hp = 100.0f) {

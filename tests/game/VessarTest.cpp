@@ -45,10 +45,10 @@ TEST_F(UnitInRangeTest, RangeMinRangeAndDestroyedUnits) {
   Unit* dead = Place({3, 0, 0});
   dead->destroyed = true;
 
-  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), (std::vector<Unit*>{near, mid, edge}));
-  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps).size(), 3u);
-  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, 1.0f, kCreeps), (std::vector<Unit*>{mid, edge}));
-  EXPECT_TRUE(Unit::GetUnitInRange({0, 0, 0}, 6.0f, 6.0f, kCreeps).empty());
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), (std::vector<Unit*>{near, mid, edge}));
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps).size(), 3u);
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 1.0f, kCreeps), (std::vector<Unit*>{mid, edge}));
+  EXPECT_TRUE(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 6.0f, kCreeps).empty());
 }
 
 // Units come in the order of their colliders' registration, not by distance; a unit with two
@@ -61,13 +61,13 @@ TEST_F(UnitInRangeTest, OrderFollowsCollidersAndRepeatsUnitsWithSeveral) {
   Place({0, 0, 9});  // out of range: must not be left over in the kept list
 
   const std::vector<Unit*> expected{far, twice, twice, near};
-  EXPECT_EQ(Unit::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), expected);
+  EXPECT_EQ(Vessar::GetUnitInRange({0, 0, 0}, 6.0f, kCreeps), expected);
   std::vector<Unit*> kept;
-  Unit::GetUnitInRange({0, 0, 9}, 1.0f, 0.0f, kCreeps, kept);
+  Vessar::GetUnitInRange({0, 0, 9}, 1.0f, 0.0f, kCreeps, kept);
   EXPECT_EQ(kept.size(), 1u);
-  Unit::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps, kept);
+  Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 0.0f, kCreeps, kept);
   EXPECT_EQ(kept, expected);
-  Unit::GetUnitInRange({0, 0, 0}, 6.0f, 2.0f, kCreeps, kept);
+  Vessar::GetUnitInRange({0, 0, 0}, 6.0f, 2.0f, kCreeps, kept);
   EXPECT_EQ(kept, (std::vector<Unit*>{far, twice, twice}));
 }
 
@@ -125,8 +125,8 @@ class DatabaseTest : public ::testing::Test {
 
 TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
   Vessar::InitDB(TowerDB::Load, FPSWeaponDB::Load);
-  EXPECT_TRUE(Vessar::init);
-  ASSERT_EQ(Vessar::towerDBList.size(), 4u);
+  EXPECT_TRUE(GameContext::Of(engine).databasesLoaded);
+  ASSERT_EQ(Vessar::GetTowerDBList().size(), 4u);
   EXPECT_EQ(TowerDB::GetDBTower(3)->name, "Cannon");  // the first of two with that id
   EXPECT_EQ(TowerDB::GetDBTower(7)->name, "Laser");
   EXPECT_EQ(TowerDB::GetDBTower(9), nullptr);
@@ -140,7 +140,7 @@ TEST_F(DatabaseTest, LoadedOnceLookedUpByIdAndCopiedShallow) {
   // A later level keeps what the first loaded.
   SetTowerDB(R"(["@Towers/Laser"])");
   Vessar::InitDB(TowerDB::Load, FPSWeaponDB::Load);
-  EXPECT_EQ(Vessar::towerDBList.size(), 4u);
+  EXPECT_EQ(Vessar::GetTowerDBList().size(), 4u);
 }
 
 // Multipliers that would make an attack heal are bad content: the author hears of each one, by
@@ -162,8 +162,8 @@ TEST_F(DatabaseTest, NegativeMultipliersAreWarnedAtLoad) {
                            "DB_Vessar/DamageTableDB.json: DamageTableDB armorTypeList/1/modifiers/1 is -0.5: an "
                            "attack would heal, so it deals no damage"));
   EXPECT_EQ(log.lines().size(), 2u);  // nothing about the sound entries
-  DamageTable::armorTypeList.clear();
-  DamageTable::damageTypeList.clear();
+  DamageTable::GetAllArmorType().clear();
+  DamageTable::GetAllDamageType().clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include <stb_truetype.h>
 
@@ -17,6 +18,13 @@ namespace {
 
 // Without a font file every glyph is this wide, in em units.
 constexpr float kFallbackAdvance = 0.55f;
+
+// The interface font: one for the process, shared by every engine on purpose (it is measured
+// the same everywhere), loaded once under a lock. SetFile is for start-up and tests.
+std::mutex& FontLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 std::string& ChosenFile() {
   static std::string file;
@@ -106,6 +114,7 @@ Font::Font(std::string file) : file_(std::move(file)), face_(std::make_unique<Fa
 Font::~Font() = default;
 
 const Font& Font::Default() {
+  std::lock_guard guard(FontLock());
   std::unique_ptr<Font>& font = Loaded();
   if (!font) {
     std::string file = ChosenFile();
@@ -119,6 +128,7 @@ const Font& Font::Default() {
 }
 
 void Font::SetFile(std::string path) {
+  std::lock_guard guard(FontLock());
   ChosenFile() = std::move(path);
   Loaded().reset();
 }

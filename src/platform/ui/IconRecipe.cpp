@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <memory>
 
 #include <fmt/format.h>
@@ -13,6 +14,13 @@
 
 namespace vessar::platform {
 namespace {
+
+// Shared by every engine on purpose: a recipe never changes once loaded. Engines on other
+// threads load too: the lock covers a whole load.
+std::mutex& CacheLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 std::map<std::string, std::unique_ptr<IconRecipe>, std::less<>>& Cache() {
   static std::map<std::string, std::unique_ptr<IconRecipe>, std::less<>> cache;
@@ -57,6 +65,7 @@ void IconRecipe::DescribeFields(FieldList<IconRecipe>& f) {
 
 const IconRecipe* IconRecipe::Load(std::string_view name) {
   const std::string key = Resources::Root() + '\n' + std::string(name);
+  std::lock_guard guard(CacheLock());
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second.get();
   if (!Resources::CheckName(name).empty() || !Resources::Exists(name))
@@ -112,6 +121,9 @@ IconRecipe IconRecipe::FromName(std::string_view name) {
   return icon;
 }
 
-void IconRecipe::ClearCache() { Cache().clear(); }
+void IconRecipe::ClearCache() {
+  std::lock_guard guard(CacheLock());
+  Cache().clear();
+}
 
 }  // namespace vessar::platform
