@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameSpeed.h"
-#include "core/Vessar.h"
 #include "paths/BuildManager.h"
 #include "paths/IndicatorControl.h"
 #include "platform/Engine.h"
@@ -79,26 +80,53 @@ void TileOutline(const Vec3& centre, const platform::Quat& rotation, float size,
 
 Effects::Effects() { particles_.reserve(1024); }
 
-Effects::~Effects() { Unlisten(); }
-
-void Effects::Listen() {
-  if (listening_) return;
-  listening_ = true;
-  damagedToken_ = Vessar::onUnitDamagedE.Subscribe(this, &Effects::OnUnitDamaged);
-  destroyedToken_ = Vessar::onCreepDestroyedE.Subscribe(this, &Effects::OnCreepDestroyed);
-  constructingToken_ = Vessar::onTowerConstructingE.Subscribe(this, &Effects::OnTowerConstructing);
-  soldToken_ = Vessar::onTowerSoldE.Subscribe(this, &Effects::OnTowerSold);
-  upgradedToken_ = Vessar::onTowerUpgradedE.Subscribe(this, &Effects::OnTowerUpgraded);
+Effects::~Effects() {
+  if (inbox_) inbox_->open = false;
 }
 
-void Effects::Unlisten() {
-  if (!listening_) return;
-  listening_ = false;
-  Vessar::onUnitDamagedE.Unsubscribe(damagedToken_);
-  Vessar::onCreepDestroyedE.Unsubscribe(destroyedToken_);
-  Vessar::onTowerConstructingE.Unsubscribe(constructingToken_);
-  Vessar::onTowerSoldE.Unsubscribe(soldToken_);
-  Vessar::onTowerUpgradedE.Unsubscribe(upgradedToken_);
+void Effects::Listen(platform::Engine& engine) {
+  if (inbox_) inbox_->open = false;  // another engine's events
+  inbox_ = std::make_shared<Inbox>();
+  listened_ = &engine;
+  GameEvents& events = GameContext::Of(engine).events;
+  auto tell = [inbox = inbox_](Told::What what, const Unit& unit, const platform::Vec3& at) {
+    if (!inbox->open) return;
+    inbox->told.push_back({what, at, what == Told::What::Death ? PaintOf(unit) : Color(1.0f), SizeOf(unit)});
+  };
+  events.onUnitDamagedE.Subscribe([tell](Unit* unit) {
+    if (unit && unit->IsCreep()) tell(Told::What::Hit, *unit, unit->GetTargetT()->position());
+  });
+  events.onCreepDestroyedE.Subscribe([tell](UnitCreep* creep) {
+    if (creep) tell(Told::What::Death, *creep, creep->GetTargetT()->position());
+  });
+  events.onTowerConstructingE.Subscribe([tell](UnitTower* tower) {
+    if (tower && !tower->IsSampleTower()) tell(Told::What::Build, *tower, tower->transform().position());
+  });
+  events.onTowerSoldE.Subscribe([tell](UnitTower* tower) {
+    if (tower) tell(Told::What::Sell, *tower, tower->transform().position());
+  });
+  events.onTowerUpgradedE.Subscribe([tell](UnitTower* tower) {
+    if (tower) tell(Told::What::Upgrade, *tower, tower->transform().position());
+  });
+}
+
+void Effects::Play(const Told& told) {
+  switch (told.what) {
+    case Told::What::Hit:
+      HitSparks(told.at);
+      Cue(SoundCue::Hit);
+      break;
+    case Told::What::Death:
+      DeathBurst(told.at, told.color, told.size);
+      Cue(SoundCue::Death);
+      break;
+    case Told::What::Build: Dust(told.at, told.size, {0.62f, 0.55f, 0.45f, 0.75f}); break;
+    case Told::What::Sell:
+      Dust(told.at, told.size, {0.6f, 0.57f, 0.5f, 0.7f});
+      Sparkle(told.at, told.size, {1.0f, 0.85f, 0.3f, 1.0f});  // the refund's gold
+      break;
+    case Told::What::Upgrade: Sparkle(told.at, told.size, {0.55f, 0.85f, 1.0f, 1.0f}); break;
+  }
 }
 
 std::vector<SoundCue> Effects::TakeCues() {
@@ -133,8 +161,8 @@ void Effects::Add(const Particle& p) {
   if (particles_.size() < kMaxParticles) particles_.push_back(p);
 }
 
-void Effects::Follow(const platform::Engine& engine) {
-  Listen();
+void Effects::Follow(platform::Engine& engine) {
+  if (listened_ != &engine) Listen(engine);
   const std::string& scene = platform::SceneManager::LoadedSceneName();
   const double now = engine.time().time;
   if (scene != scene_ || now < lastTime_) {
@@ -146,6 +174,9 @@ void Effects::Follow(const platform::Engine& engine) {
   const float seconds = static_cast<float>(std::min(0.25, (now - lastTime_) / std::max(1, GameSpeed::multiple())));
   lastTime_ = now;
   Age(seconds);
+  // What the hub's events told since the last picture.
+  for (const Told& told : inbox_->told) Play(told);
+  inbox_->told.clear();
   FollowShots(engine);
 }
 
@@ -395,32 +426,6 @@ void Effects::Sparkle(const Vec3& at, float size, const Color& color) {
     p.life = 0.6f + 0.4f * Random01();
     Add(p);
   }
-}
-
-void Effects::OnUnitDamaged(Unit* unit) {
-  if (!unit || !unit->IsCreep()) return;
-  HitSparks(unit->GetTargetT()->position());
-  Cue(SoundCue::Hit);
-}
-
-void Effects::OnCreepDestroyed(UnitCreep* creep) {
-  if (!creep) return;
-  DeathBurst(creep->GetTargetT()->position(), PaintOf(*creep), SizeOf(*creep));
-  Cue(SoundCue::Death);
-}
-
-void Effects::OnTowerConstructing(UnitTower* tower) {
-  if (tower && !tower->IsSampleTower()) Dust(tower->transform().position(), SizeOf(*tower), {0.62f, 0.55f, 0.45f, 0.75f});
-}
-
-void Effects::OnTowerSold(UnitTower* tower) {
-  if (!tower) return;
-  Dust(tower->transform().position(), SizeOf(*tower), {0.6f, 0.57f, 0.5f, 0.7f});
-  Sparkle(tower->transform().position(), SizeOf(*tower), {1.0f, 0.85f, 0.3f, 1.0f});  // the refund's gold
-}
-
-void Effects::OnTowerUpgraded(UnitTower* tower) {
-  if (tower) Sparkle(tower->transform().position(), SizeOf(*tower), {0.55f, 0.85f, 1.0f, 1.0f});
 }
 
 void Effects::Emit(const platform::Engine& engine, const View& view, std::vector<EffectVertex>& discs,

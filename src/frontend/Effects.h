@@ -7,6 +7,7 @@
 // a pause holds them and 20× does not flash them by); their random numbers are this object's
 // own, so no stream of the game moves.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,12 +20,6 @@
 namespace vessar::platform {
 class Engine;
 }
-
-namespace vessar {
-class Unit;
-class UnitCreep;
-class UnitTower;
-}  // namespace vessar
 
 namespace vessar::frontend {
 
@@ -51,6 +46,7 @@ class Effects {
   };
 
   Effects();
+  // Its engine may go first: what the engine's events still tell a gone Effects is dropped.
   ~Effects();
   Effects(const Effects&) = delete;
   Effects& operator=(const Effects&) = delete;
@@ -58,7 +54,7 @@ class Effects {
   // Ages what is shown by the effect time since the last call and adds what the engine shows
   // new: shots fired and landed, and what the hub's events told meanwhile. A new scene, or game
   // time going back, clears everything.
-  void Follow(const platform::Engine& engine);
+  void Follow(platform::Engine& engine);
   // Appends this picture's quads: particles as soft discs facing the eye; rings, status marks,
   // the selected tower's range ring and highlight and the pointed tile's outline as flat bands.
   void Emit(const platform::Engine& engine, const View& view, std::vector<EffectVertex>& discs,
@@ -89,8 +85,21 @@ class Effects {
     bool seen = false;
   };
 
-  void Listen();
-  void Unlisten();
+  // What the hub's events told since the last picture, kept by the handlers themselves, so that
+  // neither the engine nor these effects need outlive the other.
+  struct Told {
+    enum class What { Hit, Death, Build, Sell, Upgrade } what = What::Hit;
+    platform::Vec3 at{0.0f};
+    platform::Color color{1.0f};
+    float size = 1.0f;
+  };
+  struct Inbox {
+    std::vector<Told> told;
+    bool open = true;
+  };
+
+  void Listen(platform::Engine& engine);
+  void Play(const Told& told);
   void FollowShots(const platform::Engine& engine);
   void Land(const Shot& shot);
   void Trail(const platform::Vec3& from, const platform::Vec3& to, bool missile);
@@ -100,11 +109,6 @@ class Effects {
   float Random01();
   platform::Vec3 RandomDirection();
 
-  void OnUnitDamaged(Unit* unit);
-  void OnCreepDestroyed(UnitCreep* creep);
-  void OnTowerConstructing(UnitTower* tower);
-  void OnTowerSold(UnitTower* tower);
-  void OnTowerUpgraded(UnitTower* tower);
 
   std::vector<Particle> particles_;
   std::vector<Ring> rings_;
@@ -115,8 +119,8 @@ class Effects {
   double lastTime_ = -1.0;
   float clock_ = 0.0f;  // effect time, for the marks' spin
   std::string scene_;  // the scene the effects belong to
-  bool listening_ = false;
-  std::uint64_t damagedToken_ = 0, destroyedToken_ = 0, constructingToken_ = 0, soldToken_ = 0, upgradedToken_ = 0;
+  const platform::Engine* listened_ = nullptr;  // the engine whose events fill the inbox
+  std::shared_ptr<Inbox> inbox_;
 };
 
 }  // namespace vessar::frontend
