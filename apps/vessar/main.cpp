@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
   cli.add_option("--speed", options.run.speed, "Logic frames per picture to start with: 1, 2, 5, 10 or 20 (as the HUD's speed button)")
       ->check(CLI::IsMember({1, 2, 5, 10, 20}))
       ->capture_default_str();
+  cli.add_option("--build", options.run.build,
+                 "Play the build script FILE as vessar-sim does: lines '<seconds> build <tower> <x> <z>', "
+                 "'<seconds> sell <x> <z>', '<seconds> upgrade <x> <z>', '<seconds> next-wave'");
   cli.add_option("--record", options.run.record, "Write the input given to FILE (an input log), for --replay");
   auto* replay = cli.add_option("--replay", options.run.replay,
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");

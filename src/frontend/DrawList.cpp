@@ -28,8 +28,11 @@ using platform::Vec3;
 Color ShownColor(const platform::Material& material) {
   // One pass over the few named colours instead of a lookup each.
   Color color(1.0f);
-  for (const platform::MaterialColor& c : material.colors)
-    if (c.name == "_Color" || c.name == "_TintColor") color *= c.value;
+  // The lengths tell the two names apart from any other before their letters are compared.
+  for (const platform::MaterialColor& c : material.colors) {
+    const std::size_t n = c.name.size();
+    if ((n == 6 && c.name == "_Color") || (n == 10 && c.name == "_TintColor")) color *= c.value;
+  }
   return color;
 }
 
