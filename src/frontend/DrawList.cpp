@@ -54,6 +54,7 @@ namespace {
 // An instance's normalScale.w: drawn as the level's ground, or as a platform's paving.
 constexpr float kGround = -1.0f;
 constexpr float kPaving = -2.0f;
+constexpr float kGhostLook = 2.0f;
 
 // Whether a filter names the mesh of `key`, without building a key (no string copy per renderer).
 bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
@@ -173,11 +174,13 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
   const platform::Material& material = renderer.material;
   Color color = ShownColor(material);
   bool blended = material.translucent || color.w < 0.999f;
+  bool ghostPart = false;
   if (ghost_ && !blended) {
     const platform::Transform* root = &t;
     while (root->parent() && root != ghost_) root = root->parent();
-    if (root == ghost_) {
-      color = ghostRefused_ ? kGhostRefused : color * kGhost;
+    ghostPart = root == ghost_;
+    if (ghostPart) {
+      color = ghostRefused_ ? kGhostRefused : kGhost;
       blended = true;
     }
   }
@@ -222,6 +225,7 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
   } else {
     return;
   }
+  if (ghostPart) instance.normalScale.w = kGhostLook;
   if (blended) {
     translucent.push_back({instance, batch, glm::length(t.position() - view.eye)});
   } else {

@@ -53,7 +53,8 @@ inline constexpr const char* kRoadTexture = "Textures/Road";
 struct Instance {
   glm::vec4 rows[3];
   platform::Color color{1.0f};
-  // w: 1 unlit, -1 the level's ground (grass and soil), -2 a build platform (paving stones)
+  // w: 1 unlit, 2 a ghost (its colour over every part), -1 the level's ground (grass and
+  // soil), -2 a build platform (paving stones)
   glm::vec4 normalScale{1.0f, 1.0f, 1.0f, 0.0f};
 
   platform::Vec3 position() const { return {rows[0].w, rows[1].w, rows[2].w}; }
@@ -93,8 +94,9 @@ struct EffectVertex {
 class DrawList {
  public:
   static constexpr float kLineStripes = 6.0f;
-  static constexpr platform::Color kGhost{0.75f, 0.95f, 1.0f, 0.5f};  // times the tower's colour
-  static constexpr platform::Color kGhostRefused{1.0f, 0.22f, 0.16f, 0.55f};
+  // The ghost's colours, over every part of the tower, its own paints too.
+  static constexpr platform::Color kGhost{0.7f, 0.95f, 1.0f, 0.6f};
+  static constexpr platform::Color kGhostRefused{1.0f, 0.22f, 0.16f, 0.6f};
 
   void Build(const platform::Engine& engine, const View& view);
 

@@ -255,20 +255,21 @@ void Effects::Land(const Shot& shot) {
 void Effects::Trail(const Vec3& from, const Vec3& to, bool missile) {
   const float length = glm::length(to - from);
   if (length < 1e-3f) return;
-  const int puffs = std::min(10, static_cast<int>(std::ceil(length / 0.3f)));
+  // Close enough to read as one streak however far a fast game moved the shot since the last picture.
+  const int puffs = std::min(40, static_cast<int>(std::ceil(length / 0.18f)));
   for (int i = 0; i < puffs; ++i) {
     Particle p;
     p.position = glm::mix(from, to, (static_cast<float>(i) + Random01()) / static_cast<float>(puffs));
     p.velocity = RandomDirection() * 0.15f;
     p.gravity = -0.4f;
     if (missile) {
-      p.color = {1.0f, 0.75f, 0.35f, 0.9f};
+      p.color = {1.0f, 0.75f, 0.35f, 0.7f};
       p.endColor = {0.6f, 0.6f, 0.62f, 0.0f};
       p.size = 0.3f;
       p.endSize = 0.8f;
       p.life = 0.9f;
     } else {
-      p.color = {1.0f, 0.93f, 0.7f, 0.7f};
+      p.color = {1.0f, 0.93f, 0.7f, 0.55f};
       p.endColor = {0.85f, 0.85f, 0.85f, 0.0f};
       p.size = 0.22f;
       p.endSize = 0.5f;

@@ -44,6 +44,11 @@ void main() {
   vUv = aUv;
   vColor = vec4(aPaint.rgb * mix(vec3(1.0), aColor.rgb, aPaint.a), aColor.a);
   vUnlit = aNormalScale.w;
+  // A ghost (w 2): every part, its own paints too, takes the ghost's colour; lit as any other.
+  if (aNormalScale.w > 1.5) {
+    vColor.rgb = mix(vColor.rgb, aColor.rgb, 0.7);
+    vUnlit = 0.0;
+  }
   vSun = uSunMatrix * vec4(world, 1.0);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
