@@ -11,7 +11,15 @@
 #include "platform/LineRenderer.h"
 #include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
+#include "game/GameComponents.h"
+#include "paths/BuildInfo.h"
+#include "paths/BuildManager.h"
+#include "paths/IndicatorControl.h"
 #include "paths/PlatformTD.h"
+#include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
 #include "platform/Renderer.h"
 #include "platform/TerrainCollider.h"
 
@@ -245,6 +253,54 @@ TEST_F(DrawListTest, ABuildPlatformGetsPavingAndAKerbOnEachSide) {
   // Just outside each edge: 3 and 1.5 from the centre, plus half a kerb's width.
   EXPECT_NEAR(std::fabs(kerbs[0].x), 3.09f, 1e-4f);
   EXPECT_NEAR(std::fabs(kerbs[2].z - 10.0f), 1.59f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace vessar::frontend
+
+namespace vessar::frontend {
+namespace {
+
+// The tower being placed in Maze: every solid part of the sample on show is a translucent ghost
+// in the ghost's colour, red once the build-tile marker under it turns red; the built towers
+// and the level stay solid.
+TEST(DrawListGhostTest, TheTowerBeingPlacedIsAGhostRedOnARefusedTile) {
+  platform::Resources::SetRoot(VESSAR_ASSETS);
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  auto previous = platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
+  {
+    platform::Engine engine;
+    engine.Seed(1);
+    platform::SceneManager scenes(engine);
+    ASSERT_TRUE(scenes.LoadNow("Vessar_Demo_Maze"));
+    for (int i = 0; i < 30; ++i) engine.Frame(platform::Engine::kDefaultFrameDelta);
+    DrawList list;
+    View view;
+    view.eye = {0, 30, -30};
+    list.Build(engine, view);
+    for (const TranslucentItem& item : list.translucent) EXPECT_NE(item.instance.normalScale.w, 2.0f);
+
+    BuildInfo tile;
+    tile.position = {-8.25f, 0.0f, 10.75f};
+    BuildManager::ShowSampleTower(0, &tile);
+    list.Build(engine, view);
+    int ghostParts = 0;
+    for (const TranslucentItem& item : list.translucent) {
+      if (item.instance.normalScale.w != 2.0f) continue;
+      ++ghostParts;
+      EXPECT_EQ(item.instance.color, DrawList::kGhost);
+    }
+    EXPECT_GE(ghostParts, 3) << "the cannon's base, turret and barrel";
+
+    IndicatorControl::SetBuildTileIndicator({TileStatus::Unavailable, tile.position, nullptr, {}, -1});
+    list.Build(engine, view);
+    int red = 0;
+    for (const TranslucentItem& item : list.translucent)
+      if (item.instance.normalScale.w == 2.0f) red += item.instance.color == DrawList::kGhostRefused;
+    EXPECT_EQ(red, ghostParts);
+  }
+  platform::Log::SetSink(std::move(previous));
 }
 
 }  // namespace
