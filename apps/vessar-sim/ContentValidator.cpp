@@ -32,27 +32,14 @@ namespace {
 using platform::LogLevel;
 using platform::Resources;
 
-// Resource names of the folder's files, "Scenes/Level1" for <root>/Scenes/Level1.json, sorted.
-std::vector<std::string> FolderResources(const std::string& root) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    std::string name = std::filesystem::relative(it->path(), root).replace_extension().generic_string();
-    if (Resources::CheckName(name).empty()) names.push_back(std::move(name));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A sprite under Icons/ names a recipe: a missing one is a slip of the name (the icon would
 // fall back to the colour and initial of the name).
 void CheckIcon(const platform::AssetPath& sprite, const std::string& owner, const std::string& field) {
   if (sprite.path.rfind("Icons/", 0) != 0 || platform::IconRecipe::Load(sprite.path)) return;
   if (Resources::Exists(sprite.path)) return;  // it has faults, logged by the load
-  platform::Log::Warning(fmt::format("{}: {} '{}' has no recipe ({}.json); it shows the colour and initial of its name",
-                                     owner, field, sprite.path, sprite.path));
+  platform::Log::Warning(fmt::format("{}: {} '{}' has no recipe ({}.json){}; it shows the colour and initial of its name",
+                                     owner, field, sprite.path, sprite.path,
+                                     Resources::DidYouMean(sprite.path)));
 }
 
 // The file a template's object came from, else the object's name.
@@ -104,7 +91,7 @@ int ContentValidator::Run(const std::string& assets, const std::vector<std::stri
   std::vector<std::string> playable;  // the scenes that load
   std::vector<std::string> templates;
   if (scenes.empty()) {
-    for (const std::string& name : FolderResources(Resources::Root())) {
+    for (const std::string& name : Resources::List()) {
       if (name.rfind("Scenes/", 0) == 0) {
         sceneNames.push_back(name.substr(7));
       } else {

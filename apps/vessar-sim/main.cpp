@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                      "List every component and record type (or only TYPE) with each field's type, default and meaning")
           ->expected(0, 1);
   CLI::Option* schemaOption =
-      app.add_option("--schema", schemaFile, "Write a JSON Schema of scenes and templates to FILE, for editors");
+      app.add_option("--schema", schemaFile, "Write a JSON Schema of every kind of content file (scenes, templates, lists, clips, icons, adverts) to FILE, for editors");
   CLI::Option* wavesFlag = app.add_flag(
       "--waves", waves,
       "Dry run of --scene's waves: paths, what spawns per wave, travel times and rewards; nothing is played");

@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({1, 2, 5, 10, 20}))
       ->capture_default_str();
   cli.add_option("--build", options.run.build,
-                 "Play the build script FILE as vessar-sim does: lines '<seconds> build <tower> <x> <z>', "
-                 "'<seconds> sell <x> <z>', '<seconds> upgrade <x> <z>', '<seconds> next-wave'");
+                 "Play the build script FILE as vessar-sim --build does: the player's builds at set game times");
   cli.add_option("--record", options.run.record, "Write the input given to FILE (an input log), for --replay");
   auto* replay = cli.add_option("--replay", options.run.replay,
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");

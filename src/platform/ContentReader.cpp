@@ -15,7 +15,7 @@ namespace {
 // or a duplicate key can be reported with the JSON pointer of the place it occurs.
 class DocumentBuilder {
  public:
-  explicit DocumentBuilder(ContentReader& reader) : reader_(reader) {}
+  DocumentBuilder(ContentReader& reader, std::string_view text) : reader_(reader), text_(text) {}
 
   Json& document() { return document_; }
 
@@ -40,7 +40,15 @@ class DocumentBuilder {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
+    // A number beyond what a double holds (1e400): the parser's own message has no line.
+    if (error.id == kNumberOverflow) {
+      const std::size_t start = position >= token.size() ? position - token.size() : 0;
+      reader_.Error(Pointer(), LineAndColumn(start) + ": the number " + token +
+                                   " is out of range: a number in a content file lies within about -1.8e308 and "
+                                   "1.8e308; write a smaller one");
+      return false;
+    }
     // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..."
     std::string message = error.what();
     if (const std::size_t at = message.find("line "); at != std::string::npos) message = message.substr(at);
@@ -102,7 +110,20 @@ class DocumentBuilder {
     return pointer;
   }
 
+  // "line 3, column 7" of a byte offset in the text, both counted from 1.
+  std::string LineAndColumn(std::size_t offset) const {
+    offset = std::min(offset, text_.size());
+    const std::string_view before = text_.substr(0, offset);
+    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  }
+
+  static constexpr int kNumberOverflow = 406;  // nlohmann's out_of_range.406
+
   ContentReader& reader_;
+  std::string_view text_;
   Json document_;
   std::vector<Level> levels_;
 };
@@ -148,7 +169,7 @@ std::vector<std::string_view> ComponentNames() {
 ContentReader::ContentReader(Engine* engine, std::string file) : engine_(engine), file_(std::move(file)) {}
 
 std::optional<Json> ContentReader::Parse(std::string_view text) {
-  DocumentBuilder builder(*this);
+  DocumentBuilder builder(*this, text);
   bool ok = false;
   try {
     ok = Json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
@@ -404,5 +425,7 @@ bool ContentReader::SceneExists(std::string_view name) {
 std::string ContentReader::SceneFile(std::string_view name) {
   return Resources::FileLabel(SceneLoader::ResourceName(name));
 }
+
+std::string ContentReader::SceneSuggestion(std::string_view name) { return SceneLoader::DidYouMean(name); }
 
 }  // namespace vessar::platform

@@ -75,6 +75,7 @@ class ContentReader final : public FieldReadContext {
   std::optional<std::vector<std::string>> ItemsOf(std::string_view set) override;
   bool SceneExists(std::string_view name) override;
   std::string SceneFile(std::string_view name) override;
+  std::string SceneSuggestion(std::string_view name) override;
 
  private:
   struct PendingObject {

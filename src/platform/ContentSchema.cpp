@@ -1,5 +1,8 @@
 #include "platform/ContentSchema.h"
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 namespace vessar::platform {
@@ -27,6 +30,28 @@ Json FieldsOf(const FieldRegistry& registry, const std::vector<FieldInfo>& field
 }
 
 Json DefRef(const std::string& name) { return Json{{"$ref", "#/definitions/" + name}}; }
+
+std::vector<std::string> KeysOf(const Json& definitions, const std::string& name) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : definitions.at(name).at("properties").items()) keys.push_back(key);
+  return keys;
+}
+
+// The keys of one definition that another does not have.
+std::vector<std::string> KeysOnlyIn(const Json& definitions, const std::string& name, const std::string& other) {
+  std::vector<std::string> keys;
+  const Json& otherProperties = definitions.at(other).at("properties");
+  for (const std::string& key : KeysOf(definitions, name))
+    if (!otherProperties.contains(key)) keys.push_back(key);
+  return keys;
+}
+
+// An object with any of `keys` is checked by `then`, any other by `otherwise`.
+Json IfAnyKey(const std::vector<std::string>& keys, Json then, Json otherwise) {
+  Json anyOf = Json::array();
+  for (const std::string& key : keys) anyOf.push_back(Json{{"required", {key}}});
+  return Json{{"if", {{"type", "object"}, {"anyOf", std::move(anyOf)}}}, {"then", std::move(then)}, {"else", std::move(otherwise)}};
+}
 
 }  // namespace
 
@@ -161,11 +186,33 @@ Json ContentSchema::Build(const FieldRegistry& registry) {
       {"items", {{"anyOf", Json::array({Json{{"type", {"string", "null"}}, {"pattern", "^@"}},
                                         Json{{"type", "object"}}})}}}};
 
+  // The files of their own kinds, each told apart by keys that no template has: a key that only
+  // an advert has before the icon's keys, because the two share "background".
+  Json otherKinds = DefRef("object");
+  const bool icons = definitions.contains("record.IconRecipe");
+  if (icons) otherKinds = IfAnyKey(KeysOf(definitions, "record.IconRecipe"), DefRef("record.IconRecipe"), std::move(otherKinds));
+  if (definitions.contains("record.AdCreative"))
+    otherKinds = IfAnyKey(icons ? KeysOnlyIn(definitions, "record.AdCreative", "record.IconRecipe")
+                                : KeysOf(definitions, "record.AdCreative"),
+                          DefRef("record.AdCreative"), std::move(otherKinds));
+  if (definitions.contains("record.SynthSound")) {
+    definitions["clip"] = Json{
+        {"type", "object"},
+        {"description", "a sound clip: a recorded \"sound\" file (with its \"length\"), or a \"synth\""},
+        {"properties",
+         {{"sound", {{"type", {"string", "null"}}, {"description", "a recorded sound file"}}},
+          {"length", {{"type", "number"}, {"exclusiveMinimum", 0}, {"description", "seconds, when the file does not say"}}},
+          {"synth", DefRef("record.SynthSound")}}},
+        {"additionalProperties", false}};
+    otherKinds = IfAnyKey({"sound", "synth"}, DefRef("clip"), std::move(otherKinds));
+  }
+
   return Json{{"$schema", "http://json-schema.org/draft-07/schema#"},
-              {"title", "Vessar content file: a scene, a template or a database list"},
+              {"title", "Vessar content file: a scene, a template, a database list, a sound clip, an icon recipe "
+                        "or a house advert"},
               {"if", {{"type", "object"}, {"required", {"objects"}}}},
               {"then", DefRef("scene")},
-              {"else", {{"if", {{"type", "array"}}}, {"then", DefRef("list")}, {"else", DefRef("object")}}},
+              {"else", {{"if", {{"type", "array"}}}, {"then", DefRef("list")}, {"else", std::move(otherKinds)}}},
               {"definitions", std::move(definitions)}};
 }
 

@@ -1,11 +1,13 @@
 #include "platform/EngineComponents.h"
 
 #include "platform/Animator.h"
+#include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/FieldRegistry.h"
 #include "platform/LineRenderer.h"
+#include "platform/LocalAdverts.h"
 #include "platform/Material.h"
 #include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
@@ -57,6 +59,9 @@ void RegisterEngineComponents() {
   registry.RegisterRecord<MaterialTexture>("MaterialTexture");
   registry.RegisterRecord<AnimationClip>("AnimationClip");
   registry.RegisterRecord<IconRecipe>("IconRecipe");
+  // Files of their own kinds (a clip's synthesised sound, a house advert), for listings and the schema.
+  registry.RegisterRecord<SynthSound>("SynthSound");
+  registry.RegisterRecord<AdCreative>("AdCreative");
 }
 
 }  // namespace vessar::platform

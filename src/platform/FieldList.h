@@ -86,6 +86,8 @@ class FieldReadContext {
   virtual bool SceneExists(std::string_view /*name*/) { return true; }
   // The file's label for a scene name, for messages ("assets/Scenes/Level2.json").
   virtual std::string SceneFile(std::string_view name) { return "Scenes/" + std::string(name) + ".json"; }
+  // "; did you mean 'Vessar_Menu'?" for a scene that does not exist, or "".
+  virtual std::string SceneSuggestion(std::string_view /*name*/) { return {}; }
 };
 
 // What writing needs: names for referenced objects.

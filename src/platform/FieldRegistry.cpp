@@ -260,7 +260,8 @@ void CheckField(const FieldInfo& field, void* value, FieldReadContext& ctx, cons
   if (written && c.scene && t.kind == FieldKind::String) {
     const std::string& name = *static_cast<const std::string*>(value);
     if (!name.empty() && !ctx.SceneExists(name))
-      ctx.Warning(ptr, fmt::format("no scene '{}' (no file {}): {}", name, ctx.SceneFile(name), c.effect));
+      ctx.Warning(ptr, fmt::format("no scene '{}' (no file {}{}): {}", name, ctx.SceneFile(name),
+                                   ctx.SceneSuggestion(name), c.effect));
   }
   if (written && c.anySane()) CheckSanity(field, value, ctx, ptr);
   if (written && c.carries && t.kind == FieldKind::Reference) {

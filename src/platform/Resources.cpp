@@ -1,5 +1,6 @@
 #include "platform/Resources.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/NameSuggestion.h"
 
 namespace vessar::platform {
 namespace {
@@ -167,7 +169,7 @@ std::optional<Json> Resources::Open(std::string_view name, ContentReader& reader
   std::string text;
   switch (ReadText(name, text)) {
     case ReadResult::Read: return reader.Parse(text);
-    case ReadResult::Missing: reader.Error("", "no such file"); break;  // the file name says where
+    case ReadResult::Missing: reader.Error("", "no such file" + DidYouMean(name)); break;  // the file name says where
     case ReadResult::Unreadable: reader.Error("", "the file cannot be read"); break;
   }
   return std::nullopt;
@@ -188,7 +190,8 @@ Resources::TemplateResult Resources::LoadTemplateFor(Engine& engine, std::string
   switch (ReadText(name, text)) {
     case ReadResult::Read: break;
     case ReadResult::Missing:
-      return {nullptr, "missing resource '" + std::string(name) + "' (no file " + FileLabel(name) + ")", false};
+      return {nullptr, "missing resource '" + std::string(name) + "' (no file " + FileLabel(name) + ")" + DidYouMean(name),
+              false};
     case ReadResult::Unreadable:
       return {nullptr, "resource '" + std::string(name) + "' cannot be read (" + FileLabel(name) + ")", false};
   }
@@ -264,6 +267,40 @@ bool Resources::Exists(std::string_view name) {
   }
   std::error_code error;
   return std::filesystem::is_regular_file(FileLabel(name), error);
+}
+
+std::vector<std::string> Resources::List() {
+  std::vector<std::string> names;
+  {
+    std::shared_lock read(Shared().lock);
+    for (const auto& [name, text] : Shared().memoryFiles) names.push_back(name);
+  }
+  const std::string root = Root();
+  std::error_code error;
+  // No folder (in-memory content only): nothing to walk, rather than the working directory.
+  for (auto it = root.empty() ? std::filesystem::recursive_directory_iterator()
+                              : std::filesystem::recursive_directory_iterator(root, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::string name = std::filesystem::relative(it->path(), root).replace_extension().generic_string();
+    if (CheckName(name).empty()) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::string Resources::Nearest(std::string_view name, std::string_view prefix) {
+  const std::vector<std::string> names = List();
+  std::vector<std::string_view> known;
+  for (const std::string& candidate : names)
+    if (candidate.compare(0, prefix.size(), prefix) == 0) known.push_back(candidate);
+  return NameSuggestion::Nearest(name, known);
+}
+
+std::string Resources::DidYouMean(std::string_view name) {
+  const std::string nearest = Nearest(name);
+  return nearest.empty() ? "" : " (did you mean '" + nearest + "'?)";
 }
 
 std::optional<Json> Resources::LoadJson(std::string_view name) {

@@ -42,6 +42,14 @@ class Resources {
 
   // Whether the resource exists (an in-memory file or a file of the folder).
   static bool Exists(std::string_view name);
+  // Every resource of the folder and every in-memory file, sorted: "Scenes/Level1" for
+  // <root>/Scenes/Level1.json.
+  static std::vector<std::string> List();
+  // The existing resource whose name is nearest to `name`, a slip of the keyboard away, among
+  // those that start with `prefix`; "" when none is near.
+  static std::string Nearest(std::string_view name, std::string_view prefix = "");
+  // " (did you mean 'Creeps/Spike'?)" for a name with no file, or "".
+  static std::string DidYouMean(std::string_view name);
 
   // The parsed file.
   static std::optional<Json> LoadJson(std::string_view name);

@@ -120,10 +120,20 @@ void ReadOverrides(ContentReader& reader, const PendingOverrides& pending) {
 
 }  // namespace
 
+std::string SceneLoader::DidYouMean(std::string_view sceneName) {
+  const std::string nearest = Resources::Nearest(ResourceName(sceneName), "Scenes/");
+  return nearest.empty() ? "" : "; did you mean '" + nearest.substr(7) + "'?";
+}
+
 std::optional<SceneLoader::Built> SceneLoader::Build(Engine& engine, std::string_view sceneName) {
   const std::string resource = ResourceName(sceneName);
   ContentReader reader(&engine, Resources::FileLabel(resource));
-  std::optional<Json> scene = Resources::Open(resource, reader);
+  std::optional<Json> scene;
+  if (Resources::CheckName(resource).empty() && !Resources::Exists(resource)) {
+    reader.Error("", "no such file" + DidYouMean(sceneName));  // the file's name says which scene
+  } else {
+    scene = Resources::Open(resource, reader);
+  }
   Built built;
   std::vector<PendingOverrides> overrides;
 

@@ -27,6 +27,10 @@ class SceneLoader {
   // The resource that holds the scene `name`.
   static std::string ResourceName(std::string_view sceneName) { return "Scenes/" + std::string(sceneName); }
 
+  // "; did you mean 'Vessar_Menu'?" for a scene name with no file, when a scene's name is near;
+  // else "".
+  static std::string DidYouMean(std::string_view sceneName);
+
   // The scene's objects, inactive; nullopt when the file has faults (all logged, nothing built
   // is left behind).
   static std::optional<Built> Build(Engine& engine, std::string_view sceneName);

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "ui/UIItemCallback.h"
 
@@ -16,7 +17,8 @@ namespace vessar {
 using platform::SceneObject;
 
 void DemoMenu::DescribeFields(platform::FieldList<DemoMenu>& f) {
-  f.Add("displayedNameList", &DemoMenu::displayedNameList, "the level names shown (filled from the game's list of demos)");
+  f.Add("levelList", &DemoMenu::levelList, "content file listing the menu's levels (MenuLevel records); \"\" for the three demos");
+  f.Add("displayedNameList", &DemoMenu::displayedNameList, "the level names shown (filled from the level list)");
   f.Add("buttonList", &DemoMenu::buttonList, "one button per demo level");
   f.Add("labelTooltip", &DemoMenu::labelTooltip, "label that describes the level under the pointer");
   f.Add("quitButton", &DemoMenu::quitButton, "button that ends the game");
@@ -27,21 +29,49 @@ void DemoMenu::DescribeFields(platform::FieldList<DemoMenu>& f) {
   f.Operation("OnQuitButton", &DemoMenu::OnQuitButton);
 }
 
+std::vector<MenuLevel> DemoMenu::DefaultLevels() {
+  return {
+      {"Quillmere", "Vessar_Demo_FixedPath", "A simple level with 2 possible linear paths for incoming creeps."},
+      {"Quillmere 2", "Vessar_Demo_Maze",
+       "A level that uses series of build platforms as path's waypoint. Player can build tower formation on the "
+       "platforms to create maze for slowing down incoming creeps."},
+      {"Extra level", "Vessar_Demo_Maze_Terrain",
+       "A simple 'mazing' level showing how a natural terrain can be integrated with the toolkit."},
+  };
+}
+
+std::vector<MenuLevel> DemoMenu::Levels() const {
+  if (levelList.empty()) return DefaultLevels();
+  if (!platform::Resources::Exists(levelList)) {
+    platform::Log::Warning(fmt::format("DemoMenu: no level list '{}' (no file {}){}; the menu offers the three demo levels",
+                                       levelList, platform::Resources::FileLabel(levelList),
+                                       platform::Resources::DidYouMean(levelList)));
+    return DefaultLevels();
+  }
+  std::vector<MenuLevel> levels;
+  if (!platform::Resources::LoadRecords(levelList, levels)) {  // its faults are in the log
+    platform::Log::Warning(fmt::format("DemoMenu: the level list '{}' has faults; the menu offers the three demo levels",
+                                       levelList));
+    return DefaultLevels();
+  }
+  return levels;
+}
+
 std::string DemoMenu::Label(std::string_view name, bool cleared) {
   return cleared ? fmt::format("{} - cleared", name) : std::string(name);
 }
 
 void DemoMenu::OnFirstTick() {
-  // All three lists afresh from the one table: a name authored in the scene would otherwise
+  // All three lists afresh from the one list: a name authored in the scene would otherwise
   // shift every label onto the next level's scene.
   displayedNameList.clear();
   levelNameList.clear();
   levelDespList.clear();
-  for (const DemoLevel& level : kDemoLevels) {
-    displayedNameList.emplace_back(level.displayedName);
-    levelNameList.emplace_back(level.sceneName);
-    std::string description(level.description);
-    const int best = LevelProgress::BestLife(engine().store(), std::string(level.sceneName));
+  for (const MenuLevel& level : Levels()) {
+    displayedNameList.push_back(level.displayedName);
+    levelNameList.push_back(level.sceneName);
+    std::string description = level.description + "\n";
+    const int best = LevelProgress::BestLife(engine().store(), level.sceneName);
     if (best >= 0) description += fmt::format("Cleared: best result {} lives left.\n", best);
     levelDespList.push_back(std::move(description));
   }
@@ -55,6 +85,7 @@ void DemoMenu::OnFirstTick() {
   }
   SceneObject* first = buttonList.front().get();
   buttonList.resize(1);
+  if (levelNameList.empty()) first->SetActive(false);  // an empty list: no level, no blank button
   // The others are copies of the first, which may be coloured as cleared by then.
   const auto* firstImage = first->Get<platform::Image>();
   const platform::Color normalColor = firstImage ? firstImage->color : platform::Color(1.0f);

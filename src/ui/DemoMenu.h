@@ -1,9 +1,9 @@
 #pragma once
-// The main menu's level select: one button per demo level, labels, scenes and descriptions all
-// filled from the one list kDemoLevels, so a label can never load another level than it names.
-// A level the player has cleared (the engine's store says so) is marked on its button. Quit, or
-// Escape and then Quit, ends the game.
-#include <array>
+// The main menu's level select: one button per level of the list file `levelList`
+// (`UI/MenuLevels`, records of MenuLevel), labels, scenes and descriptions all from that one
+// list, so a label can never load another level than it names; without the file, the three demo
+// levels. A level the player has cleared (the engine's store says so) is marked on its button.
+// Quit, or Escape and then Quit, ends the game.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,28 +14,19 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "ui/MenuLevel.h"
 
 namespace vessar {
-
-struct DemoLevel {
-  std::string_view displayedName;
-  std::string_view sceneName;
-  std::string_view description;
-};
 
 class DemoMenu final : public platform::Component {
   VESSAR_COMPONENT(DemoMenu)
 
  public:
-  static constexpr std::array<DemoLevel, 3> kDemoLevels{{
-      {"Quillmere", "Vessar_Demo_FixedPath", "A simple level with 2 possible linear paths for incoming creeps.\n"},
-      {"Quillmere 2", "Vessar_Demo_Maze",
-       "A level that uses series of build platforms as path's waypoint. Player can build tower formation on the "
-       "platforms to create maze for slowing down incoming creeps.\n"},
-      {"Extra level", "Vessar_Demo_Maze_Terrain",
-       "A simple 'mazing' level showing how a natural terrain can be integrated with the toolkit.\n"},
-  }};
+  // The menu's levels when no list file is given or it cannot be read: the three demos.
+  static std::vector<MenuLevel> DefaultLevels();
 
+  // The content file of the menu's levels; "" for the three demos.
+  std::string levelList = "UI/MenuLevels";
   std::vector<std::string> displayedNameList;
   std::vector<std::string> levelNameList;
   std::vector<std::string> levelDespList;
@@ -67,6 +58,8 @@ class DemoMenu final : public platform::Component {
 
  private:
   int IndexOf(platform::SceneObject* butObj) const;
+  // The levels of `levelList`, or the demos when it is empty, missing or has faults (logged).
+  std::vector<MenuLevel> Levels() const;
 };
 
 }  // namespace vessar

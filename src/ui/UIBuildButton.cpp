@@ -91,7 +91,12 @@ void UIBuildButton::OnActivate() {
 }
 
 void UIBuildButton::OnFirstTick() {
-  if (!BuildManager::Instance()) return;
+  if (!BuildManager::Instance()) {
+    // A level without building offers no build menu: the scene's first button would sit on
+    // screen, dead.
+    object().SetActive(false);
+    return;
+  }
   template_ = buttonList.empty() ? nullptr : buttonList.front().get();
   buttonList.clear();
   const bool touch = UIMainControl::InTouchMode();

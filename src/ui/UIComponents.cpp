@@ -2,6 +2,7 @@
 
 #include "platform/FieldRegistry.h"
 #include "ui/DemoMenu.h"
+#include "ui/MenuLevel.h"
 #include "ui/UISettingsPanel.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIBuildingOverlay.h"
@@ -27,6 +28,7 @@ void RegisterUIComponents() {
   registry.RegisterComponent<UIMessage>();
   registry.RegisterComponent<UIItemCallback>();
   registry.RegisterComponent<DemoMenu>();
+  registry.RegisterRecord<MenuLevel>("MenuLevel");
   registry.RegisterComponent<UISettingsPanel>();
   registry.RegisterComponent<UITextOverlay>();
   registry.RegisterComponent<UIBuildButton>();

@@ -43,7 +43,7 @@ TEST(SavedProgressWindowTest, QuitOnTheMenuEndsTheGameWithExitCodeZero) {
     const char* input;
   };
   const Case cases[] = {
-      {"the Quit button", "frame 5 mouse 640 220\nframe 10 button 0 down\nframe 12 button 0 up\n"},
+      {"the Quit button", "frame 5 mouse 640 160\nframe 10 button 0 down\nframe 12 button 0 up\n"},
       {"Escape, then Quit", "frame 5 key Escape down\nframe 7 key Escape up\nframe 20 mouse 550 320\n"
                             "frame 30 button 0 down\nframe 32 button 0 up\n"},
   };

@@ -22,6 +22,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
+#include "ui/UIBuildButton.h"
 
 namespace vessar::test {
 namespace {
@@ -139,19 +140,55 @@ TEST_F(DocsExamplesTest, EveryJsonExampleInTheDocsLoadsCleanly) {
   }
 }
 
-// The guide's level is not only accepted but plays as the guide says: without towers every
-// creep reaches the end, and the level is cleared with lives to spare.
-TEST_F(DocsExamplesTest, TheGuidesLevelPlaysToAWin) {
-  ASSERT_TRUE(Resources::Exists("Scenes/Meadow"));
-  platform::Engine engine;
-  platform::SceneManager scenes(engine);
-  ASSERT_TRUE(scenes.LoadNow("Meadow"));
-  for (int frame = 0; frame < 60 * 120 && !GameControl::IsGameOver(); ++frame)
-    engine.Frame(platform::Engine::kDefaultFrameDelta);
-  EXPECT_TRUE(GameControl::IsGameOver());
-  EXPECT_TRUE(GameControl::HasPlayerWon());
-  EXPECT_EQ(GameControl::GetPlayerLife(), 30 - 12 + 1);  // twelve creeps, one life back
-  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+// The guide's files that ship in the resource folder are the guide's blocks, value for value:
+// what a designer copies from the page is what the game plays.
+TEST_F(DocsExamplesTest, TheGuidesShippedFilesAreItsExamples) {
+  const std::vector<std::string> shipped = {"Creeps/Runner", "Scenes/Meadow", "Scenes/Fen"};
+  for (const std::string& name : shipped) {
+    SCOPED_TRACE(name);
+    const Example* example = nullptr;
+    for (const Example& e : examples)
+      if (e.name == name) example = &e;
+    ASSERT_NE(example, nullptr) << "no block ```json " << name << " in the docs";
+    std::ifstream in(std::string(VESSAR_ASSETS) + "/" + name + ".json");
+    ASSERT_TRUE(in) << "not shipped";
+    std::ostringstream text;
+    text << in.rdbuf();
+    platform::ContentReader fileReader(nullptr, name), docReader(nullptr, example->doc);
+    const std::optional<platform::Json> file = fileReader.Parse(text.str());
+    const std::optional<platform::Json> doc = docReader.Parse(example->text);
+    ASSERT_TRUE(file && doc);
+    EXPECT_EQ(*file, *doc);
+  }
+}
+
+// The guide's levels are not only accepted but play as the guide says. Meadow: without towers
+// every creep reaches the end, and the level is cleared with lives to spare; a level without a
+// build manager shows no build menu. Fen: its own cannon alone holds it, with 5 lives left.
+TEST_F(DocsExamplesTest, TheGuidesLevelsPlayToAWin) {
+  struct Case {
+    const char* scene;
+    int life;
+    bool buildMenu;
+  };
+  const Case cases[] = {{"Meadow", 30 - 12 + 1, false},  // twelve creeps, one life back
+                        {"Fen", 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    problems.clear();
+    platform::Engine engine;
+    platform::SceneManager scenes(engine);
+    ASSERT_TRUE(scenes.LoadNow(c.scene));
+    for (int frame = 0; frame < 60 * 180 && !GameControl::IsGameOver(); ++frame)
+      engine.Frame(platform::Engine::kDefaultFrameDelta);
+    EXPECT_TRUE(GameControl::IsGameOver());
+    EXPECT_TRUE(GameControl::HasPlayerWon());
+    EXPECT_EQ(GameControl::GetPlayerLife(), c.life);
+    const std::vector<UIBuildButton*> buildMenus = engine.All<UIBuildButton>(true);
+    ASSERT_EQ(buildMenus.size(), 1u);
+    EXPECT_EQ(buildMenus.front()->object().active(), c.buildMenu);
+    for (const std::string& problem : problems) ADD_FAILURE() << problem;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,42 @@ SimRun RunSim(const std::string& arguments) {
 const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
 const std::string kBad = std::string("--assets '") + VESSAR_TEST_DATA + "/SimBad'";
 
+// The level guide's two levels, run as the guide runs them: validated clean, their waves read,
+// and played to the result it names, Fen with its build script on the first seeds.
+TEST(SimTest, TheGuidesLevelsValidateAndPlayToTheirResult) {
+  const SimRun validated = RunSim("--validate Meadow Fen " + kAssets);
+  EXPECT_EQ(validated.status, 0) << validated.out << validated.err;
+  EXPECT_NE(validated.out.find("validated 2 scenes and 0 other files: 0 faults, 0 warnings"), std::string::npos)
+      << validated.out;
+  const SimRun waves = RunSim("--waves --scene Fen " + kAssets);
+  EXPECT_EQ(waves.status, 0) << waves.err;
+  EXPECT_NE(waves.out.find("Road: 44.8 units, 3 waypoints"), std::string::npos) << waves.out;
+  struct Case {
+    std::string arguments;
+    const char* life;
+  };
+  const std::string fenBuild = " --build '" + std::string(VESSAR_ASSETS) + "/Sim/Fen.build'";
+  const Case cases[] = {
+      {"--scene Meadow --seed 1", "life: 19\n"},
+      {"--scene Fen --seed 1", "life: 5\n"},
+      {"--scene Fen --seed 1" + fenBuild, "life: 16\n"},
+      {"--scene Fen --seed 2" + fenBuild, "life: 16\n"},
+      {"--scene Fen --seed 3" + fenBuild, "life: 16\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const SimRun run = RunSim(c.arguments + " " + kAssets);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("result: Level Cleared!"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.life), std::string::npos) << run.out;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)  // every action of the script is taken
+      if (line.find("  build    ") != std::string::npos) {
+        EXPECT_NE(line.find(": done;"), std::string::npos) << line;
+      }
+  }
+}
+
 TEST(SimTest, PlaysTheDemoSceneAndReportsWhatHappened) {
   const SimRun text = RunSim("--scene Sim_Demo --seconds 2 " + kAssets);
   ASSERT_EQ(text.status, 0) << text.err;

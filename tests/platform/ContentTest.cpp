@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/FieldRegistry.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SceneLoader.h"
 
 namespace vessar::platform::content_test {
 
@@ -86,6 +88,17 @@ class ContentProbe final : public Component {
     f.Add("anchor", &ContentProbe::anchor);
     f.Add("peer", &ContentProbe::peer);
     f.Add("templates", &ContentProbe::templates);
+  }
+};
+
+// Names a scene, as a level names its next one.
+class SceneNameProbe final : public Component {
+  VESSAR_COMPONENT(SceneNameProbe)
+
+ public:
+  std::string nextScene;
+  static void DescribeFields(FieldList<SceneNameProbe>& f) {
+    f.Add("nextScene", &SceneNameProbe::nextScene).SceneName("the next scene is never loaded");
   }
 };
 
@@ -438,6 +451,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "/components/0/fields/small: -1 is out of range 0 to 255",
                    "/components/0/fields/speed: 1e+300 is out of range for a number",
                    "/components/0/fields/big: 1e+19 is out of range"}},
+        FaultCase{"numbers beyond any number",
+                  "{\n  \"layer\": 1,\n  \"position\": [0, 1e400, 0]\n}",
+                  {"Bad/Thing.json: /position/1: line 3, column 19: the number 1e400 is out of range: a number in a "
+                   "content file lies within about -1.8e308 and 1.8e308; write a smaller one"}},
+        FaultCase{"a negative one, in a field",
+                  R"({"components": [{"type": "ContentProbe", "fields": {"speed": -2.5e999}}]})",
+                  {"Bad/Thing.json: /components/0/fields/speed: line 1, column 62: the number -2.5e999 is out of range"}},
         FaultCase{"bad references",
                   R"({"children": [{"name": "A"}], "components": [{"type": "ContentProbe", "fields": {
                       "target": "#B", "anchor": "A", "peer": "#A", "templates": ["@../Secret", "@Nowhere/Here"]}}]})",
@@ -496,6 +516,47 @@ TEST_F(ContentTest, ResourceNamesStayInsideTheFolder) {
   }
   EXPECT_EQ(Resources::CheckName("DB_Vessar/TowerDB"), "");
   EXPECT_EQ(Resources::CheckName("Towers/Cannon..Mk2"), "");  // dots inside a name are fine
+}
+
+// A name with no file is answered with the existing name a slip of the keyboard away, wherever a
+// name is resolved: a template reference, a scene to load, a scene named by a field.
+TEST_F(ContentTest, AMissingNameIsAnsweredWithTheNearestExistingOne) {
+  Resources::SetMemoryFile("Towers/Spike", R"({"name": "Spike"})");
+  Resources::SetMemoryFile("Scenes/Vessar_Menu", R"({"objects": []})");
+  struct Case {
+    const char* what;
+    std::function<void()> resolve;
+    const char* line;  // a fragment of the logged line
+    LogLevel level;
+  };
+  FieldRegistry::Global().RegisterComponent<SceneNameProbe>();
+  auto probe = [this](const char* type, const char* fields) {
+    Resources::SetMemoryFile("Bad/Probe", std::string(R"({"components": [{"type": ")") + type + R"(", "fields": )" + fields + "}]}");
+    Resources::LoadTemplate(engine, "Bad/Probe");
+  };
+  const Case cases[] = {
+      {"a misspelt template", [&] { probe("ContentProbe", R"({"templates": ["@Towers/Spyke"]})"); },
+       "/components/0/fields/templates/0: missing resource 'Towers/Spyke' (no file ", LogLevel::Error},
+      {"the same, its guess", [&] { probe("ContentProbe", R"({"templates": ["@Towers/Spyke"]})"); },
+       "Spyke.json) (did you mean 'Towers/Spike'?)", LogLevel::Error},
+      {"a letter of the folder's name", [&] { probe("ContentProbe", R"({"templates": ["@towers/Spike"]})"); },
+       "(did you mean 'Towers/Spike'?)", LogLevel::Error},
+      {"a scene to load", [&] { SceneLoader::Build(engine, "Vesar_Menu"); },
+       "Scenes/Vesar_Menu.json: no such file; did you mean 'Vessar_Menu'?", LogLevel::Error},
+      {"a scene named by a field", [&] { probe("SceneNameProbe", R"({"nextScene": "Vesar_Menu"})"); },
+       "Vesar_Menu.json; did you mean 'Vessar_Menu'?): the next scene is never loaded", LogLevel::Warning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    c.resolve();
+    EXPECT_TRUE(log.Contains(c.level, c.line)) << (log.lines().empty() ? "no line" : log.lines().front().text);
+  }
+  // Far from every name: no guess.
+  log.Clear();
+  probe("ContentProbe", R"({"templates": ["@Towers/Obelisk"]})");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "missing resource 'Towers/Obelisk'"));
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "did you mean"));
 }
 
 TEST_F(ContentTest, FilesAreFoundUnderTheRoot) {

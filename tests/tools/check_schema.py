@@ -42,11 +42,9 @@ def strip_comments(text):
 
 
 def files(paths):
-    # Sound clips, house advert creatives and icon recipes are files of their own kinds, not scenes or
-    # templates: vessar-sim --validate checks them.
+    # Every kind the game reads: scenes, templates, lists, sound clips, icon recipes, house adverts.
     for p in map(pathlib.Path, paths):
-        yield from (sorted(f for f in p.rglob("*.json") if not {"Adverts", "Audio", "Icons"} & set(f.parts))
-                    if p.is_dir() else [p])
+        yield from (sorted(p.rglob("*.json")) if p.is_dir() else [p])
 
 
 def main(argv):
