@@ -25,6 +25,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScreenBlur.h"
 #include "platform/ui/Ui.h"
+#include "presentation/AudioManager.h"
 #include "ui/PlayerSettings.h"
 #include "waves/SpawnManager.h"
 
@@ -69,6 +70,8 @@ class DesktopGame {
   void FollowCursorRequest();
   // A new scene gets the saved settings.
   void FollowScene();
+  // The front end's own sounds: the effects' cues, clicks on the interface, the scene's music.
+  void FollowSound();
   void SetFullscreen(bool on);
 
   const DesktopOptions& options_;
@@ -84,6 +87,7 @@ class DesktopGame {
   bool drawn_ = false;
   bool closed_ = false;
   bool cursorVisible_ = true;
+  bool clicked_ = false;  // a button went down over the interface since the last sounds
   std::string scene_;  // the scene FollowScene last saw
   double lastPictureMs_ = 0.0;
   double drawSeconds_ = 0.0;  // real time spent drawing and presenting, for the frame-rate figure
@@ -132,6 +136,7 @@ void DesktopGame::PollEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
     if (overlay_.Take(e)) continue;  // the overlay's own keys and clicks never reach the game
+    if (e.type == SDL_MOUSEBUTTONDOWN && session_.engine().ui().IsPointerOverUI()) clicked_ = true;
     mapper_.Map(e, events_);
   }
   for (const platform::InputEvent& event : events_) session_.Queue(event);
@@ -143,6 +148,16 @@ void DesktopGame::FollowScene() {
   if (scene == scene_) return;
   scene_ = scene;
   PlayerSettings::Load(engine.store()).Apply();
+}
+
+void DesktopGame::FollowSound() {
+  std::vector<frontend::SoundCue> cues = picture_.effects().TakeCues();
+  if (clicked_) cues.push_back(frontend::SoundCue::Click);
+  clicked_ = false;
+  audio_.PlayCues(cues, AudioManager::GetSFXVolume());
+  // A scene with a game control is a level; the menu has none.
+  audio_.PlayMusic(GameControl::Instance() ? frontend::MusicStyle::Level : frontend::MusicStyle::Menu,
+                   AudioManager::GetMusicVolume());
 }
 
 void DesktopGame::SetFullscreen(bool on) {
@@ -161,6 +176,8 @@ void DesktopGame::FollowCursorRequest() {
 int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   if (!audio_.open()) err << "vessar: no sound (" << audio_.fault() << "); playing silent\n";
   if (!session_.Start(out, err)) return sim::kExitStartupFault;
+  // After the level's own start, which begins at 1×: --speed is the speed the player starts with.
+  GameSpeed::Set(options_.run.speed);
   AttachRenderHook();
   audio_.Prepare(session_.engine());
   overlay_.Show(options_.debugOverlay);
@@ -200,6 +217,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
     }
     FollowScene();
     audio_.Follow(session_.engine());
+    FollowSound();
     // Nothing played (the run is over, or the shot is due now): the picture is drawn as it stands.
     if (!drawn_) {
       DrawPicture();

@@ -43,7 +43,9 @@ AudioOut::AudioOut() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_AllocateChannels(kEffectChannels);
+  // The game's sources take any free channel above the front end's own.
+  Mix_AllocateChannels(kCueChannels + 1 + kEffectChannels);
+  Mix_ReserveChannels(kCueChannels + 1);
   open_ = true;
 }
 
@@ -53,6 +55,10 @@ AudioOut::~AudioOut() {
   Mix_HaltChannel(-1);
   for (auto& [clip, chunk] : chunks_)
     if (chunk->chunk) Mix_FreeChunk(chunk->chunk);
+  for (auto& chunk : cues_)
+    if (chunk && chunk->chunk) Mix_FreeChunk(chunk->chunk);
+  for (auto& chunk : music_)
+    if (chunk && chunk->chunk) Mix_FreeChunk(chunk->chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -81,6 +87,43 @@ Mix_Chunk* AudioOut::ChunkFor(const platform::AudioClip& clip) {
   return result;
 }
 
+std::unique_ptr<AudioOut::Chunk> AudioOut::MakeChunk(std::vector<short> samples) {
+  auto chunk = std::make_unique<Chunk>();
+  chunk->samples = std::move(samples);
+  if (!chunk->samples.empty())
+    chunk->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(chunk->samples.data()),
+                                     static_cast<Uint32>(chunk->samples.size() * sizeof(short)));
+  return chunk;
+}
+
+void AudioOut::PlayCues(const std::vector<SoundCue>& cues, float volume) {
+  if (!open_ || cues.empty()) return;
+  for (const SoundCue cue : cues) {
+    const int channel = static_cast<int>(cue);
+    if (!cues_[channel]) {
+      std::vector<short> stereo;
+      for (const float s : CueSound(cue).Render(kRate)) {
+        const auto v = static_cast<short>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        stereo.insert(stereo.end(), {v, v});
+      }
+      cues_[channel] = MakeChunk(std::move(stereo));
+    }
+    if (!cues_[channel]->chunk) continue;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(channel, cues_[channel]->chunk, 0);
+  }
+}
+
+void AudioOut::PlayMusic(MusicStyle style, float volume) {
+  if (!open_) return;
+  const int which = static_cast<int>(style);
+  if (!music_[which]) music_[which] = MakeChunk(RenderMusicLoop(style, kRate));
+  Mix_Volume(kMusicChannel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 0.6f * MIX_MAX_VOLUME)));
+  if (musicPlaying_ == which && Mix_Playing(kMusicChannel)) return;
+  musicPlaying_ = which;
+  if (music_[which]->chunk) Mix_FadeInChannel(kMusicChannel, music_[which]->chunk, -1, 600);
+}
+
 void AudioOut::Prepare(const platform::Engine& engine) {
   if (!open_) return;
   for (const platform::AudioSource* source : engine.All<platform::AudioSource>(true))
@@ -91,6 +134,7 @@ void AudioOut::Prepare(const platform::Engine& engine) {
 void AudioOut::Silence() {
   if (open_) Mix_HaltChannel(-1);
   voices_.clear();
+  musicPlaying_ = -1;
 }
 
 void AudioOut::Follow(const platform::Engine& engine) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/MusicLoop.h"
+#include "frontend/SoundCue.h"
 #include "platform/Ref.h"
 
 struct Mix_Chunk;
@@ -23,6 +25,9 @@ class AudioOut {
  public:
   static constexpr int kEffectChannels = 10;
   static constexpr int kRate = 44100;
+  // Below the game's channels: one for each of the front end's cues, then the music's.
+  static constexpr int kCueChannels = static_cast<int>(SoundCue::Count);
+  static constexpr int kMusicChannel = kCueChannels;
 
   AudioOut();
   ~AudioOut();
@@ -39,6 +44,10 @@ class AudioOut {
   // Matches the channels to the sources playing now: new or restarted ones start, stopped or gone
   // ones halt, and every channel takes its source's effective volume.
   void Follow(const platform::Engine& engine);
+  // Plays each cue on its own channel (a cue again cuts its last one short) at `volume` (0..1).
+  void PlayCues(const std::vector<SoundCue>& cues, float volume);
+  // Keeps the loop of `style` playing at `volume` (0..1); another style takes its place.
+  void PlayMusic(MusicStyle style, float volume);
   // Halts every channel and forgets the sources, before their engine goes.
   void Silence();
   // Sources on a channel now.
@@ -56,11 +65,15 @@ class AudioOut {
     float lastTime = 0.0f;
   };
   Mix_Chunk* ChunkFor(const platform::AudioClip& clip);
+  static std::unique_ptr<Chunk> MakeChunk(std::vector<short> samples);
 
   bool open_ = false;
   std::string fault_;
   std::map<const platform::AudioClip*, std::unique_ptr<Chunk>> chunks_;
   std::vector<Voice> voices_;
+  std::unique_ptr<Chunk> cues_[kCueChannels];
+  std::unique_ptr<Chunk> music_[2];
+  int musicPlaying_ = -1;  // the style on the music channel
 };
 
 }  // namespace vessar::frontend

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,7 +13,11 @@
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "platform/TerrainCollider.h"
+#include "paths/BuildManager.h"
+#include "paths/IndicatorControl.h"
+#include "paths/PlatformTD.h"
 #include "units/Unit.h"
+#include "units/UnitTower.h"
 #include "waves/UnitCreep.h"
 
 namespace vessar::frontend {
@@ -23,8 +28,11 @@ using platform::Vec3;
 Color ShownColor(const platform::Material& material) {
   // One pass over the few named colours instead of a lookup each.
   Color color(1.0f);
-  for (const platform::MaterialColor& c : material.colors)
-    if (c.name == "_Color" || c.name == "_TintColor") color *= c.value;
+  // The lengths tell the two names apart from any other before their letters are compared.
+  for (const platform::MaterialColor& c : material.colors) {
+    const std::size_t n = c.name.size();
+    if ((n == 6 && c.name == "_Color") || (n == 10 && c.name == "_TintColor")) color *= c.value;
+  }
   return color;
 }
 
@@ -42,6 +50,11 @@ Instance InstanceOf(const Vec3& position, const platform::Quat& rotation, const 
 }
 
 namespace {
+
+// An instance's normalScale.w: drawn as the level's ground, or as a platform's paving.
+constexpr float kGround = -1.0f;
+constexpr float kPaving = -2.0f;
+constexpr float kGhostLook = 2.0f;
 
 // Whether a filter names the mesh of `key`, without building a key (no string copy per renderer).
 bool SameMesh(const MeshKey& key, const platform::MeshFilter& filter) {
@@ -109,8 +122,12 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
   for (Batch& b : batches) b.instances.clear();
   translucent.clear();
   lineQuads.clear();
+  roadQuads.clear();
+  terrains_.clear();
+  platforms_.clear();
   particleQuads.clear();
   blobs.clear();
+  FindGhost();
   // The live lists hold only what is active in the tree and enabled, never a template. The
   // renderers are walked with their objects and transforms loaded a few ahead: each is a
   // separate allocation, and waiting for them one by one is most of the walk's time.
@@ -133,16 +150,46 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
   for (const platform::ParticleEmitter* emitter : engine.Live<platform::ParticleEmitter>())
     AddParticles(*emitter, view);
   AddBlobs(engine);
+  AddPlatformRims();
   ExtendGround();
   SortTranslucent();
+}
+
+void DrawList::FindGhost() {
+  ghost_ = nullptr;
+  ghostRefused_ = false;
+  const BuildManager* builds = BuildManager::Instance();
+  if (!builds) return;
+  for (const platform::Ref<UnitTower>& sample : builds->sampleTowerList) {
+    const UnitTower* tower = sample.get();
+    if (!tower || !tower->object().activeInTree()) continue;
+    ghost_ = &tower->transform();
+    break;
+  }
+  // Its tile is refused where the build-tile marker under it shows red.
+  const IndicatorControl* indicators = IndicatorControl::Instance();
+  if (!ghost_ || !indicators) return;
+  const platform::SceneObject* marker = indicators->indicatorSelectedObj.get();
+  const platform::Renderer* paint = indicators->indicatorSelectedRenderer.get();
+  ghostRefused_ = marker && paint && marker->activeInTree() && paint->material.GetColor("_Color") == IndicatorControl::Red();
 }
 
 void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view) {
   const platform::SceneObject& object = renderer.object();
   platform::Transform& t = renderer.transform();
   const platform::Material& material = renderer.material;
-  const Color color = ShownColor(material);
-  const bool blended = material.translucent || color.w < 0.999f;
+  Color color = ShownColor(material);
+  bool blended = material.translucent || color.w < 0.999f;
+  bool ghostPart = false;
+  if (ghost_ && !blended) {
+    const platform::Transform* root = &t;
+    while (root->parent() && root != ghost_) root = root->parent();
+    ghostPart = root == ghost_;
+    if (ghostPart) {
+      color = ghostRefused_ ? kGhostRefused : kGhost;
+      blended = true;
+    }
+  }
   const bool plain = material.textures.empty();
 
   std::uint32_t batch = 0;
@@ -168,15 +215,23 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
     Vec3 position = t.position();
     if (batches[batch].motion != Motion::None) position.y += MotionLift(batches[batch].motion, t);
     instance = InstanceOf(position, t.rotation(), t.worldScale(), color, material.unlit);
+    if (filter->primitive == platform::Primitive::Plane && !material.unlit && !batches[batch].look.grid &&
+        object.Get<PlatformTD>()) {
+      instance.normalScale.w = kPaving;
+      platforms_.push_back(instance);
+    }
   } else if (const platform::TerrainCollider* terrain = object.Get<platform::TerrainCollider>()) {
     // The height field follows its transform's position only, as its collider does.
     MeshKey key;
     key.terrain = terrain;
     batch = BatchOf(key, LookOf(material, renderer.castShadows));
+    terrains_.push_back(terrain);
     instance = InstanceOf(t.position(), platform::Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(1.0f), color, material.unlit);
+    if (!material.unlit) instance.normalScale.w = kGround;
   } else {
     return;
   }
+  if (ghostPart) instance.normalScale.w = kGhostLook;
   if (blended) {
     translucent.push_back({instance, batch, glm::length(t.position() - view.eye)});
   } else {
@@ -255,7 +310,48 @@ void DrawList::ExtendGround() {
     row.z *= 40.0f;
   }
   wide.rows[1].w -= 0.03f;
+  ground->instances[index].normalScale.w = kGround;
+  wide.normalScale.w = kGround;
   ground->instances.push_back(wide);
+}
+
+void DrawList::AddPlatformRims() {
+  // A low stone kerb around every build platform gives it an edge and a shadow.
+  constexpr float kWidth = 0.18f, kHeight = 0.14f;
+  const Color stone{0.52f, 0.5f, 0.47f, 1.0f};
+  MeshKey cube;
+  cube.primitive = platform::Primitive::Cube;
+  std::uint32_t kerbs = UINT32_MAX;
+  for (const Instance& plane : platforms_) {
+    {
+      const Vec3 x(plane.rows[0].x, plane.rows[1].x, plane.rows[2].x);
+      const Vec3 z(plane.rows[0].z, plane.rows[1].z, plane.rows[2].z);
+      Vec3 up(plane.rows[0].y, plane.rows[1].y, plane.rows[2].y);
+      const float lx = glm::length(x), lz = glm::length(z), lu = glm::length(up);
+      if (lx < 1e-4f || lz < 1e-4f || lu < 1e-4f) continue;
+      up /= lu;
+      const Vec3 ax = x / lx, az = z / lz;
+      if (kerbs == UINT32_MAX) kerbs = BatchOf(cube, Look{});
+      const Vec3 centre = plane.position() + up * (0.5f * kHeight - 0.05f);
+      // Two kerbs along z on the x sides, two along x on the z sides, meeting at the corners.
+      const struct {
+        Vec3 offset, along, across;
+        float length;
+      } sides[4] = {{ax * (0.5f * lx + 0.5f * kWidth), az, ax, lz + 2.0f * kWidth},
+                    {-ax * (0.5f * lx + 0.5f * kWidth), az, ax, lz + 2.0f * kWidth},
+                    {az * (0.5f * lz + 0.5f * kWidth), ax, az, lx},
+                    {-az * (0.5f * lz + 0.5f * kWidth), ax, az, lx}};
+      for (const auto& side : sides) {
+        Instance kerb;
+        const Vec3 a = side.across * kWidth, u = up * kHeight, c = side.along * side.length;
+        const Vec3 at = centre + side.offset;
+        for (int r = 0; r < 3; ++r) kerb.rows[r] = {a[r], u[r], c[r], at[r]};
+        kerb.color = stone;
+        kerb.normalScale = {1.0f / (kWidth * kWidth), 1.0f / (kHeight * kHeight), 1.0f / (side.length * side.length), 0.0f};
+        batches[kerbs].instances.push_back(kerb);
+      }
+    }
+  }
 }
 
 void DrawList::ExtendTerrain() {
@@ -276,6 +372,7 @@ void DrawList::ExtendTerrain() {
     const std::uint32_t batch = BatchOf(plane, look);
     batches[batch].instances.push_back(InstanceOf(centre, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f),
                                                   Vec3(width * 40.0f, 1.0f, width * 40.0f), color, false));
+    batches[batch].instances.back().normalScale.w = kGround;
     return;
   }
 }
@@ -294,9 +391,67 @@ void DrawList::AddBlobs(const platform::Engine& engine) {
   }
 }
 
+float DrawList::GroundUnder(const Vec3& at) const {
+  float ground = -std::numeric_limits<float>::infinity();
+  for (const platform::TerrainCollider* t : terrains_) {
+    const Vec3 local = at - t->transform().position() - t->origin();
+    const float width = t->cellSize() * static_cast<float>(t->samplesX() - 1);
+    const float depth = t->cellSize() * static_cast<float>(t->samplesZ() - 1);
+    if (local.x < 0.0f || local.z < 0.0f || local.x > width || local.z > depth) continue;
+    ground = std::max(ground, t->SampleHeight(at));
+  }
+  return ground;
+}
+
+void DrawList::AddRoad(const platform::LineRenderer& line) {
+  // Flat across, following the ground: each stretch is cut into pieces under a unit long, each
+  // point lifted onto a hill that rises above the line (a route across a platform keeps its height).
+  const int count = line.positionCount();
+  const float lift = 0.04f;
+  Vec3 previous = line.GetWorldPosition(0);
+  for (int i = 1; i < count; ++i) {
+    const Vec3 next = line.GetWorldPosition(i);
+    Vec3 along = next - previous;
+    along.y = 0.0f;
+    const float length = glm::length(along);
+    if (length > 1e-4f) {
+      const Vec3 side = Vec3(along.z, 0.0f, -along.x) / length;
+      const int pieces = std::max(1, static_cast<int>(std::ceil(length / 0.75f)));
+      const float t0 = static_cast<float>(i - 1) / static_cast<float>(count - 1);
+      const float t1 = static_cast<float>(i) / static_cast<float>(count - 1);
+      auto point = [&](int k) {
+        Vec3 p = glm::mix(previous, next, static_cast<float>(k) / static_cast<float>(pieces));
+        p.y = std::max(p.y, GroundUnder(p)) + lift;
+        return p;
+      };
+      Vec3 a = point(0);
+      for (int k = 1; k <= pieces; ++k) {
+        const Vec3 b = point(k);
+        const float ta = platform::Lerp(t0, t1, static_cast<float>(k - 1) / static_cast<float>(pieces));
+        const float tb = platform::Lerp(t0, t1, static_cast<float>(k) / static_cast<float>(pieces));
+        const float wa = 0.5f * platform::Lerp(line.startWidth, line.endWidth, ta);
+        const float wb = 0.5f * platform::Lerp(line.startWidth, line.endWidth, tb);
+        const Color ca = glm::mix(line.startColor, line.endColor, ta) * line.materialColor;
+        const Color cb = glm::mix(line.startColor, line.endColor, tb) * line.materialColor;
+        // Across the road v runs 0..1; its wear comes from the world position, so it never stretches.
+        roadQuads.push_back({a - side * wa, ca, {0.0f, 0.0f}, -1.0f});
+        roadQuads.push_back({a + side * wa, ca, {0.0f, 1.0f}, -1.0f});
+        roadQuads.push_back({b + side * wb, cb, {0.0f, 1.0f}, -1.0f});
+        roadQuads.push_back({b - side * wb, cb, {0.0f, 0.0f}, -1.0f});
+        a = b;
+      }
+    }
+    previous = next;
+  }
+}
+
 void DrawList::AddLine(const platform::LineRenderer& line, const View& view) {
   const int count = line.positionCount();
   if (count < 2) return;
+  if (line.material.path == kRoadTexture) {
+    AddRoad(line);
+    return;
+  }
   // A line with a material shows its texture stretched once along it, as bright bands that move
   // with the texture offset (a beam's flow); the material colour tints it (a beam fading out).
   const float stripes = line.material.empty() ? 0.0f : kLineStripes;

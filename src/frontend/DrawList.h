@@ -44,6 +44,9 @@ struct MeshKey {
 // material's "_MainTex" slot; the slot's scale is the number of cells across and along, so that
 // the texture repeats once per cell, and its offset shifts the lines.
 inline constexpr const char* kGridTexture = "Textures/Grid";
+// A line whose material is this texture is a road: a flat band on the ground, draped over a
+// terrain's hills, drawn worn (darker ruts, ragged edges) by the front end itself.
+inline constexpr const char* kRoadTexture = "Textures/Road";
 
 // One drawn copy of a mesh, as the vertex shader reads it: the model transform's rows (world =
 // row · (local, 1)), the colour, and the normal's transform as a per-axis factor: for a model
@@ -52,7 +55,9 @@ inline constexpr const char* kGridTexture = "Textures/Grid";
 struct Instance {
   glm::vec4 rows[3];
   platform::Color color{1.0f};
-  glm::vec4 normalScale{1.0f, 1.0f, 1.0f, 0.0f};  // w: 1 unlit
+  // w: 1 unlit, 2 a ghost (its colour over every part), -1 the level's ground (grass and
+  // soil), -2 a build platform (paving stones)
+  glm::vec4 normalScale{1.0f, 1.0f, 1.0f, 0.0f};
 
   platform::Vec3 position() const { return {rows[0].w, rows[1].w, rows[2].w}; }
 };
@@ -85,12 +90,15 @@ struct EffectVertex {
   platform::Vec3 position;
   platform::Color color;
   platform::Vec2 uv;  // particles fade out towards the quad's edge; a line's u runs 0..1 along it, scrolled
-  float stripes = 0.0f;  // a textured line's bands along its length (its material's texture); 0: plain
+  float stripes = 0.0f;  // a textured line's bands along its length (its material's texture); 0: plain; below 0: road
 };
 
 class DrawList {
  public:
   static constexpr float kLineStripes = 6.0f;
+  // The ghost's colours, over every part of the tower, its own paints too.
+  static constexpr platform::Color kGhost{0.7f, 0.95f, 1.0f, 0.6f};
+  static constexpr platform::Color kGhostRefused{1.0f, 0.22f, 0.16f, 0.6f};
 
   void Build(const platform::Engine& engine, const View& view);
 
@@ -98,6 +106,7 @@ class DrawList {
   std::vector<Batch> batches;
   std::vector<TranslucentItem> translucent;  // by batch, each far to near (SortTranslucent)
   std::vector<EffectVertex> lineQuads;
+  std::vector<EffectVertex> roadQuads;  // drawn on the ground, before creeps' shadows
   std::vector<EffectVertex> particleQuads;
   // A soft round shadow under each creep, on a unit plane (its uv the disc): thousands of
   // walking creeps stay out of the sun's depth map.
@@ -111,6 +120,9 @@ class DrawList {
  private:
   void AddRenderer(const platform::Renderer& renderer, const View& view);
   void AddLine(const platform::LineRenderer& line, const View& view);
+  void AddRoad(const platform::LineRenderer& line);
+  // The highest ground under a point: the terrains' heights, or none (-infinity).
+  float GroundUnder(const platform::Vec3& at) const;
   void AddParticles(const platform::ParticleEmitter& emitter, const View& view);
   void AddBlobs(const platform::Engine& engine);
   void SortTranslucent();
@@ -119,6 +131,8 @@ class DrawList {
   float LiftOf(Motion motion, const platform::Transform* root) const;
   void ExtendGround();
   void ExtendTerrain();
+  void FindGhost();
+  void AddPlatformRims();
 
   // The batches used last, newest first: a creep's parts follow each other, so the next
   // renderer's batch is nearly always among them.
@@ -128,6 +142,12 @@ class DrawList {
   const platform::Transform* liftRoot_ = nullptr;  // the last root lifted, and by how much
   Motion liftMotion_ = Motion::None;
   float lift_ = 0.0f;
+  // The tower being placed (a build manager's sample on show) is drawn as a translucent ghost,
+  // red when its tile is refused.
+  const platform::Transform* ghost_ = nullptr;
+  bool ghostRefused_ = false;
+  std::vector<const platform::TerrainCollider*> terrains_;  // drawn this picture
+  std::vector<Instance> platforms_;                         // build platforms' planes, this picture
   std::vector<const platform::Renderer*> renderers_;  // this picture's, in the live list's order
   std::vector<std::uint32_t> rank_, start_;           // per batch: its translucent order, its place
   std::vector<TranslucentItem> sorted_;

@@ -185,6 +185,27 @@ const std::vector<Entry>& Entries() {
          k.Lathe({{0.0f, -0.5f}, {0.42f, -0.2f}, {0.45f, 0.1f}, {0.0f, 0.5f}}, 6, At(0, 0, 0), kTint);
          k.Box({0.22f, 0.1f, 0.08f}, 0.02f, At(0, 0.1f, 0.4f), kEye);
        }},
+      // --- Scenery: fits the unit box of the cube it replaces, so a level keeps its transforms ---
+      {{"Models/Tree", 260},
+       [](ModelKit& k) {
+         // A pine: a bark trunk under three tiers of needles, each narrower, in the template's green.
+         const Paint bark{{0.42f, 0.3f, 0.2f}, 0.0f};
+         k.Lathe({{0.0f, -0.5f}, {0.11f, -0.5f}, {0.08f, -0.15f}, {0.0f, -0.1f}}, 6, At(0, 0, 0), bark);
+         const float tiers[3][3] = {{-0.3f, 0.5f, 0.05f}, {-0.05f, 0.4f, 0.28f}, {0.18f, 0.3f, 0.5f}};
+         for (int t = 0; t < 3; ++t) {
+           const float base = tiers[t][0], radius = tiers[t][1], top = tiers[t][2];
+           k.Lathe({{0.0f, base}, {radius, base + 0.04f}, {0.0f, top}}, 7, At(0, 0, 0, 0, 25.0f * t),
+                   t == 1 ? kShade : kTint);
+         }
+       }},
+      {{"Models/Rock", 160},
+       [](ModelKit& k) {
+         // A boulder: a rough many-sided lump and a smaller one leaning on it, in the template's colour.
+         k.Lathe({{0.0f, -0.5f}, {0.42f, -0.5f}, {0.5f, -0.2f}, {0.44f, 0.18f}, {0.26f, 0.42f}, {0.0f, 0.5f}}, 7,
+                 At(-0.05f, 0, 0, 0, 10.0f), kTint);
+         k.Lathe({{0.0f, -0.5f}, {0.24f, -0.5f}, {0.26f, -0.3f}, {0.14f, -0.12f}, {0.0f, -0.08f}}, 5,
+                 At(0.3f, 0, 0.22f, 0, 40.0f), kShade);
+       }},
   };
   return entries;
 }

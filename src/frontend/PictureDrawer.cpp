@@ -26,6 +26,8 @@ void PictureDrawer::Draw(platform::Engine& engine, int width, int height, const 
     if (camera->stars) starField_.Build(view_, width, height, stars_);
   }
   drawList_.Build(engine, view_);
+  effects_.Follow(engine);
+  effects_.Emit(engine, view_, drawList_.particleQuads, drawList_.lineQuads);
   renderer_.DrawScene(drawList_, view_, width, height, background, stars_);
   for (const platform::ScreenBlur* blur : engine.All<platform::ScreenBlur>())
     if (blur->enabled()) renderer_.BlurPicture(blur->blurSize(), width, height);

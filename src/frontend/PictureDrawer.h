@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/DrawList.h"
+#include "frontend/Effects.h"
 #include "frontend/Renderer.h"
 #include "frontend/ScreenQuad.h"
 #include "frontend/StarField.h"
@@ -30,6 +31,7 @@ class PictureDrawer {
   void Draw(platform::Engine& engine, int width, int height, const std::string& status = {});
 
   const DrawList& drawList() const { return drawList_; }
+  Effects& effects() { return effects_; }
   const View& view() const { return view_; }
   Renderer& renderer() { return renderer_; }
   // Quads the game's interface took in the last picture (panels, bars, text).
@@ -40,6 +42,7 @@ class PictureDrawer {
   Renderer renderer_;
   UiPainter painter_;
   DrawList drawList_;
+  Effects effects_;
   View view_;
   StarField starField_;
   std::vector<ScreenQuad> stars_, text_, interface_;

@@ -253,6 +253,7 @@ void Renderer::DrawInstances(const MeshKey& key, std::size_t first, std::size_t 
 
 void Renderer::DrawBatches(const DrawList& list, bool shadowPass) {
   const GLint grid = lit_->Uniform("uGrid");
+
   for (std::size_t b = 0; b < list.batches.size(); ++b) {
     const Batch& batch = list.batches[b];
     if (batch.instances.empty()) continue;
@@ -388,6 +389,11 @@ void Renderer::DrawScene(const DrawList& list, const View& view, int width, int 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  // Roads lie on the ground, under the creeps' shadows.
+  if (!list.roadQuads.empty()) {
+    DrawEffects(list.roadQuads, false, view);
+    lit_->Use();
+  }
   // Soft shadows under creeps lie on the ground, pulled towards the eye so the ground never wins.
   if (!list.blobs.empty()) {
     glUniform1f(lit_->Uniform("uBlob"), 1.0f);

@@ -44,6 +44,11 @@ void main() {
   vUv = aUv;
   vColor = vec4(aPaint.rgb * mix(vec3(1.0), aColor.rgb, aPaint.a), aColor.a);
   vUnlit = aNormalScale.w;
+  // A ghost (w 2): every part, its own paints too, takes the ghost's colour; lit as any other.
+  if (aNormalScale.w > 1.5) {
+    vColor.rgb = mix(vColor.rgb, aColor.rgb, 0.7);
+    vUnlit = 0.0;
+  }
   vSun = uSunMatrix * vec4(world, 1.0);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -66,6 +71,14 @@ uniform vec2 uShadowTexel;  // 1 / map size; zero: no shadows
 uniform vec4 uGrid;  // cells across and along, offset; zero cells: no grid
 uniform float uBlob;  // 1: a soft round shadow under a creep (the quad's uv is its disc)
 out vec4 fragColor;
+
+float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
+// Smooth value noise: one hash per corner of the cell, blended.
+float ValueNoise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 
 float Sunlit(vec3 normal) {
   if (uShadowTexel.x <= 0.0) return 1.0;
@@ -95,6 +108,20 @@ void main() {
   vec2 toEdge = min(cell, 1.0 - cell);
   float line = uGrid.x > 0.0 ? 1.0 - smoothstep(0.025, 0.05, min(toEdge.x, toEdge.y)) : 0.0;
   base *= 1.0 - 0.55 * line;
+  if (vUnlit < -1.5) {
+    // A build platform's paving: a stone to each tile of the build grid, joints between.
+    vec2 cell = vWorld.xz / 1.5;
+    vec2 f = fract(cell);
+    vec2 e = min(f, 1.0 - f);
+    float joint = 1.0 - smoothstep(0.015, 0.045, min(e.x, e.y));
+    base *= (0.88 + 0.18 * Hash(floor(cell))) * (1.0 - 0.3 * joint);
+  } else if (vUnlit < -0.5) {
+    // Grass in large lighter and darker drifts, drier where the drift is high, with a fine grain.
+    float drift = ValueNoise(vWorld.xz * 0.16);
+    float grain = Hash(floor(vWorld.xz * 3.0));
+    base *= 0.8 + 0.38 * drift + 0.1 * grain;
+    base = mix(base, base * vec3(1.18, 1.06, 0.72), smoothstep(0.62, 0.9, drift) * 0.7);
+  }
   vec3 color = base;
   if (vUnlit < 0.5) {
     vec3 normal = normalize(vNormal);
@@ -156,7 +183,20 @@ in float vStripes;
 uniform float uRound;
 uniform vec3 uEye;
 out vec4 fragColor;
+// A cheap hash of a cell of the ground: the same cell, the same value.
+float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {
+  if (vStripes < 0.0) {
+    // A worn road: two darker wheel ruts, grit in the middle, a ragged edge into the grass.
+    float across = abs(vUv.y * 2.0 - 1.0);
+    float grit = Hash(floor(vWorld.xz * 6.0));
+    float patch = Hash(floor(vWorld.xz * 0.9));
+    float ruts = 1.0 - 0.16 * (1.0 - smoothstep(0.0, 0.12, abs(across - 0.5)));
+    vec3 road = vColor.rgb * ruts * (0.93 + 0.08 * grit) * (0.94 + 0.08 * patch);
+    float alpha = vColor.a * (1.0 - smoothstep(0.7, 1.0, across + 0.12 * (grit - 0.5)));
+    fragColor = vec4(Fogged(road, length(vWorld - uEye)), alpha);
+    return;
+  }
   // Particles are soft discs; ribbons are solid, a textured one banded along its length.
   float edge = 1.0 - smoothstep(0.6, 1.0, length(vUv * 2.0 - 1.0));
   float band = vStripes > 0.0 ? 0.55 + 0.45 * cos(6.2831853 * vStripes * vUv.x) : 1.0;

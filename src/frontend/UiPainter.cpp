@@ -1,5 +1,6 @@
 #include "frontend/UiPainter.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "frontend/TextAtlas.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
+#include "ui/UITextOverlay.h"
 
 namespace vessar::frontend {
 
@@ -103,6 +105,17 @@ void UiPainter::PaintText(const platform::UiEntry& entry, const platform::Text& 
       x += font.Advance(c, size) * scale;
     }
     baseline -= lineHeight;
+  }
+  // A floating combat number stands on a dark shadow, so it reads over grass, paving and sky alike.
+  const platform::Transform* holder = text.transform().parent();
+  if (holder && holder->object().Get<UITextOverlay>()) {
+    const float drop = std::max(1.0f, 0.07f * emPixels);
+    for (ScreenQuad q : glyphs_) {
+      q.min += Vec2(drop, -drop);
+      q.max += Vec2(drop, -drop);
+      q.color = {0.05f, 0.05f, 0.08f, 0.75f * color.w};
+      AddClipped(q, entry.clip, quads);
+    }
   }
   for (const ScreenQuad& q : glyphs_) AddClipped(q, entry.clip, quads);
 }

@@ -34,6 +34,7 @@ SharedAttack MakeSharedAttack();
 
 class ShootObject final : public platform::Component {
   VESSAR_COMPONENT(ShootObject)
+  VESSAR_LIVE_LIST(ShootObject)  // the front end follows shots in flight for their flashes and trails
 
  public:
   ShootObjectType type = ShootObjectType::Projectile;

@@ -40,7 +40,10 @@ TEST(AudioOutTest, ChannelsFollowTheSourcesThatPlay) {
     audio.Follow(engine);
     EXPECT_EQ(audio.voices(), 2);
     EXPECT_EQ(Mix_Playing(-1), 2);
-    EXPECT_EQ(Mix_Volume(0, -1) + Mix_Volume(1, -1), MIX_MAX_VOLUME) << "each at half the listener volume";
+    // The game's sources take the channels above the front end's own cues and music.
+    const int first = AudioOut::kMusicChannel + 1;
+    EXPECT_EQ(Mix_Volume(first, -1) + Mix_Volume(first + 1, -1), MIX_MAX_VOLUME) << "each at half the listener volume";
+    for (int channel = 0; channel < first; ++channel) EXPECT_EQ(Mix_Playing(channel), 0) << channel;
 
     beep->Stop();
     audio.Follow(engine);
@@ -58,6 +61,29 @@ TEST(AudioOutTest, ChannelsFollowTheSourcesThatPlay) {
   EXPECT_EQ(audio.voices(), 0);
   platform::Resources::ClearMemoryFiles();
   platform::AudioClip::ClearCache();
+}
+
+// The front end's own sounds: each cue on its channel at the effects volume, the music looping
+// on its own at the music volume, the menu's loop giving way to a level's.
+TEST(AudioOutTest, CuesAndMusicPlayOnTheirOwnChannels) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioOut audio;
+  ASSERT_TRUE(audio.open()) << audio.fault();
+  audio.PlayCues({SoundCue::Hit, SoundCue::Click}, 0.5f);
+  EXPECT_EQ(Mix_Playing(static_cast<int>(SoundCue::Hit)), 1);
+  EXPECT_EQ(Mix_Playing(static_cast<int>(SoundCue::Click)), 1);
+  EXPECT_EQ(Mix_Playing(static_cast<int>(SoundCue::CannonShot)), 0);
+  EXPECT_EQ(Mix_Volume(static_cast<int>(SoundCue::Hit), -1), MIX_MAX_VOLUME / 2);
+  audio.PlayMusic(MusicStyle::Menu, 1.0f);
+  EXPECT_EQ(Mix_Playing(AudioOut::kMusicChannel), 1);
+  const Mix_Chunk* menu = Mix_GetChunk(AudioOut::kMusicChannel);
+  audio.PlayMusic(MusicStyle::Menu, 0.5f);
+  EXPECT_EQ(Mix_GetChunk(AudioOut::kMusicChannel), menu) << "the loop goes on, only quieter";
+  audio.PlayMusic(MusicStyle::Level, 0.5f);
+  EXPECT_NE(Mix_GetChunk(AudioOut::kMusicChannel), menu);
+  EXPECT_LT(Mix_Volume(AudioOut::kMusicChannel, -1), MIX_MAX_VOLUME / 2);
+  audio.Silence();
+  EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 }  // namespace

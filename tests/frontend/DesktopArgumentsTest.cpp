@@ -35,6 +35,7 @@ TEST(DesktopArgumentsTest, BadValuesAreRefusedAtStartInPlainWords) {
       {"--frames 0", "--frames: the number of pictures is a whole number from 1 up, not '0'"},
       {"--frames 2.5", "--frames: the number of pictures is a whole number from 1 up, not '2.5'"},
       {"--seconds nan", "--seconds: game seconds must be a number above 0, not 'nan'"},
+      {"--speed 3", "--speed: 3 not in {1,2,5,10,20}"},
       {"--screenshot /nonexistent-folder/shot.png", "--screenshot: the folder '/nonexistent-folder' does not exist"},
   };
   for (const auto& c : refused) {
@@ -67,6 +68,33 @@ TEST(DesktopArgumentsTest, SecondsEndsTheGameAndNoSoundIsOneLine) {
     // farewell to the banner), and the frame-rate figure at the end.
     EXPECT_NE(err.find("BYE BANNER\n"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+  }
+}
+
+// --speed is the speed the level starts at: every picture plays that many logic frames (real time
+// may owe more than one each, never fewer).
+TEST(DesktopArgumentsTest, SpeedSetsTheLogicFramesOfEveryPicture) {
+  if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+  for (const int speed : {1, 20}) {
+    SCOPED_TRACE(speed);
+    std::string out, err;
+    ASSERT_EQ(RunForErrors("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 640x360x24' '" VESSAR_APP
+                           "' --scene Vessar_Demo_FixedPath --frames 12 --speed " + std::to_string(speed) +
+                           " --window 640x360 " + kAssets,
+                           out, err),
+              0)
+        << err;
+    const std::size_t at = err.find(" pictures in ");
+    const std::size_t frames = err.find(" logic frames");
+    ASSERT_NE(at, std::string::npos) << err;
+    ASSERT_NE(frames, std::string::npos) << err;
+    const int pictures = std::stoi(err.substr(err.rfind(' ', at - 1) + 1));
+    const int logic = std::stoi(err.substr(err.rfind(' ', frames - 1) + 1));
+    EXPECT_EQ(pictures, 12);
+    EXPECT_GE(logic, speed * pictures);
+    if (speed == 1) {
+      EXPECT_LE(logic, 5 * pictures);  // real time owes at most five a picture
+    }
   }
 }
 

@@ -3,12 +3,25 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "frontend/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/LineRenderer.h"
 #include "platform/MeshFilter.h"
 #include "platform/ParticleEmitter.h"
+#include "game/GameComponents.h"
+#include "paths/BuildInfo.h"
+#include "paths/BuildManager.h"
+#include "paths/IndicatorControl.h"
+#include "paths/PlatformTD.h"
+#include "platform/EngineComponents.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
 #include "platform/Renderer.h"
+#include "platform/TerrainCollider.h"
 
 namespace vessar::frontend {
 namespace {
@@ -183,6 +196,111 @@ TEST_F(DrawListTest, ABeamIsTintedByItsMaterialAndItsTextureScrollsAlongIt) {
   EXPECT_FLOAT_EQ(list.lineQuads[4].uv.x, 0.3f);
   EXPECT_FLOAT_EQ(list.lineQuads[7].uv.x, 0.8f);
   EXPECT_FLOAT_EQ(list.lineQuads[10].uv.x, 1.3f);
+}
+
+// A road lies flat across its width, in pieces under a unit long, lifted onto a hill under it
+// and kept at its own height where it runs above the ground.
+TEST_F(DrawListTest, ARoadLiesFlatOnTheGroundAndOverTheHills) {
+  platform::SceneObject* field = engine.CreateObject("Field");
+  auto* terrain = field->Add<platform::TerrainCollider>();
+  terrain->SetCellSize(1.0f);
+  terrain->SetHeights(5, 3, {0, 0, 2, 0, 0,  0, 0, 2, 0, 0,  0, 0, 2, 0, 0});  // a ridge along z at x = 2
+  field->Add<platform::Renderer>();
+  auto* road = engine.CreateObject("Road")->Add<platform::LineRenderer>();
+  road->SetPositions({{0, 0.5f, 1}, {4, 0.5f, 1}});
+  road->SetWidth(1.0f, 1.0f);
+  road->material.path = kRoadTexture;
+  for (int i = 0; i < 3; ++i) engine.Frame(platform::Engine::kDefaultFrameDelta);  // the terrain takes its place
+  list.Build(engine, EyeAtOrigin());
+  EXPECT_TRUE(list.lineQuads.empty()) << "a road is not a ribbon";
+  ASSERT_EQ(list.roadQuads.size(), 6u * 4u);  // four units in pieces under 0.75
+  for (std::size_t v = 0; v < list.roadQuads.size(); v += 2) {
+    const EffectVertex& a = list.roadQuads[v];
+    const EffectVertex& b = list.roadQuads[v + 1];
+    SCOPED_TRACE(v);
+    EXPECT_LT(a.stripes, 0.0f);
+    EXPECT_FLOAT_EQ(a.position.y, b.position.y) << "flat across";
+    EXPECT_NEAR(std::fabs(a.position.z - b.position.z), 1.0f, 1e-5f);
+    EXPECT_GE(a.position.y, std::max(0.5f, terrain->SampleHeight(a.position)) + 0.03f);
+  }
+  float highest = 0.0f;
+  for (const EffectVertex& v : list.roadQuads) highest = std::max(highest, v.position.y);
+  EXPECT_NEAR(highest, 2.04f, 1e-4f) << "over the ridge's top";
+}
+
+TEST_F(DrawListTest, ABuildPlatformGetsPavingAndAKerbOnEachSide) {
+  platform::Renderer* plane = Shape("Platform", {0, 0, 10}, {0.6f, 0.6f, 0.6f, 1});
+  plane->object().Get<platform::MeshFilter>()->primitive = platform::Primitive::Plane;
+  plane->transform().SetLocalScale({6, 1, 3});
+  Shape("Ground patch", {0, 0, 20}, {0.3f, 0.6f, 0.3f, 1})->object().Get<platform::MeshFilter>()->primitive =
+      platform::Primitive::Plane;
+  list.Build(engine, EyeAtOrigin());
+  EXPECT_EQ(list.SolidCount(), 2u) << "a plane without a platform has no kerb";
+
+  plane->object().Add<PlatformTD>();
+  list.Build(engine, EyeAtOrigin());
+  ASSERT_EQ(list.SolidCount(), 6u);
+  std::vector<Vec3> kerbs;
+  for (const Batch& b : list.batches) {
+    if (b.mesh.primitive == platform::Primitive::Plane) {
+      EXPECT_EQ(b.instances.at(0).normalScale.w, -2.0f) << "paved";
+      EXPECT_EQ(b.instances.at(1).normalScale.w, 0.0f);
+    }
+    if (b.mesh.primitive == platform::Primitive::Cube)
+      for (const Instance& i : b.instances) kerbs.push_back(i.position());
+  }
+  ASSERT_EQ(kerbs.size(), 4u);
+  // Just outside each edge: 3 and 1.5 from the centre, plus half a kerb's width.
+  EXPECT_NEAR(std::fabs(kerbs[0].x), 3.09f, 1e-4f);
+  EXPECT_NEAR(std::fabs(kerbs[2].z - 10.0f), 1.59f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace vessar::frontend
+
+namespace vessar::frontend {
+namespace {
+
+// The tower being placed in Maze: every solid part of the sample on show is a translucent ghost
+// in the ghost's colour, red once the build-tile marker under it turns red; the built towers
+// and the level stay solid.
+TEST(DrawListGhostTest, TheTowerBeingPlacedIsAGhostRedOnARefusedTile) {
+  platform::Resources::SetRoot(VESSAR_ASSETS);
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  auto previous = platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
+  {
+    platform::Engine engine;
+    engine.Seed(1);
+    platform::SceneManager scenes(engine);
+    ASSERT_TRUE(scenes.LoadNow("Vessar_Demo_Maze"));
+    for (int i = 0; i < 30; ++i) engine.Frame(platform::Engine::kDefaultFrameDelta);
+    DrawList list;
+    View view;
+    view.eye = {0, 30, -30};
+    list.Build(engine, view);
+    for (const TranslucentItem& item : list.translucent) EXPECT_NE(item.instance.normalScale.w, 2.0f);
+
+    BuildInfo tile;
+    tile.position = {-8.25f, 0.0f, 10.75f};
+    BuildManager::ShowSampleTower(0, &tile);
+    list.Build(engine, view);
+    int ghostParts = 0;
+    for (const TranslucentItem& item : list.translucent) {
+      if (item.instance.normalScale.w != 2.0f) continue;
+      ++ghostParts;
+      EXPECT_EQ(item.instance.color, DrawList::kGhost);
+    }
+    EXPECT_GE(ghostParts, 3) << "the cannon's base, turret and barrel";
+
+    IndicatorControl::SetBuildTileIndicator({TileStatus::Unavailable, tile.position, nullptr, {}, -1});
+    list.Build(engine, view);
+    int red = 0;
+    for (const TranslucentItem& item : list.translucent)
+      if (item.instance.normalScale.w == 2.0f) red += item.instance.color == DrawList::kGhostRefused;
+    EXPECT_EQ(red, ghostParts);
+  }
+  platform::Log::SetSink(std::move(previous));
 }
 
 }  // namespace

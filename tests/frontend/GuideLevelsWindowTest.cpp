@@ -63,7 +63,8 @@ TEST(GuideLevelsWindowTest, BothLevelsShowTheirHudGroundCreepsAndFenItsMaze) {
     }
     if (c.walls >= 0) {
       EXPECT_TRUE(picture.Near({490.0f, 300.0f, 0.0f}, 8, grey));  // the platform's west end
-      EXPECT_EQ(picture.Near({535.0f, 330.0f, 0.0f}, 6, wall), c.walls == 1);
+      // A wall of the script's column, south of the route: the route itself is a brown road.
+      EXPECT_EQ(picture.Near({535.0f, 300.0f, 0.0f}, 6, wall), c.walls == 1);
     }
     fs::remove(shot);
   }

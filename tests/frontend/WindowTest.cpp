@@ -68,14 +68,14 @@ TEST(WindowTest, FixedPathShowsSkyGroundPathCreepsAndTheStatusText) {
   // Ground between the paths: green.
   EXPECT_TRUE(image.Near(camera->WorldToScreen({-12, 0, 0}), 0, [](int r, int g, int b) { return g > r + 10 && g > b + 20; }));
 
-  // Path lines: light blue halfway between waypoints.
+  // Paths: roads of packed earth, brown halfway between waypoints.
   const auto paths = engine.All<PathTD>();
   ASSERT_EQ(paths.size(), 2u);
   for (const PathTD* path : paths) {
     for (std::size_t i = 0; i + 1 < path->wpList.size(); ++i) {
       SCOPED_TRACE(path->object().name + " segment " + std::to_string(i));
       const Vec3 middle = (path->wpList[i]->position() + path->wpList[i + 1]->position()) * 0.5f;
-      EXPECT_TRUE(image.Near(camera->WorldToScreen(middle), 2, [](int r, int g, int b) { return r < 120 && b > 180 && b > r + 60 && g > r; }));
+      EXPECT_TRUE(image.Near(camera->WorldToScreen(middle), 2, [](int r, int g, int b) { return r > b + 40 && r > g && g > b; }));
     }
   }
 
