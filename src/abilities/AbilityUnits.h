@@ -9,6 +9,7 @@
 #include "core/AbilityEffect.h"
 #include "core/GameContext.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace vessar::platform {
 class Collider;
@@ -20,9 +21,10 @@ namespace vessar {
 
 class AbilityUnits {
  public:
-  // A unit as the ability manager holds it: the unit component and the serial of its life.
+  // A unit as the ability manager holds it: the unit component (none once it is destroyed, so a
+  // delayed effect never reads a freed unit) and the serial of its life.
   struct Target {
-    platform::Component* unit = nullptr;
+    platform::Ref<platform::Component> unit;
     int serial = -1;
   };
   enum class Side { Hostile, Friendly, Both };

@@ -21,7 +21,7 @@ Unit* UnitOf(const platform::Collider& collider) {
   return collider.object().Get<Unit>();
 }
 
-Unit* AsUnit(const AbilityUnits::Target& target) { return static_cast<Unit*>(target.unit); }
+Unit* AsUnit(const AbilityUnits::Target& target) { return static_cast<Unit*>(target.unit.get()); }
 
 }  // namespace
 
