@@ -61,8 +61,8 @@ TEST(SavedProgressWindowTest, QuitOnTheMenuEndsTheGameWithExitCodeZero) {
   }
 }
 
-// FixedPath cleared into the data folder (by the headless runner, playing its build script on
-// the same store), then the game started on that folder marks it on the menu.
+// FixedPath cleared in the window (its build script played at 20x on the player's data folder),
+// then the game started again on that folder marks it on the menu.
 TEST(SavedProgressWindowTest, AClearedLevelIsMarkedOnTheMenuOfTheNextStart) {
   if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
   const fs::path data = DataDir("cleared-data");
@@ -71,9 +71,10 @@ TEST(SavedProgressWindowTest, AClearedLevelIsMarkedOnTheMenuOfTheNextStart) {
   ASSERT_EQ(RunCommand(InWindow("--scene Vessar_Menu --screenshot '" + before.string() + "' --after 0.5 " + kAssets,
                                 data)),
             0);
-  ASSERT_EQ(RunCommand(std::string("'") + VESSAR_SIM + "' --scene Vessar_Demo_FixedPath --seed 4 --build '" +
-                           VESSAR_ASSETS + "/Sim/Vessar_Demo_FixedPath.build' --save-dir '" + data.string() + "' " +
-                           kAssets,
+  ASSERT_EQ(RunCommand(InWindow("--scene Vessar_Demo_FixedPath --seed 4 --build '" + std::string(VESSAR_ASSETS) +
+                                    "/Sim/Vessar_Demo_FixedPath.build' --speed 20 --seconds 210 --report text " +
+                                    kAssets,
+                                data),
                        out),
             0);
   ASSERT_NE(out.find("result: Level Cleared!"), std::string::npos) << out;
