@@ -75,6 +75,21 @@ bool BuildScript::Load(const std::string& file, std::string& error) {
   return true;
 }
 
+void BuildScript::Add(Action action) {
+  if (!actions_.empty()) action.time = std::max(action.time, actions_.back().time);
+  action.line = static_cast<int>(actions_.size()) + 1;
+  actions_.push_back(std::move(action));
+}
+
+// Shortest texts that read back as the same numbers, so that a written script replays the play.
+std::string BuildScript::Line(const Action& a) {
+  if (a.verb == "build") return fmt::format("{} build {} {} {}", a.time, a.tower, a.x, a.z);
+  if (a.verb == "sell" || a.verb == "upgrade") return fmt::format("{} {} {} {}", a.time, a.verb, a.x, a.z);
+  if (a.verb == "ability") return fmt::format("{} ability {} at {},{}", a.time, a.tower, a.x, a.z);
+  if (a.verb == "buy") return fmt::format("{} buy perk {}", a.time, a.tower);
+  return fmt::format("{} {}", a.time, a.verb);
+}
+
 namespace {
 
 UnitTower* TowerAt(platform::Engine& engine, float x, float z) {

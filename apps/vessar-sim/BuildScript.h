@@ -32,6 +32,11 @@ class BuildScript {
 
   // False with `error` naming the file and line of the first bad line.
   bool Load(const std::string& file, std::string& error);
+  // Appends an action decided during play (the automatic player's); it plays at the next Play
+  // due by its time. Times never go back: an earlier one is taken as the last one's.
+  void Add(Action action);
+  // The action as a script line that Load reads back to the same action.
+  static std::string Line(const Action& action);
   // Plays the actions that are due by game time `now`.
   void Play(platform::Engine& engine, double now, SimReport& report);
   bool done() const { return next_ >= actions_.size(); }

@@ -6,13 +6,18 @@
 #include <ostream>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "AutoPlayer.h"
 #include "BuildScript.h"
 #include "FPSReporter.h"
 #include "LevelReporter.h"
 #include "OverviewCamera.h"
+#include "ProcessMemory.h"
 #include "game/GameComponents.h"
 #include "core/GameSpeed.h"
 #include "core/TextOverlay.h"
+#include "core/Vessar.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "ui/PauseMenuExtras.h"
@@ -81,6 +86,7 @@ SimSession::~SimSession() {
   if (sinkSet_) platform::Log::SetSink(std::move(previousSink_));
   if (consoleSet_) platform::Console::SetSink(std::move(previousConsole_));
   if (floatingTextPanel_) TextOverlay::onTextOverlayE().Unsubscribe(floatingTextPanel_);
+  if (soakWave_ && engine_) Vessar::onNewWaveE().Unsubscribe(soakWave_);
   level_.reset();
   fps_.reset();
   scenes_.reset();
@@ -109,6 +115,32 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
       err << options_.program << ": " << error << "\n";
       return false;
     }
+  }
+  if (!options_.autoplay.empty()) {
+    const std::vector<std::string>& policies = AutoPlayer::Policies();
+    if (std::find(policies.begin(), policies.end(), options_.autoplay) == policies.end()) {
+      err << options_.program << ": --autoplay: no policy '" << options_.autoplay << "' (default or nothing)\n";
+      return false;
+    }
+    if (buildScript_ || replay_) {
+      err << options_.program << ": --autoplay plays alone: not with --build or --replay\n";
+      return false;
+    }
+    buildScript_ = std::make_unique<BuildScript>();
+    autoPlayer_ = std::make_unique<AutoPlayer>(options_.autoplay);
+  }
+  if (!options_.recordBuild.empty()) {
+    if (!autoPlayer_) {
+      err << options_.program << ": --record-build writes what --autoplay plays; give --autoplay too\n";
+      return false;
+    }
+    recordBuild_.open(options_.recordBuild);
+    if (!recordBuild_) {
+      err << options_.program << ": --record-build: cannot write '" << options_.recordBuild << "'\n";
+      return false;
+    }
+    recordBuild_ << "# " << options_.scene << ", seed " << options_.seed << ", played by --autoplay "
+                 << options_.autoplay << " (vessar-sim --build plays it again)\n";
   }
   if (!options_.record.empty()) {
     if (!recording_.Open(options_.record, options_.scene, options_.seed)) {
@@ -148,6 +180,7 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
   fps_ = std::make_unique<FPSReporter>(*engine_, report_);
   if (options_.floatingTexts)
     floatingTextPanel_ = TextOverlay::onTextOverlayE().Subscribe([this](const TextOverlay&) { ++floatingTexts_; });
+  if (options_.soakWaves > 0) soakWave_ = Vessar::onNewWaveE().Subscribe(this, &SimSession::OnSoakWave);
   scenes_ = std::make_unique<platform::SceneManager>(*engine_);
   scenes_->onLoad = [this](const std::string& name, bool loaded) {
     report_.Add(engine_->time().time, "scene", loaded ? "loaded " + name : "could not load " + name,
@@ -202,6 +235,14 @@ bool SimSession::Step() {
     recording_.Add(frames_, event);
   }
   pending_.clear();
+  if (autoPlayer_) {
+    const double now = engine_->time().time;
+    for (BuildScript::Action& action : autoPlayer_->Decide(*engine_, now)) {
+      action.time = now;
+      if (recordBuild_.is_open()) recordBuild_ << BuildScript::Line(action) << '\n' << std::flush;
+      buildScript_->Add(std::move(action));
+    }
+  }
   if (buildScript_) buildScript_->Play(*engine_, engine_->time().time, report_);
 
   engine_->Frame(Engine::kDefaultFrameDelta);
@@ -214,6 +255,23 @@ bool SimSession::Step() {
   if (options_.endWhenTimeStands && !replay_ && stillFrames_ >= kStillFramesToEnd)
     End("game time stopped (time scale 0)");
   return true;
+}
+
+// The figures a soak compares: memory that grows from wave to wave is a leak, however slow.
+void SimSession::OnSoakWave(int waveNumber) {
+  if (waveNumber > options_.soakWaves) {
+    End(fmt::format("soak: {} waves played", options_.soakWaves));
+    return;
+  }
+  const ProcessMemory memory = ProcessMemory::Now();
+  const long long alive = census_ ? census_->alive() : 0;
+  report_.Add(engine_->time().time, "memory",
+              fmt::format("wave {}: peak resident set {} KiB, resident set {} KiB, objects alive {}", waveNumber,
+                          memory.peakResidentKiB, memory.residentKiB, alive),
+              Json{{"wave", waveNumber},
+                   {"peakResidentKiB", memory.peakResidentKiB},
+                   {"residentKiB", memory.residentKiB},
+                   {"objectsAlive", alive}});
 }
 
 // A recording that fails is said at once, so that a player hears of it while playing; the run

@@ -5,6 +5,7 @@
 // player is recorded to an input log on request, written as play goes, and a log can be replayed
 // instead. The report is written as the run goes too; the session keeps only counts.
 #include <cstdint>
+#include <fstream>
 #include <iosfwd>
 #include <limits>
 #include <memory>
@@ -25,6 +26,7 @@ class SceneManager;
 
 namespace vessar::sim {
 
+class AutoPlayer;
 class BuildScript;
 class FPSReporter;
 class LevelReporter;
@@ -50,6 +52,13 @@ struct SimOptions {
   // summary; the play is the same either way.
   bool floatingTexts = false;
   std::string build;  // a build script of timed player actions; "" plays none
+  // The automatic player's policy (AutoPlayer::Policies()); "" plays none. Its actions go
+  // through the build script's, and to `recordBuild` as a script when that is given.
+  std::string autoplay;
+  std::string recordBuild;
+  // A soak: at every wave's start a "memory" event (peak and current resident set, objects
+  // alive), and the run ends when wave `soakWaves` + 1 starts; 0 is no soak.
+  int soakWaves = 0;
   // The speed control's multiple (1, 2, 5, 10, 20): logic frames per displayed frame.
   int speed = 1;
   // The key-value store for progress and settings: the player's own (the desktop game), else
@@ -108,6 +117,8 @@ class SimSession {
   std::unique_ptr<FPSReporter> fps_;
   std::unique_ptr<ObjectCensus> census_;
   std::unique_ptr<BuildScript> buildScript_;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
+  std::ofstream recordBuild_;
   std::vector<std::string> errors_;
   platform::Log::Sink previousSink_;
   bool sinkSet_ = false;
@@ -115,6 +126,8 @@ class SimSession {
   bool consoleSet_ = false;
   long long floatingTexts_ = 0;
   std::uint64_t floatingTextPanel_ = 0;  // subscription token while --floating-texts counts
+  std::uint64_t soakWave_ = 0;           // subscription token while a soak runs
+  void OnSoakWave(int waveNumber);
 
   void SayRecordingFault();
 

@@ -14,6 +14,8 @@
 
 #include "Arguments.h"
 #include "AssetFolder.h"
+#include "AutoPlayer.h"
+#include "BalanceRun.h"
 #include "ComponentListing.h"
 #include "ContentValidator.h"
 #include "SimRun.h"
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
   std::string schemaFile;
   bool waves = false;
   int waveCount = 10;
+  std::string seeds;
+  int threads = 0;
+  std::string chart;
 
   CLI::App app{"vessar-sim: plays a scene headless, as fast as it can, and prints a report; or checks content."};
   auto* scene = app.add_option("--scene", options.scene, "Scene to play: NAME is the file <assets>/Scenes/NAME.json");
@@ -89,6 +94,28 @@ int main(int argc, char** argv) {
   app.add_option("--wave-count", waveCount, "Generated waves that --waves shows for an endless level")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
+  // The automatic player and the balance run of many seeds.
+  auto* autoplay = app.add_option("--autoplay", options.autoplay,
+                                  "Let the automatic player play (docs/autoplay.md): POLICY default, or nothing")
+                       ->expected(0, 1)
+                       ->default_str("default")
+                       ->check(CLI::IsMember(AutoPlayer::Policies()));
+  app.add_option("--record-build", options.recordBuild,
+                 "Write what --autoplay plays to FILE as a build script (--build FILE plays it again)")
+      ->needs(autoplay);
+  auto* seedRange = app.add_option("--seeds", seeds,
+                                   "Balance run: play the scene once per seed of A..B on all cores and report win rate, "
+                                   "life, resources per wave, losses and damage by tower kind (--report text|json)");
+  app.add_option("--threads", threads, "Threads of the balance run (default: one per core)")
+      ->check(CLI::Range(1, 1024))
+      ->needs(seedRange);
+  app.add_option("--chart", chart, "Draw the balance run's chart to FILE (PNG)")->needs(seedRange);
+  app.add_option("--soak", options.soakWaves,
+                 "Soak: report memory (peak and current resident set, objects alive) at every wave's start and "
+                 "end when wave WAVES + 1 starts")
+      ->check(CLI::Range(1, 100000));
+  autoplay->excludes(replay)->excludes("--build");
+  seedRange->excludes(replay)->excludes(seed)->excludes("--record");
   validateFlag->excludes(listOption)->excludes(schemaOption)->excludes(wavesFlag);
   listOption->excludes(schemaOption)->excludes(wavesFlag);
   schemaOption->excludes(wavesFlag);
@@ -134,6 +161,8 @@ int main(int argc, char** argv) {
     return kExitStartupFault;
   }
   if (waves) return WavePreview::Run(options, waveCount, std::cout, std::cerr);
+  if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "default";
+  if (!seeds.empty()) return BalanceRun::Run(options, seeds, threads, chart, std::cout, std::cerr);
   // A log plays for as many frames as it lasted, unless a limit is asked for.
   if (!options.replay.empty() && seconds->count() == 0) options.seconds = std::numeric_limits<double>::infinity();
   return RunSim(options, std::cout, std::cerr);

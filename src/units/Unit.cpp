@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "units/AttackInstance.h"
+#include "units/DamageTally.h"
 #include "units/ObjectPoolManager.h"
 #include "units/UnitAnimation.h"
 
@@ -162,8 +163,18 @@ void Unit::ApplyEffect(const AttackInstance& attInstance) {
   // to hit points (unless the attack may only hurt shields), and no delivery ever heals.
   const float toShield = std::max(0.0f, attInstance.damageShield);
   const float shieldTaken = std::min(toShield, std::max(0.0f, shield));
+  const float hpBefore = HP;
   shield -= shieldTaken;
   HP -= std::max(0.0f, attInstance.damageHP) + (attInstance.shieldOnly ? 0.0f : toShield - shieldTaken);
+  if (DamageTally* tally = engine().FindState<DamageTally>()) {
+    const Unit* source = attInstance.srcUnit.get();
+    if (source && !source->IsCreep() && IsCreep()) {
+      const bool kill = attInstance.destroy || HP <= 0.0f;
+      DamageTally::Kind& kind = tally->byKind[source->unitName];
+      kind.damage += shieldTaken + std::max(0.0f, kill ? hpBefore : hpBefore - HP);
+      kind.kills += kill ? 1 : 0;
+    }
+  }
   ShowText(attInstance.damage, kDamageColor);
   PlayAnimHit();
   Vessar::OnUnitDamaged(this);
