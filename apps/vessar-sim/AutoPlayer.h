@@ -33,7 +33,9 @@ class AutoPlayer {
   std::vector<BuildScript::Action> Play(platform::Engine& engine);
 
   std::string policy_;
-  double nextLook_ = 0.0;
+  // The first look comes after the level's first frames, as a player's first tap does: a wave
+  // called before the spawn manager's first tick would start with no creeps made for it.
+  double nextLook_ = kDecisionInterval;
   int lifeAtWaveStart_ = -1;  // life when the wave on the field began; -1 before the first
   int waveSeen_ = -1;
 };

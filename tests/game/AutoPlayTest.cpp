@@ -1,0 +1,195 @@
+// The automatic player and the balance run as a user runs them: the binary, its exit status,
+// its report, the script it records and the chart it draws.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#ifdef VESSAR_SIM
+
+namespace {
+
+struct SimOutcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A file of this test's own in the temporary folder (tests may run at once).
+std::filesystem::path TempFile(const std::string& name) {
+  const std::string tag = std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return std::filesystem::temp_directory_path() / ("vessar-autoplay-" + tag + "-" + name);
+}
+
+SimOutcome Sim(const std::string& arguments) {
+  const std::filesystem::path out = TempFile("out"), err = TempFile("err");
+  const std::string command = std::string("'") + VESSAR_SIM + "' --assets '" + VESSAR_ASSETS + "' " + arguments +
+                              " >'" + out.string() + "' 2>'" + err.string() + "'";
+  SimOutcome run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(AutoPlayTest, TheDemosAreWonByTheDefaultPolicyAndLostByDoingNothing) {
+  struct Case {
+    std::string scene;
+    std::string policy;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"Vessar_Demo_FixedPath", "default", "result: Level Cleared!"},
+      {"Vessar_Demo_Maze", "default", "result: Level Cleared!"},
+      {"Vessar_Demo_Maze_Terrain", "default", "result: Level Cleared!"},
+      {"Vessar_Demo_FixedPath", "nothing", "result: Level Lost"},
+      {"Vessar_Demo_Maze", "nothing", "result: Level Lost"},
+      {"Vessar_Demo_Maze_Terrain", "nothing", "result: Level Lost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene + " " + c.policy);
+    const SimOutcome run = Sim("--scene " + c.scene + " --seed 7 --seconds 900 --autoplay " + c.policy);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, c.result)) << run.out;
+    // It plays through the build script's actions: each one is reported as a script's is.
+    EXPECT_EQ(Has(run.out, ": done;"), c.policy == "default");
+    EXPECT_FALSE(Has(run.out, "refused")) << run.out;
+  }
+}
+
+// The script written while playing plays the same game again through --build: the report is the
+// same line for line, the automatic player's actions among them.
+TEST(AutoPlayTest, TheRecordedBuildScriptReplaysTheSameGame) {
+  const std::filesystem::path script = TempFile("maze.build");
+  const std::string level = "--scene Vessar_Demo_Maze --seed 3 --seconds 900";
+  const SimOutcome played = Sim(level + " --autoplay --record-build '" + script.string() + "'");
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::string text = ReadFile(script);
+  EXPECT_TRUE(Has(text, "# Vessar_Demo_Maze, seed 3, played by --autoplay default")) << text;
+  EXPECT_TRUE(Has(text, " build 0 ")) << text;
+  EXPECT_TRUE(Has(text, " next-wave\n")) << text;
+  const SimOutcome replayed = Sim(level + " --build '" + script.string() + "'");
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, played.out);
+  EXPECT_TRUE(Has(played.out, "result: Level Cleared!"));
+  std::filesystem::remove(script);
+}
+
+TEST(AutoPlayTest, ItsOptionsAreCheckedAndExplained) {
+  const SimOutcome help = Sim("--help");
+  for (const char* word : {"--autoplay", "--record-build", "--seeds", "--threads", "--chart", "--soak"})
+    EXPECT_TRUE(Has(help.out, word)) << word;
+  struct Case {
+    std::string arguments;
+    const char* message;
+  };
+  const std::string build = std::string(" --build '") + VESSAR_ASSETS + "/Sim/Vessar_Demo_Maze.build'";
+  const Case cases[] = {
+      {"--scene Vessar_Demo_Maze --autoplay clever", "clever"},
+      {"--scene Vessar_Demo_Maze --record-build /tmp/x.build", "--record-build"},
+      {"--scene Vessar_Demo_Maze --autoplay" + build, "--autoplay"},
+      {"--scene Vessar_Demo_Maze --autoplay --seeds 5..1", "--seeds: expected A..B with whole numbers A <= B"},
+      {"--scene Vessar_Demo_Maze --autoplay --seeds 1..x", "not '1..x'"},
+      {"--scene Vessar_Demo_Maze --autoplay --seeds -3", "not '-3'"},
+      {"--scene Vessar_Demo_Maze --autoplay --threads 2", "--threads"},
+      {"--scene Vessar_Demo_Maze --autoplay --seeds 1..2 --seed 4", "--seed"},
+      {"--scene NoSuchLevel --autoplay --seeds 1..2", "scene 'NoSuchLevel' could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const SimOutcome run = Sim(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Has(run.err + run.out, c.message)) << run.err << run.out;
+  }
+}
+
+// A small balance run: one document with the runs in seed order, the figures per wave and per
+// tower kind, and a chart of the size it says.
+TEST(AutoPlayTest, ABalanceRunReportsEverySeedAndDrawsItsChart) {
+  const std::filesystem::path chart = TempFile("chart.png");
+  const SimOutcome run = Sim("--scene Vessar_Demo_FixedPath --autoplay --seeds 4..6 --threads 2 --report json --chart '" +
+                      chart.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  EXPECT_EQ(doc["scene"], "Vessar_Demo_FixedPath");
+  EXPECT_EQ(doc["runs"], 3);
+  EXPECT_EQ(doc["won"], 3);
+  EXPECT_EQ(doc["winRate"], 1.0);
+  ASSERT_EQ(doc["perSeed"].size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const nlohmann::json& seed = doc["perSeed"][static_cast<std::size_t>(i)];
+    EXPECT_EQ(seed["seed"], 4 + i);
+    EXPECT_EQ(seed["result"], "won");
+    EXPECT_EQ(seed["wavesCleared"], 10);
+    EXPECT_EQ(seed["lifeAtWave"].size(), 10u);
+    EXPECT_EQ(seed["resourcesAtWave"][0].size(), 2u);  // gold and crystal
+  }
+  ASSERT_EQ(doc["waves"].size(), 10u);
+  EXPECT_EQ(doc["waves"][0]["reached"], 3);
+  EXPECT_EQ(doc["waves"][0]["life"], 20.0);
+  bool cannon = false;
+  for (const nlohmann::json& kind : doc["towerKinds"]) {
+    if (kind["kind"] != "Cannon") continue;
+    cannon = true;
+    EXPECT_GT(kind["damage"].get<double>(), 0.0);
+    EXPECT_GT(kind["kills"].get<int>(), 0);
+  }
+  EXPECT_TRUE(cannon) << doc["towerKinds"].dump();
+
+  const std::string png = ReadFile(chart);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  const auto big = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(big(16), 1200u);
+  EXPECT_EQ(big(20), 700u);
+  std::filesystem::remove(chart);
+
+  const SimOutcome text = Sim("--scene Vessar_Demo_FixedPath --autoplay nothing --seeds 4..5 --threads 1");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(Has(text.out, "Balance of Vessar_Demo_FixedPath: 2 runs, seeds 4..5, --autoplay nothing")) << text.out;
+  EXPECT_TRUE(Has(text.out, "Won 0 of 2 (0.0 %), lost 2")) << text.out;
+}
+
+TEST(AutoPlayTest, ASoakReportsMemoryAtEveryWaveAndEndsAfterItsWaves) {
+  const SimOutcome run = Sim("--scene Vessar_Demo_FixedPath --seed 2 --seconds 900 --autoplay --soak 3 --report json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  int memory = 0;
+  for (const nlohmann::json& event : doc["events"]) {
+    if (event["kind"] != "memory") continue;
+    ++memory;
+    EXPECT_EQ(event["wave"], memory);
+    EXPECT_GT(event["peakResidentKiB"].get<long long>(), 0);
+    EXPECT_GE(event["peakResidentKiB"].get<long long>(), event["residentKiB"].get<long long>());
+    EXPECT_GT(event["objectsAlive"].get<long long>(), 0);
+  }
+  EXPECT_EQ(memory, 3);
+  EXPECT_EQ(doc["summary"]["end"], "soak: 3 waves played");
+}
+
+}  // namespace
+
+#endif
