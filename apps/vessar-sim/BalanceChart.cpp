@@ -164,6 +164,10 @@ void DrawWaves(Canvas& c, const BalanceReport& report, int left, int top, int wi
       if (w < r.lifeAtWave.size()) ++reachedW, sum += r.lifeAtWave[w];
     if (reachedW > 0) lifeTop = std::max(lifeTop, sum / reachedW);
   }
+  lifeTop = 4.0 * std::ceil(lifeTop / 4.0);  // whole lives at every grid line
+  for (int q = 0; q <= 4; ++q)
+    c.Text(fmt::format("{:.0f}", lifeTop * q / 4), left + width + 8, top + height - height * q / 4 - 8, 13, kLife);
+  c.Text("lives", left + width + 8, top - 22, 13, kLife);
   const float slot = static_cast<float>(width) / static_cast<float>(waveCount);
   std::vector<int> reached(waveCount, 0), lostHere(waveCount, 0);
   std::vector<double> life(waveCount, 0.0);
@@ -202,8 +206,8 @@ void DrawWaves(Canvas& c, const BalanceReport& report, int left, int top, int wi
   c.Fill(left + 250, static_cast<int>(ly) + 3, 14, 14, kLost);
   c.Text("runs lost in it", left + 270, ly, 15, kInk);
   c.Line(left + 420, ly + 10, left + 446, ly + 10, kLife, 3);
-  c.Text(fmt::format("mean life at its start (100 % = {:.0f} lives; {} at the level's start)", lifeTop, lifeStart),
-         left + 452, ly, 15, kInk);
+  c.Text(fmt::format("mean life at its start (lives, right; {} at the level's start)", lifeStart), left + 452, ly, 15,
+         kInk);
 }
 
 // Tower kinds: damage dealt over all runs (bar) and creeps killed (thin bar under it).
@@ -226,6 +230,8 @@ void DrawKinds(Canvas& c, const BalanceReport& report, int left, int top, int wi
     mostKills = std::max(mostKills, figures.kills);
   }
   const int runs = std::max<int>(1, static_cast<int>(report.runs.size()));
+  // Rows share the room above the resources box, legend included.
+  const int row = std::clamp(290 / (static_cast<int>(kinds.size()) + 1), 48, 64);
   int y = top;
   for (const auto& [kind, figures] : kinds) {
     c.Text(kind, left, y, 16, kInk);
@@ -234,12 +240,56 @@ void DrawKinds(Canvas& c, const BalanceReport& report, int left, int top, int wi
            left + width, y + 2, 13, kInk, 1.0f);
     c.Fill(left, y + 24, static_cast<int>(width * figures.damage / mostDamage), 14, kDamage);
     c.Fill(left, y + 40, static_cast<int>(width * static_cast<double>(figures.kills) / mostKills), 6, kKills);
-    y += 64;
+    y += row;
   }
   c.Fill(left, y + 6, 14, 14, kDamage);
   c.Text("damage dealt", left + 20, y + 3, 15, kInk);
   c.Fill(left + 140, y + 10, 14, 6, kKills);
   c.Text("creeps killed", left + 160, y + 3, 15, kInk);
+}
+
+// Resources: the mean amount of each kind at each wave's start, each kind against its own most.
+void DrawResources(Canvas& c, const BalanceReport& report, int left, int top, int width, int height) {
+  static constexpr std::array<Rgb, 4> kColours{Rgb{200, 150, 20}, Rgb{60, 140, 200}, Rgb{150, 80, 160},
+                                               Rgb{90, 90, 90}};
+  c.Text("Resources at each wave's start (means)", left, top - 34, 18, kInk);
+  std::vector<std::vector<double>> means;  // [kind][wave]
+  std::vector<int> reached;
+  for (const SeedResult& r : report.runs)
+    for (std::size_t w = 0; w < r.resourcesAtWave.size(); ++w) {
+      if (reached.size() <= w) reached.resize(w + 1, 0);
+      ++reached[w];
+      for (std::size_t k = 0; k < r.resourcesAtWave[w].size(); ++k) {
+        if (means.size() <= k) means.resize(k + 1);
+        if (means[k].size() <= w) means[k].resize(w + 1, 0.0);
+        means[k][w] += r.resourcesAtWave[w][k];
+      }
+    }
+  c.Fill(left, top + height, width, 1, kGrid);
+  c.Fill(left, top, width, 1, kGrid);
+  if (reached.empty()) return;
+  const float slot = static_cast<float>(width) / static_cast<float>(reached.size());
+  for (std::size_t k = 0; k < means.size(); ++k) {
+    double most = 1.0;
+    for (std::size_t w = 0; w < means[k].size(); ++w) {
+      means[k][w] /= std::max(1, reached[w]);
+      most = std::max(most, means[k][w]);
+    }
+    const Rgb& colour = kColours[k % kColours.size()];
+    for (std::size_t w = 0; w < means[k].size(); ++w) {
+      const float x = left + slot * (static_cast<float>(w) + 0.5f);
+      const float y = static_cast<float>(top + height - height * means[k][w] / most);
+      if (w > 0) {
+        const float px = left + slot * (static_cast<float>(w) - 0.5f);
+        const float py = static_cast<float>(top + height - height * means[k][w - 1] / most);
+        c.Line(px, py, x, y, colour, 2);
+      }
+    }
+    const std::string name = k < report.resourceNames.size() ? report.resourceNames[k] : fmt::format("#{}", k);
+    const int ly = top + height + 10 + 20 * static_cast<int>(k);
+    c.Fill(left, ly + 6, 14, 4, colour);
+    c.Text(fmt::format("{} (top of the box: {})", name, Short(most)), left + 20, ly, 14, kInk);
+  }
 }
 
 }  // namespace
@@ -258,6 +308,7 @@ bool BalanceChart::Write(const BalanceReport& report, const std::string& file, s
               20, won * 2 >= runs ? kLife : kLost, 1.0f);
   DrawWaves(canvas, report, 80, 120, 700, 460);
   DrawKinds(canvas, report, 840, 120, 330);
+  DrawResources(canvas, report, 840, 470, 330, 110);
   if (!canvas.Save(file)) {
     error = "cannot write '" + file + "'";
     return false;
