@@ -105,6 +105,11 @@ bool BalanceRun::ParseSeeds(const std::string& text, std::uint64_t& first, std::
     error = "--seeds: expected A..B with whole numbers A <= B (or one seed), not '" + text + "'";
     return false;
   }
+  // Every run keeps its figures until the report: a range beyond this would only exhaust memory.
+  if (last - first >= kMostSeeds) {
+    error = fmt::format("--seeds: at most {} seeds in one run, not '{}'", kMostSeeds, text);
+    return false;
+  }
   return true;
 }
 

@@ -42,6 +42,8 @@ struct BalanceReport {
 
 class BalanceRun {
  public:
+  static constexpr std::uint64_t kMostSeeds = 1000000;
+
   // "A..B" (A <= B) or one seed; false with `error` saying why not.
   static bool ParseSeeds(const std::string& text, std::uint64_t& first, std::uint64_t& last, std::string& error);
 

@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
   app.add_option("--threads", threads, "Threads of the balance run (default: one per core)")
       ->check(CLI::Range(1, 1024))
       ->needs(seedRange);
-  app.add_option("--chart", chart, "Draw the balance run's chart to FILE (PNG)")->needs(seedRange);
+  app.add_option("--chart", chart, "Draw the balance run's chart to FILE (PNG)")
+      ->check(CLI::Validator(CheckFolderOf, "FILE"))
+      ->needs(seedRange);
   app.add_option("--soak", options.soakWaves,
                  "Soak: report memory (peak and current resident set, objects alive) at every wave's start and "
                  "end when wave WAVES + 1 starts")

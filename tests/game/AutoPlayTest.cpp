@@ -111,6 +111,8 @@ TEST(AutoPlayTest, ItsOptionsAreCheckedAndExplained) {
       {"--scene Vessar_Demo_Maze --autoplay --seeds 5..1", "--seeds: expected A..B with whole numbers A <= B"},
       {"--scene Vessar_Demo_Maze --autoplay --seeds 1..x", "not '1..x'"},
       {"--scene Vessar_Demo_Maze --autoplay --seeds -3", "not '-3'"},
+      {"--scene Vessar_Demo_Maze --autoplay --seeds 0..18446744073709551615", "at most 1000000 seeds"},
+      {"--scene Vessar_Demo_Maze --autoplay --seeds 1..2 --chart /no/such/folder/c.png", "/no/such/folder"},
       {"--scene Vessar_Demo_Maze --autoplay --threads 2", "--threads"},
       {"--scene Vessar_Demo_Maze --autoplay --seeds 1..2 --seed 4", "--seed"},
       {"--scene NoSuchLevel --autoplay --seeds 1..2", "scene 'NoSuchLevel' could not be loaded"},
