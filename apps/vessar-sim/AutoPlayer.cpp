@@ -292,8 +292,9 @@ int CheapestTower() {
 }
 
 // A perk to buy now: one that costs none of the first resource whenever it is on offer; any
-// other between waves, when what it leaves still pays for two of the cheapest towers.
-bool PerkAction(bool betweenWaves, BuildScript::Action& out) {
+// other between waves, when what it leaves still pays for two of the cheapest towers, or on the
+// research screen, where nothing else costs anything.
+bool PerkAction(bool betweenWaves, bool research, BuildScript::Action& out) {
   std::vector<Perk>* perks = PerkManager::GetPerkList();
   if (!perks) return false;
   const std::vector<Rsc>& have = ResourceManager::GetResourceList();
@@ -302,9 +303,8 @@ bool PerkAction(bool betweenWaves, BuildScript::Action& out) {
     if (perk.purchased && !perk.repeatable) continue;
     if (!PerkManager::IsPerkAvailable(perk.ID).empty() || !Affordable(perk.cost)) continue;
     const int first = perk.cost.empty() ? 0 : perk.cost[0];
-    if (first > 0) {
-      if (perk.repeatable || !betweenWaves || have.empty() || have[0].value - first < reserve) continue;
-    }
+    if (first > 0 && (perk.repeatable || !betweenWaves)) continue;
+    if (first > 0 && !research && (have.empty() || have[0].value - first < reserve)) continue;
     out = At("buy", perk.ID, Vec3(0.0f));
     return true;
   }
@@ -321,7 +321,9 @@ const std::vector<std::string>& AutoPlayer::Policies() {
 AutoPlayer::AutoPlayer(std::string policy) : policy_(std::move(policy)) {}
 
 std::vector<BuildScript::Action> AutoPlayer::Decide(platform::Engine& engine, double now) {
-  if (now + 1e-9 < nextLook_) return {};
+  stillFrames_ = engine.time().frameDelta > 0.0f ? 0 : stillFrames_ + 1;
+  const bool stillLook = stillFrames_ > 0 && stillFrames_ % kStillFramesPerLook == 0;
+  if (now + 1e-9 < nextLook_ && !stillLook) return {};
   nextLook_ = now + kDecisionInterval;
   if (policy_ == "nothing" || !GameControl::Instance() || GameControl::IsGameOver()) return {};
   return Play(engine);
@@ -329,12 +331,18 @@ std::vector<BuildScript::Action> AutoPlayer::Decide(platform::Engine& engine, do
 
 std::vector<BuildScript::Action> AutoPlayer::Play(platform::Engine& engine) {
   std::vector<BuildScript::Action> actions;
+  BuildScript::Action action;
+  // A scene with perks and no waves is the research screen between levels: research is all
+  // there is to spend on.
+  if (!SpawnManager::Instance()) {
+    if (PerkAction(true, true, action)) actions.push_back(action);
+    return actions;
+  }
   const int wave = SpawnManager::GetCurrentWaveID();
   if (wave != waveSeen_) {
     waveSeen_ = wave;
     lifeAtWaveStart_ = GameControl::GetPlayerLife();
   }
-  BuildScript::Action action;
   if (AbilityAction(engine, action)) actions.push_back(action);
 
   const std::vector<UnitTower*> towers = Towers(engine);
@@ -361,7 +369,7 @@ std::vector<BuildScript::Action> AutoPlayer::Play(platform::Engine& engine) {
 
   const SpawnManager* spawner = SpawnManager::Instance();
   const bool betweenWaves = SpawnManager::GetActiveUnitCount() == 0 && !(spawner && spawner->spawning);
-  if (PerkAction(betweenWaves && GameControl::IsGameStarted(), action)) {
+  if (PerkAction(betweenWaves && GameControl::IsGameStarted(), false, action)) {
     actions.push_back(action);
     return actions;
   }

@@ -16,8 +16,10 @@ namespace vessar::sim {
 
 class AutoPlayer {
  public:
-  // Game seconds between two looks at the level.
+  // Game seconds between two looks at the level; while game time stands still (the research
+  // screen between levels pauses it), logic frames between two looks.
   static constexpr double kDecisionInterval = 0.5;
+  static constexpr int kStillFramesPerLook = 30;
 
   // The policies there are, in the order --help lists them.
   static const std::vector<std::string>& Policies();
@@ -38,6 +40,7 @@ class AutoPlayer {
   double nextLook_ = kDecisionInterval;
   int lifeAtWaveStart_ = -1;  // life when the wave on the field began; -1 before the first
   int waveSeen_ = -1;
+  int stillFrames_ = 0;  // logic frames in a row in which game time stood still
 };
 
 }  // namespace vessar::sim

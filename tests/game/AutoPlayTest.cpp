@@ -95,6 +95,23 @@ TEST(AutoPlayTest, TheRecordedBuildScriptReplaysTheSameGame) {
   std::filesystem::remove(script);
 }
 
+// Between levels the research screen holds still; the player buys research there all the same,
+// and a save dir keeps it: the next visit goes on with the next perk.
+TEST(AutoPlayTest, ResearchIsBoughtBetweenLevelsAndKeptInTheSaveDir) {
+  const std::filesystem::path dir = TempFile("saves");
+  std::filesystem::remove_all(dir);
+  const std::string research = "--scene Vessar_Perks --autoplay --save-dir '" + dir.string() + "'";
+  const SimOutcome first = Sim(research);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(Has(first.out, "buy perk 0: done")) << first.out;
+  EXPECT_TRUE(Has(first.out, "end: game time stopped")) << first.out;
+  const SimOutcome second = Sim(research);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_FALSE(Has(second.out, "buy perk 0")) << second.out;
+  EXPECT_TRUE(Has(second.out, "buy perk 1: done")) << second.out;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AutoPlayTest, ItsOptionsAreCheckedAndExplained) {
   const SimOutcome help = Sim("--help");
   for (const char* word : {"--autoplay", "--record-build", "--seeds", "--threads", "--chart", "--soak"})
