@@ -35,7 +35,8 @@ void LevelJournal::Loaded(const std::string& scene, bool loaded) {
   }
   // A scene with a game control is a level; any other (the menu) leaves the level behind.
   if (!GameControl::Instance()) {
-    journal_.Remove();
+    // Only the journal of a level this game played: one left by the last game waits for its answer.
+    if (journal_.keeping()) journal_.Remove();
     scene_.clear();
     resumeAsked_ = false;
     return;

@@ -34,6 +34,7 @@ void DemoMenu::DescribeFields(platform::FieldList<DemoMenu>& f) {
   f.Add("resumeDetail", &DemoMenu::resumeDetail, "the resume panel's text under the question");
   f.Add("resumeButton", &DemoMenu::resumeButton, "the resume panel's button that resumes the level");
   f.Add("resumeDiscardButton", &DemoMenu::resumeDiscardButton, "the resume panel's button that discards it (OK after a notice)");
+  f.Add("okColor", &DemoMenu::okColor, "colour of the resume panel's OK after a notice");
   f.Operation("OnQuitButton", &DemoMenu::OnQuitButton);
 }
 
@@ -156,9 +157,12 @@ void DemoMenu::ShowResumeOffer() {
     resumeButton->clickHandler = [this] { AnswerResumeOffer(true); };
   }
   if (resumeDiscardButton) {
-    // OK alone stands in the middle.
+    // OK alone stands in the middle, in the colour of the level buttons: it throws nothing away.
     platform::Transform& place = resumeDiscardButton->object().transform();
-    if (!resumable) place.SetLocalPosition(platform::Vec3(0.0f, place.localPosition().y, 0.0f));
+    if (!resumable) {
+      place.SetLocalPosition(platform::Vec3(0.0f, place.localPosition().y, 0.0f));
+      if (auto* image = resumeDiscardButton->object().Get<platform::Image>()) image->color = okColor;
+    }
     resumeDiscardButton->clickHandler = [this] { AnswerResumeOffer(false); };
     for (platform::Transform* child : resumeDiscardButton->object().transform().children())
       if (auto* label = child->object().Get<platform::Text>()) label->SetText(resumable ? "Discard" : "OK");

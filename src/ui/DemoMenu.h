@@ -49,6 +49,7 @@ class DemoMenu final : public platform::Component {
   platform::Ref<platform::Text> resumeDetail;
   platform::Ref<platform::Button> resumeButton;
   platform::Ref<platform::Button> resumeDiscardButton;
+  platform::Color okColor{0.15f, 0.22f, 0.4f, 0.95f};
   // The colour of a cleared level's button.
   platform::Color clearedColor{0.16f, 0.42f, 0.28f, 0.95f};
 

@@ -151,6 +151,7 @@ Played Resume(const fs::path& journalPath, int menuFrames) {
     EXPECT_TRUE(session.Start(out, err)) << err.str();
     keeper.Started();
     for (int i = 0; i < menuFrames; ++i) session.Step();
+    EXPECT_TRUE(fs::exists(journalPath));  // the menu leaves the journal it offers alone
     keeper.RequestResume(std::move(found.log));
     while (!keeper.readyToReplay() && session.frames() < menuFrames + 5) session.Step();
     EXPECT_TRUE(keeper.readyToReplay());
