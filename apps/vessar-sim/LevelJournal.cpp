@@ -1,9 +1,13 @@
 #include "LevelJournal.h"
 
+#include <map>
+#include <memory>
+
 #include "SimRun.h"
 #include "core/GameControl.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Screen.h"
 #include "platform/SceneManager.h"
 
@@ -17,13 +21,24 @@ LevelJournal::LevelJournal(SimSession& session, platform::Journal& journal) : se
   };
 }
 
+LevelJournal::~LevelJournal() {
+  if (playerStore_) session_.engine().SetStore(std::move(playerStore_));
+}
+
 void LevelJournal::Started() { started_ = true; }
 
 void LevelJournal::BeforeActivate(const std::string& scene) {
   platform::Engine& engine = session_.engine();
-  // The level's play starts here: a resumed one from where the journalled one started.
-  if (resumeAsked_ && scene == resume_.scene) engine.SetTimeline(*resume_.start);
+  // The level's play starts here: a resumed one from where the journalled one started, with the
+  // store as it was then (perks bought since would otherwise be in effect from the start). The
+  // player's own store waits: what the replay writes is in it already.
+  if (resumeAsked_ && scene == resume_.scene) {
+    engine.SetTimeline(*resume_.start);
+    std::map<std::string, int> entries(resume_.store.begin(), resume_.store.end());
+    playerStore_ = engine.SetStore(std::make_unique<platform::MemoryKeyValueStore>(std::move(entries)));
+  }
   timeline_ = engine.timeline();
+  store_ = engine.store().List("");
   // A load during play happens at the end of a logic frame; the scene's first is the next one.
   levelStart_ = session_.frames() + (started_ ? 1 : 0);
 }
@@ -42,7 +57,7 @@ void LevelJournal::Loaded(const std::string& scene, bool loaded) {
     return;
   }
   scene_ = scene;
-  journal_.Begin(scene, session_.options().seed, timeline_);
+  journal_.Begin(scene, session_.options().seed, timeline_, store_);
   // The screen and the pointer as the level found them: a resume in another window starts the
   // same.
   platform::Engine& engine = session_.engine();
@@ -90,6 +105,7 @@ std::int64_t LevelJournal::Replay() {
     Step();
   }
   resume_ = platform::InputLog();
+  if (playerStore_) engine.SetStore(std::move(playerStore_));
   return session_.frames() - first;
 }
 

@@ -5,11 +5,18 @@
 // timeline the level started from, replays the journal's input logic frame by logic frame without
 // drawing, then hands the level to the player paused.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/InputLog.h"
 #include "platform/Journal.h"
 #include "platform/Screen.h"
+
+namespace vessar::platform {
+class KeyValueStore;
+}
 
 namespace vessar::sim {
 
@@ -19,6 +26,7 @@ class LevelJournal {
  public:
   // Watches the session's scenes and input; before the session starts.
   LevelJournal(SimSession& session, platform::Journal& journal);
+  ~LevelJournal();
   LevelJournal(const LevelJournal&) = delete;
   LevelJournal& operator=(const LevelJournal&) = delete;
 
@@ -50,6 +58,8 @@ class LevelJournal {
   platform::Journal& journal_;
   bool started_ = false;
   platform::Timeline timeline_;  // of the scene that is coming alive
+  std::vector<std::pair<std::string, int>> store_;  // the store's entries then
+  std::unique_ptr<platform::KeyValueStore> playerStore_;  // set aside while a resume replays
   std::int64_t levelStart_ = 0;  // the session's frame that is the level's frame 0
   std::string scene_;            // the level journalled; "" none
   platform::InputLog resume_;    // the journal being resumed

@@ -99,8 +99,9 @@ void Engine::SetAdverts(std::unique_ptr<AdvertService> service) {
   if (service) adverts_ = std::move(service);
 }
 
-void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
-  if (store) store_ = std::move(store);
+std::unique_ptr<KeyValueStore> Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+  if (store) store.swap(store_);
+  return store;
 }
 
 void Engine::Seed(std::uint64_t seed) {

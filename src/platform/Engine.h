@@ -91,7 +91,8 @@ class Engine {
   // The key-value store the program opened for the player's progress and settings: in memory
   // until a program installs another, so that a test or a seeded run never reads a player's files.
   KeyValueStore& store() { return *store_; }
-  void SetStore(std::unique_ptr<KeyValueStore> store);
+  // Installs `store` and hands back the one it replaces (none: nothing changes).
+  std::unique_ptr<KeyValueStore> SetStore(std::unique_ptr<KeyValueStore> store);
   // The player asked to leave the game; the program that runs the engine ends when it sees it.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -120,6 +120,7 @@ std::string HeaderText(const InputLog& log) {
   std::string text = fmt::format("{}\nscene {}\nseed {}\n", kMagic, log.scene, log.seed);
   if (!log.build.empty()) text += fmt::format("build {}\n", log.build);
   if (log.start) text += TimelineText(*log.start);
+  for (const auto& [key, value] : log.store) text += fmt::format("store {} {}\n", key, value);
   return text;
 }
 
@@ -241,6 +242,11 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
       if (!ReadRandomWords(words, timeline))
         return fault("the random line needs eight words of 16 hexadecimal digits (the play and presentation streams)");
       randomWords = true;
+    } else if (head == "store") {
+      std::pair<std::string, int> entry;
+      if (!(words >> entry.first) || !ReadWhole(words, entry.second) || !AtLineEnd(words))
+        return fault("the store line needs a key and a whole number");
+      store.push_back(std::move(entry));
     } else if (head == "frame") {
       LoggedInput logged;
       if (!ReadWhole(words, logged.frame) || logged.frame < 0)

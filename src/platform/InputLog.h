@@ -3,8 +3,9 @@
 // again: the same scene, seed and input log give the same game in the window and headless.
 //
 // Text, one line each: a header ("vessar-input 1", "scene NAME", "seed N", and two lines a log may
-// leave out: "build ID", the program and content it was written by, and "clock ..." with
-// "random ..." together, the engine's timeline when the scene came alive), then events
+// leave out: "build ID", the program and content it was written by, "clock ..." with "random ..."
+// together, the engine's timeline when the scene came alive, and "store KEY VALUE", one for each
+// entry of the key-value store then), then events
 // ("frame F key Space down", "frame F mouse X Y", "frame F button 0 up", "frame F scroll 1.5",
 // "frame F touch ID down|move|up|cancel X Y", "frame F screen W H"), then "end F": the number of
 // logic frames the run played. An event of frame F is queued before logic frame F (counted from
@@ -18,6 +19,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <optional>
@@ -66,6 +68,8 @@ class InputLog {
   std::string build;  // "" when the log does not say which build wrote it
   // The engine's timeline when the scene came alive; none: a fresh engine seeded with `seed`.
   std::optional<Timeline> start;
+  // The key-value store's entries when the scene came alive (a level journal's; keys are words).
+  std::vector<std::pair<std::string, int>> store;
   std::vector<LoggedInput> events;  // in frame order
   std::int64_t endFrame = 0;        // logic frames the recorded run played
   // No end line: the recording was cut short, and endFrame is as far as it is known to have got

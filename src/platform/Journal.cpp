@@ -10,8 +10,10 @@ namespace vessar::platform {
 
 Journal::Journal(std::filesystem::path path, std::string build) : path_(std::move(path)), build_(std::move(build)) {}
 
-bool Journal::Begin(const std::string& scene, std::uint64_t seed, const Timeline& start) {
+bool Journal::Begin(const std::string& scene, std::uint64_t seed, const Timeline& start,
+                    std::vector<std::pair<std::string, int>> store) {
   InputLog header;
+  header.store = std::move(store);
   header.scene = scene;
   header.seed = seed;
   header.build = build_;

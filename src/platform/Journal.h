@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/InputLog.h"
 
@@ -29,7 +31,9 @@ class Journal {
 
   // Starts the journal of a level that comes alive now, replacing the one before; false (with
   // error()) when the file cannot be written, and the level plays on without one.
-  bool Begin(const std::string& scene, std::uint64_t seed, const Timeline& start);
+  // `store` holds the key-value store's entries then: a resume replays the level against them.
+  bool Begin(const std::string& scene, std::uint64_t seed, const Timeline& start,
+             std::vector<std::pair<std::string, int>> store = {});
   // An action given before the level's logic frame `frame` (counted from the level's start).
   void Add(std::int64_t frame, const InputEvent& event);
   // `frames` logic frames of the level are behind it.

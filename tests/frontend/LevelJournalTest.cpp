@@ -20,6 +20,7 @@
 
 #include "core/GameControl.h"
 #include "core/ResourceManager.h"
+#include "perks/PerkProgress.h"
 #include "waves/SpawnManager.h"
 #include "platform/Engine.h"
 #include "platform/Journal.h"
@@ -114,6 +115,7 @@ struct Played {
   platform::Random::State random{};
   std::int64_t levelFrames = 0;
   bool pausedAfterHandOver = false;  // a resume handed over paused
+  std::vector<int> perksAfterReplay;  // in the player's store
   platform::Random::State randomAfterHandOver{};
 };
 
@@ -138,8 +140,9 @@ Played PlayThrough(const fs::path& log, const fs::path& journalPath) {
   return played;
 }
 
-// Another game: a while on the menu, then the journal resumed there.
-Played Resume(const fs::path& journalPath, int menuFrames) {
+// Another game: a while on the menu, then the journal resumed there. `boughtSince`: perks the
+// player bought in the level after it began, saved in the store already.
+Played Resume(const fs::path& journalPath, int menuFrames, const std::vector<int>& boughtSince = {}) {
   Played played;
   std::ostringstream out, err;
   {
@@ -152,6 +155,7 @@ Played Resume(const fs::path& journalPath, int menuFrames) {
     keeper.Started();
     for (int i = 0; i < menuFrames; ++i) session.Step();
     EXPECT_TRUE(fs::exists(journalPath));  // the menu leaves the journal it offers alone
+    if (!boughtSince.empty()) PerkProgress::Save(session.engine().store(), boughtSince);
     keeper.RequestResume(std::move(found.log));
     while (!keeper.readyToReplay() && session.frames() < menuFrames + 5) session.Step();
     EXPECT_TRUE(keeper.readyToReplay());
@@ -160,6 +164,7 @@ Played Resume(const fs::path& journalPath, int menuFrames) {
     played.random = session.engine().timeline().play;
     played.state = LevelState(session.engine());
     played.report = LevelPart(ReportSoFar(out.str()));
+    played.perksAfterReplay = PerkProgress::Load(session.engine().store());
     keeper.HandOver();
     played.pausedAfterHandOver = GameControl::IsGamePaused();
     played.randomAfterHandOver = session.engine().timeline().play;
@@ -177,7 +182,10 @@ TEST(LevelJournalTest, AResumedLevelIsTheSameGameAsTheOneThatWasLeft) {
   const std::string text = Contents(journal);
   ASSERT_NE(text.find("played 1260\n"), std::string::npos);
 
-  const Played resumed = Resume(journal, 37);
+  // Perks bought in the level were in effect only from their purchase on: the replay sees the
+  // store as the level began, and the player's store still has them afterwards.
+  const Played resumed = Resume(journal, 37, {1, 6});
+  EXPECT_EQ(resumed.perksAfterReplay, (std::vector<int>{1, 6}));
   EXPECT_EQ(resumed.levelFrames, through.levelFrames);
   EXPECT_EQ(resumed.random, through.random);
   EXPECT_EQ(resumed.state, through.state);
