@@ -79,7 +79,7 @@ class DesktopGame {
     const std::optional<std::filesystem::path> folder = platform::PersistentStoreDirectory("vessar");
     if (!KeepsJournal(options) || !folder) return;
     journal_.emplace(*folder / platform::Journal::kFileName,
-                     BuildIdentity("/proc/self/exe", options.run.assets));
+                     sim::BuildIdentity("/proc/self/exe", options.run.assets));
     keeper_.emplace(session_, *journal_);
   }
 

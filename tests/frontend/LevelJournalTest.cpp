@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "BuildIdentity.h"
 #include "LevelJournal.h"
 #include "SimRun.h"
 #include <fmt/format.h>
@@ -279,6 +281,40 @@ TEST(LevelJournalTest, AGameJournalCutAtEveryByteResumesToItsLastWholeActionOrIs
   EXPECT_EQ(lastEnd, whole.log.endFrame);
   fs::remove(log);
   fs::remove(journal);
+}
+
+// The content's identity follows every byte, file and name under the folder, and nothing else.
+TEST(LevelJournalTest, TheContentIdentityChangesWithAnyFileAndOnlyThen) {
+  const fs::path dir = TempPath("content");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Scenes");
+  std::ofstream(dir / "Scenes" / "A.json") << "{\"objects\": []}";
+  std::ofstream(dir / "B.txt") << "b";
+  const std::string first = sim::ContentIdentity(dir);
+  EXPECT_EQ(sim::ContentIdentity(dir), first);
+  EXPECT_EQ(first.size(), 16u);
+  struct Case {
+    const char* name;
+    std::function<void()> change, undo;
+  };
+  const Case cases[] = {
+      {"a byte", [&] { std::ofstream(dir / "B.txt") << "c"; }, [&] { std::ofstream(dir / "B.txt") << "b"; }},
+      {"a file added", [&] { std::ofstream(dir / "C.txt"); }, [&] { fs::remove(dir / "C.txt"); }},
+      {"a name", [&] { fs::rename(dir / "B.txt", dir / "Scenes" / "B.txt"); },
+       [&] { fs::rename(dir / "Scenes" / "B.txt", dir / "B.txt"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_NE(sim::ContentIdentity(dir), first);
+    c.undo();
+    EXPECT_EQ(sim::ContentIdentity(dir), first);
+  }
+  const std::string build = sim::BuildIdentity("/proc/self/exe", dir);
+  EXPECT_EQ(build.rfind("vessar-", 0), 0u);
+  EXPECT_EQ(build.substr(build.size() - 16), first);
+  EXPECT_EQ(sim::BuildIdentity("/proc/self/exe", dir), build);
+  fs::remove_all(dir);
 }
 
 }  // namespace

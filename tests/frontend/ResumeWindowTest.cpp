@@ -12,6 +12,7 @@
 #if defined(VESSAR_APP) && defined(VESSAR_SIM)
 
 #include "WindowRun.h"
+#include "platform/KeyValueStore.h"
 
 namespace vessar {
 namespace {
@@ -119,7 +120,8 @@ TEST(ResumeWindowTest, AJournalOfAnotherBuildIsRefusedAndMovedAside) {
                             "clock 0 0 0 0 0.02 1 0 0 0 0\nrandom 0000000000000001 0000000000000002 "
                             "0000000000000003 0000000000000004 0000000000000005 0000000000000006 "
                             "0000000000000007 0000000000000008\nframe 0 screen 1280 720\nplayed 60\n";
-  // Quit pressed first records nothing; a level cleared before is the progress to keep.
+  // A level cleared before: the progress that must still be there afterwards.
+  platform::OpenStoreIn(data)->SetInt("Vessar_Level_Cleared_Vessar_Demo_FixedPath", 1);
   std::string out;
   const fs::path shot = TempFile("refused.png");
   const int code = RunCommand(InWindow("--journal --screenshot '" + shot.string() + "' --after 0.5 " + kAssets +
@@ -136,7 +138,7 @@ TEST(ResumeWindowTest, AJournalOfAnotherBuildIsRefusedAndMovedAside) {
   EXPECT_NE(err.find("it was moved to " + journal.string() + ".refused"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(journal));
   EXPECT_TRUE(fs::exists(journal.string() + ".refused"));
-  EXPECT_TRUE(fs::exists(data / "store.db"));
+  EXPECT_EQ(platform::OpenStoreIn(data)->GetInt("Vessar_Level_Cleared_Vessar_Demo_FixedPath", 0), 1);
   Picture picture;
   ASSERT_TRUE(picture.Load(shot));
   EXPECT_FALSE(picture.Close(500, 270, 0.16 * 255, 0.42 * 255, 0.28 * 255, 30));  // no Resume
