@@ -57,14 +57,15 @@ void LevelJournal::Loaded(const std::string& scene, bool loaded) {
     return;
   }
   scene_ = scene;
-  journal_.Begin(scene, session_.options().seed, timeline_, store_);
+  const bool resuming = resumeAsked_ && scene == resume_.scene;
+  journal_.Begin(scene, session_.options().seed, timeline_, store_, resuming);
   // The screen and the pointer as the level found them: a resume in another window starts the
   // same.
   platform::Engine& engine = session_.engine();
   journal_.Add(0, platform::InputEvent::ScreenSize(engine.screen().width, engine.screen().height));
   const platform::Vec3 pointer = engine.input().pointerPosition();
   journal_.Add(0, platform::InputEvent::Mouse(platform::Vec2(pointer.x, pointer.y)));
-  if (resumeAsked_ && scene == resume_.scene) {
+  if (resuming) {
     resumeAsked_ = false;
     replayReady_ = true;
   }
@@ -104,6 +105,8 @@ std::int64_t LevelJournal::Replay() {
     }
     Step();
   }
+  // Played to its end, the resumed level's journal holds all the old one held.
+  if (!session_.over()) journal_.Commit();
   resume_ = platform::InputLog();
   if (playerStore_) engine.SetStore(std::move(playerStore_));
   return session_.frames() - first;

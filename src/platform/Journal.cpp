@@ -11,14 +11,25 @@ namespace vessar::platform {
 Journal::Journal(std::filesystem::path path, std::string build) : path_(std::move(path)), build_(std::move(build)) {}
 
 bool Journal::Begin(const std::string& scene, std::uint64_t seed, const Timeline& start,
-                    std::vector<std::pair<std::string, int>> store) {
+                    std::vector<std::pair<std::string, int>> store, bool replacement) {
+  writing_ = path_;
+  if (replacement) writing_ += ".resuming";
   InputLog header;
   header.store = std::move(store);
   header.scene = scene;
   header.seed = seed;
   header.build = build_;
   header.start = start;
-  return writer_.Open(path_.string(), header, InputLogWriter::FlushMode::EveryEvent);
+  return writer_.Open(writing_.string(), header, InputLogWriter::FlushMode::EveryEvent);
+}
+
+bool Journal::Commit() {
+  if (writing_.empty() || writing_ == path_) return true;
+  std::error_code code;
+  std::filesystem::rename(writing_, path_, code);  // the open file goes on writing where it lies
+  if (code) return false;
+  writing_ = path_;
+  return true;
 }
 
 void Journal::Add(std::int64_t frame, const InputEvent& event) { writer_.Add(frame, event); }
@@ -29,6 +40,8 @@ void Journal::Remove() {
   writer_.Abandon();
   std::error_code ignored;
   std::filesystem::remove(path_, ignored);
+  if (!writing_.empty() && writing_ != path_) std::filesystem::remove(writing_, ignored);
+  writing_ = path_;
 }
 
 Journal::Found Journal::Read() const {

@@ -32,8 +32,13 @@ class Journal {
   // Starts the journal of a level that comes alive now, replacing the one before; false (with
   // error()) when the file cannot be written, and the level plays on without one.
   // `store` holds the key-value store's entries then: a resume replays the level against them.
+  // A replacement (the journal of a level being resumed) is written beside the journal and takes
+  // its place at Commit, so that a game that stops during the replay still leaves the journal it
+  // was resuming.
   bool Begin(const std::string& scene, std::uint64_t seed, const Timeline& start,
-             std::vector<std::pair<std::string, int>> store = {});
+             std::vector<std::pair<std::string, int>> store = {}, bool replacement = false);
+  // The replacement begun takes the journal's place; false (with error()) when it cannot.
+  bool Commit();
   // An action given before the level's logic frame `frame` (counted from the level's start).
   void Add(std::int64_t frame, const InputEvent& event);
   // `frames` logic frames of the level are behind it.
@@ -57,6 +62,7 @@ class Journal {
 
  private:
   std::filesystem::path path_;
+  std::filesystem::path writing_;  // path_, or the replacement beside it
   std::string build_;
   InputLogWriter writer_;
 };

@@ -144,11 +144,15 @@ Played PlayThrough(const fs::path& log, const fs::path& journalPath) {
 
 // Another game: a while on the menu, then the journal resumed there. `boughtSince`: perks the
 // player bought in the level after it began, saved in the store already.
-Played Resume(const fs::path& journalPath, int menuFrames, const std::vector<int>& boughtSince = {}) {
+// `seconds`: the game stops at that game time, the replay with it.
+Played Resume(const fs::path& journalPath, int menuFrames, const std::vector<int>& boughtSince = {},
+              double seconds = std::numeric_limits<double>::infinity()) {
   Played played;
   std::ostringstream out, err;
   {
-    sim::SimSession session(DesktopLike(""));
+    sim::SimOptions options = DesktopLike("");
+    options.seconds = seconds;
+    sim::SimSession session(options);
     Journal journal(journalPath, "test-build");
     Journal::Found found = journal.Read();
     EXPECT_EQ(found.status, Journal::Found::Status::Resumable) << found.problem;
@@ -244,6 +248,23 @@ TEST(LevelJournalTest, AJournalCutShortResumesAsTheGameWasAtItsLastWholeAction) 
   EXPECT_EQ(resumed.state, through.state);
   EXPECT_EQ(resumed.report.events, through.report.events);
   for (const fs::path& p : {full, journal, log}) fs::remove(p);
+}
+
+// A game that stops while it replays (a crash, a closed window) leaves the journal it was
+// resuming as it was; the resumed level's own takes its place only once the replay is through.
+TEST(LevelJournalTest, AGameThatStopsDuringTheReplayLeavesTheJournalItWasResuming) {
+  const fs::path log = TempPath("maze-stop.log"), journal = TempPath("stop.log");
+  std::ofstream(log) << kMazeByMouse;
+  PlayThrough(log, journal);
+  const std::string text = Contents(journal);
+  const Played stopped = Resume(journal, 3, {}, 5.0);
+  EXPECT_LT(stopped.levelFrames, 1260);
+  EXPECT_EQ(Contents(journal), text);
+  const Played resumed = Resume(journal, 3);
+  EXPECT_EQ(resumed.levelFrames, 1260);
+  EXPECT_NE(Contents(journal), text);  // the resumed level's journal, with its hand-over
+  EXPECT_FALSE(fs::exists(journal.string() + ".resuming"));
+  for (const fs::path& p : {log, journal, fs::path(journal.string() + ".resuming")}) fs::remove(p);
 }
 
 // Every byte of a journal the game wrote: either the header is not whole yet and it is refused,
