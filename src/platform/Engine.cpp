@@ -99,13 +99,26 @@ void Engine::SetAdverts(std::unique_ptr<AdvertService> service) {
   if (service) adverts_ = std::move(service);
 }
 
-void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
-  if (store) store_ = std::move(store);
+std::unique_ptr<KeyValueStore> Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+  if (store) store.swap(store_);
+  return store;
 }
 
 void Engine::Seed(std::uint64_t seed) {
   random_.Reseed(seed);
   presentationRandom_.Reseed(seed ^ kPresentationSeedMix);
+}
+
+Timeline Engine::timeline() const {
+  return {time_, fixedTime_, fixedAccumulator_, random_.state(), presentationRandom_.state()};
+}
+
+void Engine::SetTimeline(const Timeline& timeline) {
+  time_ = timeline.time;
+  fixedTime_ = timeline.fixedTime;
+  fixedAccumulator_ = timeline.fixedAccumulator;
+  random_.SetState(timeline.play);
+  presentationRandom_.SetState(timeline.look);
 }
 
 SceneObject* Engine::NewObject(std::string name, bool isTemplate) {

@@ -25,6 +25,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/Timeline.h"
 
 namespace vessar::platform {
 
@@ -90,7 +91,8 @@ class Engine {
   // The key-value store the program opened for the player's progress and settings: in memory
   // until a program installs another, so that a test or a seeded run never reads a player's files.
   KeyValueStore& store() { return *store_; }
-  void SetStore(std::unique_ptr<KeyValueStore> store);
+  // Installs `store` and hands back the one it replaces (none: nothing changes).
+  std::unique_ptr<KeyValueStore> SetStore(std::unique_ptr<KeyValueStore> store);
   // The player asked to leave the game; the program that runs the engine ends when it sees it.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -102,6 +104,9 @@ class Engine {
   Random& presentationRandom() { return presentationRandom_; }
   // Restarts both streams from `seed`.
   void Seed(std::uint64_t seed);
+  // The clocks and both streams as they stand, and the same given back (a resumed level).
+  Timeline timeline() const;
+  void SetTimeline(const Timeline& timeline);
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // A template object: part of a resource, never ticked, only copied.

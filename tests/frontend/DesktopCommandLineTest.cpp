@@ -28,6 +28,7 @@ TEST(DesktopCommandLineTest, NoArgumentsPlayTheMenuInAWindowUntilClosed) {
   EXPECT_EQ(line.options.run.program, "vessar");
   EXPECT_TRUE(std::isinf(line.options.run.seconds));
   EXPECT_TRUE(line.options.run.playerStore);
+  EXPECT_FALSE(line.options.journal);  // kept anyway in a game not scripted by its options
   EXPECT_EQ(line.options.window.width, 1280);
   EXPECT_EQ(line.options.window.height, 720);
   EXPECT_EQ(line.out + line.err, "");
@@ -35,7 +36,8 @@ TEST(DesktopCommandLineTest, NoArgumentsPlayTheMenuInAWindowUntilClosed) {
 
 TEST(DesktopCommandLineTest, ValuesReachTheOptions) {
   const DesktopCommandLine line =
-      Parse("--scene A --seed 9 --window 800x600 --fullscreen --frames 3 --speed 2 --report json --build b.txt");
+      Parse("--scene A --seed 9 --window 800x600 --fullscreen --frames 3 --speed 2 --report json --build b.txt "
+            "--journal");
   ASSERT_TRUE(line.play) << line.err;
   EXPECT_EQ(line.options.run.scene, "A");
   EXPECT_EQ(line.options.run.seed, 9u);
@@ -46,6 +48,7 @@ TEST(DesktopCommandLineTest, ValuesReachTheOptions) {
   EXPECT_EQ(line.options.run.speed, 2);
   EXPECT_EQ(line.options.run.report, "json");
   EXPECT_EQ(line.options.run.build, "b.txt");
+  EXPECT_TRUE(line.options.journal);
 }
 
 TEST(DesktopCommandLineTest, HelpAndFaultsEndAtOnceWithTheirWords) {
