@@ -276,6 +276,10 @@ void Transform::SetIndexInParent(int index) {
 }
 
 void Transform::AppendTo(Transform& parent) {
+  // What the new parent and those above it have yet to tell goes down first: the newcomer may
+  // carry a collider, whose ancestors physics takes to have told everything.
+  parent.SettleAncestors();
+  if (parent.tellPending_) parent.TellPending();
   siblingIndex_ = parent.children_.size();
   parent.children_.push_back(this);
   parent.below_ = Below::Unknown;
