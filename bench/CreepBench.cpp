@@ -137,6 +137,7 @@ BENCHMARK(BM_CreepPhysicsStepOnly)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicr
 // what leaving and entering play cost (subscriptions, collider registration, the pool).
 void BM_CreepKillAndSpawn(benchmark::State& state) {
   CreepField field(static_cast<int>(state.range(0)));
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     UnitCreep*& slot = field.live[field.head];
     slot->Destroyed();
@@ -144,6 +145,8 @@ void BM_CreepKillAndSpawn(benchmark::State& state) {
     slot = field.Spawn(Vec3(0.0f));
     field.head = (field.head + 1) % field.live.size();
   }
+  state.counters["allocs_per_cycle"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CreepKillAndSpawn)->Arg(10000);
 
