@@ -272,7 +272,7 @@ void Transform::SetIndexInParent(int index) {
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
   for (std::size_t i = 0; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = i;
-  if (rect_) rect_->TransformChanged();  // sibling order is draw and layout order
+  if (rect_) rect_->LayoutChanged();  // sibling order is draw and layout order
 }
 
 void Transform::AppendTo(Transform& parent) {
