@@ -235,6 +235,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlace) {
   }
   dirty_ = false;  // force the walk below even if this was dirty
   MarkDirty();
+  if (rect_) rect_->LayoutChanged();  // it leaves one place in the draw order for another
   object().RefreshActive();
 }
 

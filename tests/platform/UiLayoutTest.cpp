@@ -200,6 +200,7 @@ TEST_F(UiLayoutTest, MovedRectanglesArePlacedAsAFullPassPlacesThem) {
   row->Add<HorizontalLayout>();
   SceneObject* first = MakePanel(row, "First");
   MakePanel(row, "Second");
+  SceneObject* others = MakeRect(canvas, "Others", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {0, 0}});
   engine.RunFor(0.1);
 
   struct Move {
@@ -218,6 +219,8 @@ TEST_F(UiLayoutTest, MovedRectanglesArePlacedAsAFullPassPlacesThem) {
       {"a bar under an opacity group", [&] { fadedBar->transform().SetLocalPosition({-80, 40, 0}); }},
       {"a panel in a row", [&] { first->transform().SetLocalScale({1.5f, 1, 1}); }},
       {"the holder of the bars", [&] { holder->transform().SetLocalPosition({25, -15, 0}); }},
+      {"a bar put under another holder", [&] { bars[0]->transform().SetParent(&others->transform(), false); }},
+      {"a bar put back, keeping its place", [&] { bars[0]->transform().SetParent(&holder->transform()); }},
   };
   auto snapshot = [this] { return engine.ui().drawList(); };
   for (const Move& m : moves) {
