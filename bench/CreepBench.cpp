@@ -134,16 +134,36 @@ void BM_CreepPhysicsStepOnly(benchmark::State& state) {
 BENCHMARK(BM_CreepPhysicsStepOnly)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // One creep killed and returned to its pool, and one spawned in its place, among 10,000 walking:
-// what leaving and entering play cost (subscriptions, collider registration, the pool).
+// what leaving and entering play cost (subscriptions, collider registration, the pool). As in
+// play, a frame runs now and then (untimed), which drains the waits and closes up the lists that
+// the cycles leave; the allocations are counted once a first run of cycles has sized them.
 void BM_CreepKillAndSpawn(benchmark::State& state) {
+  constexpr int kCyclesPerFrame = 1000;
   CreepField field(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
+  auto cycle = [&field] {
     UnitCreep*& slot = field.live[field.head];
     slot->Destroyed();
     ObjectPoolManager::Unspawn(&slot->object());  // what the unit's return routine does
     slot = field.Spawn(Vec3(0.0f));
     field.head = (field.head + 1) % field.live.size();
+  };
+  for (int i = 0; i < 2 * kCyclesPerFrame; ++i) {
+    cycle();
+    if ((i + 1) % kCyclesPerFrame == 0) field.engine->Frame(kFixedStep);
   }
+  const std::uint64_t before = bench::AllocationCount();
+  int cycles = 0;
+  for (auto _ : state) {
+    cycle();
+    if (++cycles == kCyclesPerFrame) {
+      state.PauseTiming();
+      field.engine->Frame(kFixedStep);
+      cycles = 0;
+      state.ResumeTiming();
+    }
+  }
+  const std::uint64_t allocations = bench::AllocationCount() - before;
+  state.counters["allocs_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CreepKillAndSpawn)->Arg(10000);
 

@@ -85,8 +85,9 @@ Json Pools() {
   Json pools = Json::array();
   for (const char* creep : kCreepKinds)
     pools.push_back({{"prefab", creep}, {"count", StressLevel::kCreeps / 4}, {"cap", StressLevel::kCreeps / 4}});
+  // The cannon balls' hit flashes too, as a level that fires this much would pool them.
   for (const char* shot : {"@ShootObjects/CannonBall", "@ShootObjects/LaserBeam", "@ShootObjects/Missile",
-                           "@ShootObjects/PulseBolt"})
+                           "@ShootObjects/PulseBolt", "@Effects/CannonHit"})
     pools.push_back({{"prefab", shot}, {"count", 400}, {"cap", 1000}});
   return {{"name", "ObjectPoolManager"}, {"components", {{{"type", "ObjectPoolManager"}, {"fields", {{"poolList", pools}}}}}}};
 }

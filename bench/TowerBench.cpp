@@ -143,9 +143,10 @@ void TargetScan(benchmark::State& state) {
     chosen = kList ? tower->ChooseTargetFromList() : tower->ChooseTarget();
     benchmark::DoNotOptimize(chosen);
   }
+  // Counted before the counters' own entries are made.
+  const std::uint64_t allocations = bench::AllocationCount() - before;
   state.counters["candidates"] = static_cast<double>(inRange.size());
-  state.counters["allocs_per_scan"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_scan"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 void BM_TargetScanHashWalk(benchmark::State& state) { TargetScan<false>(state); }
 void BM_TargetScanListQuery(benchmark::State& state) { TargetScan<true>(state); }

@@ -2,6 +2,8 @@
 // hit testing, and the heap allocations of a steady frame with pointers on the interface.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "AllocationCounter.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -90,6 +92,37 @@ void BM_UiDirtyLayout(benchmark::State& state) {
   state.counters["rects"] = static_cast<double>(engine.ui().drawList().size());
 }
 BENCHMARK(BM_UiDirtyLayout)->Unit(benchmark::kMicrosecond);
+
+// 2,000 hit-point bars (a bar and its fill each) over the grid and the HUD, of which range(0)
+// move every frame, as the bars over the units in view follow them: the pass places those.
+void BM_UiBarsMoving(benchmark::State& state) {
+  Engine engine;
+  BuildGridAndHud(engine);
+  SceneObject* canvas = engine.CreateObject("Bars");
+  canvas->Add<RectTransform>();
+  canvas->Add<Canvas>();
+  std::vector<Transform*> bars;
+  for (int i = 0; i < 2000; ++i) {
+    SceneObject* bar = Widget(engine, canvas, "Bar", {0, 0}, {40, 6}, {static_cast<float>(i % 40) * 30.0f, static_cast<float>(i / 40) * 12.0f});
+    bar->Add<Image>();
+    Widget(engine, bar, "Fill", {0, 0.5f}, {38, 4}, {1, 0})->Add<Image>();
+    bars.push_back(&bar->transform());
+  }
+  engine.ui().Refresh();
+  const auto moving = static_cast<std::size_t>(state.range(0));
+  float step = 0.0f;
+  for (auto _ : state) {
+    step += 0.25f;
+    for (std::size_t i = 0; i < moving; ++i) {
+      Transform& t = *bars[i * bars.size() / moving];
+      t.SetLocalPosition(t.localPosition() + Vec3(step > 8.0f ? -0.25f : 0.25f, 0.0f, 0.0f));
+    }
+    if (step > 16.0f) step = 0.0f;
+    engine.ui().Refresh();
+  }
+  state.counters["rects"] = static_cast<double>(engine.ui().drawList().size());
+}
+BENCHMARK(BM_UiBarsMoving)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Four pointers hit tested over 500 widgets; two of them hit nothing, the worst case (every
 // target is tried).

@@ -323,12 +323,12 @@ void Physics::SyncTransforms() {
     Body& b = bodies_[i];
     const Transform* t = b.transform;
     if (!t) return;  // a hole
-    const std::uint32_t version = t->version();
+    const std::uint32_t version = t->toldVersion();
     if (version != b.version) {
       b.version = version;
       // A turn moves the centre of a sphere off its object's origin, never one on it.
-      if (b.shifts && (b.centred ? t->scaleVersion() : t->turnVersion()) == b.shapeVersion) {
-        const Vec3& position = t->position();
+      if (b.shifts && (b.centred ? t->toldScaleVersion() : t->toldTurnVersion()) == b.shapeVersion) {
+        const Vec3& position = t->toldPosition();
         const Vec3 centre = b.centred ? position : position + b.offset;
         if (!hash_.ShiftInCell(b.handle, centre)) ShiftAcross(i, centre);
       } else {

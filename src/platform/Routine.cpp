@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
 constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kLargestSlabBytes = 4 * 1024 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -26,6 +27,9 @@ struct FreeBlock {
 // by then); a frame freed after that is left alone.
 struct ThreadFrames {
   std::array<FreeBlock*, kClasses> lists{};
+  // Bytes carved so far per class: the next slab is as large as all before it (up to a cap),
+  // so thousands of routines waiting at once take a handful of slabs.
+  std::array<std::size_t, kClasses> carved{};
   std::vector<void*> slabs;
   ~ThreadFrames() {
     for (void* slab : slabs) ::operator delete(slab);
@@ -59,7 +63,9 @@ void* FramePool::Allocate(std::size_t size) {
   FreeBlock*& head = frames->lists[c];
   if (!head) {
     const std::size_t block = (c + 1) * kGranule;
-    const std::size_t count = std::max<std::size_t>(1, kSlabBytes / block);
+    const std::size_t bytes = std::clamp(frames->carved[c], kSlabBytes, kLargestSlabBytes);
+    const std::size_t count = std::max<std::size_t>(1, bytes / block);
+    frames->carved[c] += block * count;
     auto* slab = static_cast<char*>(::operator new(block * count));
     frames->slabs.push_back(slab);
     for (std::size_t i = count; i-- > 0;) {

@@ -7,14 +7,23 @@
 namespace vessar::platform {
 
 RoutineScheduler::~RoutineScheduler() {
-  for (RoutineState& s : states_)
-    if (s.inUse && s.root) s.root.destroy();
+  for (std::size_t c = 0; c < chunks_.size(); ++c) {
+    const std::size_t used = c + 1 == chunks_.size() ? usedInLastChunk_ : (kFirstChunk << c);
+    for (std::size_t i = 0; i < used; ++i) {
+      RoutineState& s = chunks_[c][i];
+      if (s.inUse && s.root) s.root.destroy();
+    }
+  }
 }
 
 RoutineState* RoutineScheduler::Allocate() {
   if (free_.empty()) {
-    states_.emplace_back();
-    return &states_.back();
+    if (usedInLastChunk_ == lastChunkSize_) {
+      lastChunkSize_ = chunks_.empty() ? kFirstChunk : lastChunkSize_ * 2;
+      chunks_.push_back(std::make_unique<RoutineState[]>(lastChunkSize_));
+      usedInLastChunk_ = 0;
+    }
+    return &chunks_.back()[usedInLastChunk_++];
   }
   RoutineState* s = free_.back();
   free_.pop_back();

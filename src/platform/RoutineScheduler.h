@@ -2,8 +2,8 @@
 // Keeps the routines that wait and resumes them in the engine's routine phases.
 #include <coroutine>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Routine.h"
@@ -86,6 +86,7 @@ class RoutineScheduler {
     std::function<bool()> predicate;
   };
 
+  static constexpr std::size_t kFirstChunk = 64;
   RoutineState* Allocate();
   void Resume(const RoutineWait& wait);
   void Finish(RoutineState* state);
@@ -97,7 +98,12 @@ class RoutineScheduler {
   void ResumeTimers(TimerList& list, double now);
 
   const Time& time_;
-  std::deque<RoutineState> states_;  // stable addresses
+  // States in chunks that double as play needs more at once, so that their addresses stay put
+  // and a level that keeps thousands of routines going (a slow on every creep) makes a handful
+  // of chunks, not one small block per few states.
+  std::vector<std::unique_ptr<RoutineState[]>> chunks_;
+  std::size_t lastChunkSize_ = 0;
+  std::size_t usedInLastChunk_ = 0;
   std::vector<RoutineState*> free_;
   std::size_t running_ = 0;
 

@@ -235,6 +235,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlace) {
   }
   dirty_ = false;  // force the walk below even if this was dirty
   MarkDirty();
+  if (rect_) rect_->LayoutChanged();  // it leaves one place in the draw order for another
   object().RefreshActive();
 }
 
@@ -272,10 +273,14 @@ void Transform::SetIndexInParent(int index) {
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
   for (std::size_t i = 0; i < siblings.size(); ++i) siblings[i]->siblingIndex_ = i;
-  if (rect_) rect_->TransformChanged();  // sibling order is draw and layout order
+  if (rect_) rect_->LayoutChanged();  // sibling order is draw and layout order
 }
 
 void Transform::AppendTo(Transform& parent) {
+  // What the new parent and those above it have yet to tell goes down first: the newcomer may
+  // carry a collider, whose ancestors physics takes to have told everything.
+  parent.SettleAncestors();
+  if (parent.tellPending_) parent.TellPending();
   siblingIndex_ = parent.children_.size();
   parent.children_.push_back(this);
   parent.below_ = Below::Unknown;

@@ -158,14 +158,25 @@ class Transform final : public Component {
   }
   // Every ancestor has told what it had to tell, top down, so this transform's flags are true.
   void SettleAncestors() const;
+  // What physics reads of a transform that carries a collider, without looking up its ancestors:
+  // with a collider below them they tell every change at once, so none has anything to tell.
+  std::uint32_t toldVersion() const { return version_; }
+  std::uint32_t toldTurnVersion() const { return turnVersion_; }
+  std::uint32_t toldScaleVersion() const { return scaleVersion_; }
+  const Vec3& toldPosition() const {
+    if (dirty_) Refresh();
+    return worldPosition_;
+  }
   // Inline, so that a read of a child of a told (or quiet and still) tree costs a few loads.
   bool AncestorHasToTell() const {
     for (const Transform* t = parent_; t; t = t->parent_)
       if (t->tellPending_) return true;
     return false;
   }
-  void Settle() const {
-    if (AncestorHasToTell()) SettleAncestors();
+  // Inlined by force: as a call it cost every position read of a walking creep its working
+  // values (the call spilled them), a tenth of the bare creep's step.
+  __attribute__((always_inline)) void Settle() const {
+    if (AncestorHasToTell()) [[unlikely]] SettleAncestors();
     if (dirty_) Refresh();
   }
   // SetPosition's general case: a child, a dirty transform, one with children or a rectangle.

@@ -1,9 +1,12 @@
 #include "ui/UIUnitOverlay.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/UIMainControl.h"
 #include "ui/UIUnitOverlayManager.h"
 #include "units/Unit.h"
@@ -29,6 +32,19 @@ void UIUnitOverlay::Release() {
   object().SetActive(false);
 }
 
+bool UIUnitOverlay::InView(const Vec3& screen) const {
+  // A bar's own size beyond the edge: one that could still show a part of itself is placed.
+  float margin = 0.0f;
+  if (const platform::RectTransform* rect = transform().rect()) {
+    const platform::Rect& laid = rect->screenRect();
+    margin = std::max(laid.size().x, laid.size().y);
+    if (!rect->laidOut() || margin <= 0.0f) margin = std::max(rect->size().x, rect->size().y);
+  }
+  const platform::Screen& view = engine().screen();
+  return screen.x >= -margin && screen.y >= -margin && screen.x <= static_cast<float>(view.width) + margin &&
+         screen.y <= static_cast<float>(view.height) + margin;
+}
+
 void UIUnitOverlay::OnLateFrame() {
   Unit* u = unit.get();
   if (!u) {
@@ -47,7 +63,7 @@ void UIUnitOverlay::OnLateFrame() {
   if (camera) {
     const Vec3 screen = camera->WorldToScreen(u->transform().position() + Vec3(0.0f, 1.0f, 0.0f));
     const float factor = UIMainControl::GetScaleFactor();
-    if (screen.z > 0.0f) place = Vec3(screen.x * factor, screen.y * factor, 0.0f);
+    if (screen.z > 0.0f && InView(screen)) place = Vec3(screen.x * factor, screen.y * factor, 0.0f);
   }
   if (transform().localPosition() != place) transform().SetLocalPosition(place);
   if (sliderHP) sliderHP->SetFillAmount(fullHP > 0.0f ? u->HP / fullHP : 0.0f);

@@ -1,7 +1,9 @@
 #pragma once
 // One hit-point and shield bar pair over a damaged unit. After every frame it follows its unit
 // one world unit above it, and lets the unit go when the unit is gone (destroyed or back in the
-// pool) or fully healed. Over a point behind the camera it is hidden, not mirrored.
+// pool) or fully healed. Over a point behind the camera it is hidden, not mirrored, and so it is
+// over a point further off the screen than its own size: it then stays put, so that thousands
+// of bars over units out of view cost the interface's layout nothing.
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Ref.h"
@@ -32,6 +34,8 @@ class UIUnitOverlay final : public platform::Component {
 
  private:
   void Release();
+  // Whether a bar over this screen point (pixels) could show.
+  bool InView(const platform::Vec3& screen) const;
 };
 
 }  // namespace vessar

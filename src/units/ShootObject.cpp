@@ -27,7 +27,9 @@ using platform::Vec3;
 namespace {
 
 // Hands out blocks of one size again after they are freed: the shared attack of every volley
-// comes from here, so firing does not touch the heap once the first volleys have run.
+// comes from here, so firing does not touch the heap once the first volleys have run. Blocks
+// are carved from chunks of 256, so that more volleys in flight than ever before (a thousand
+// towers opening fire) take a chunk now and then, not a block from the heap each.
 template <class T>
 struct RecycledAllocator {
   using value_type = T;
@@ -35,36 +37,43 @@ struct RecycledAllocator {
   template <class U>
   RecycledAllocator(const RecycledAllocator<U>&) {}
 
-  // Per thread: attacks live in one engine, which runs on one thread. A block freed after the
-  // thread's list has gone (its exit) goes back to the heap.
+  static constexpr std::size_t kChunkBlocks = 256;
+  // Per thread: attacks live in one engine, which runs on one thread, and its engines end
+  // before it does. After the thread's list has gone (its exit) blocks come from the heap and
+  // a block freed then is left alone: it may lie in a chunk that went with the list.
   struct FreeList {
     std::vector<void*> blocks;
+    std::vector<void*> chunks;
     ~FreeList() {
-      for (void* p : blocks) ::operator delete(p);
+      for (void* p : chunks) ::operator delete(p);
       ended = true;
     }
     static inline constinit thread_local bool ended = false;
   };
-  static std::vector<void*>* FreeBlocks() {
+  static FreeList* Lists() {
     if (FreeList::ended) return nullptr;
     thread_local FreeList list;
-    return &list.blocks;
+    return &list;
   }
   T* allocate(std::size_t n) {
-    std::vector<void*>* free = FreeBlocks();
-    if (n == 1 && free && !free->empty()) {
-      std::vector<void*>& blocks = *free;
-      void* p = blocks.back();
-      blocks.pop_back();
-      return static_cast<T*>(p);
+    FreeList* list = Lists();
+    if (n != 1 || !list) return static_cast<T*>(::operator new(n * sizeof(T)));
+    std::vector<void*>& blocks = list->blocks;
+    if (blocks.empty()) {
+      auto* chunk = static_cast<T*>(::operator new(kChunkBlocks * sizeof(T)));
+      list->chunks.push_back(chunk);
+      blocks.reserve(list->chunks.size() * kChunkBlocks);
+      for (std::size_t i = kChunkBlocks; i-- > 0;) blocks.push_back(chunk + i);
     }
-    return static_cast<T*>(::operator new(n * sizeof(T)));
+    void* p = blocks.back();
+    blocks.pop_back();
+    return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) {
-    if (std::vector<void*>* free = FreeBlocks(); n == 1 && free) {
-      free->push_back(p);
-    } else {
+    if (n != 1) {
       ::operator delete(p);
+    } else if (FreeList* list = Lists()) {
+      list->blocks.push_back(p);
     }
   }
   template <class U>

@@ -27,6 +27,7 @@ using platform::Vec3;
 namespace {
 const Color kDamageColor{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kHealColor{0.0f, 1.0f, 0.4f, 1.0f};
+constexpr std::size_t kSlowsKept = 8;  // slows on one unit at once before its list grows
 }  // namespace
 
 void Unit::DescribeFields(platform::FieldList<Unit>& f) {
@@ -95,6 +96,9 @@ void Unit::OnCreate() {
   ClampStatIndex(levels.stats, levels.currentActiveStat, fmt::format("{} on '{}'", TypeName(), object().name), isTower);
   if (targeting.shootPoints.empty()) targeting.shootPoints.emplace_back(thisT);
   ResetBuff();
+  // Room for the slows of a few pulse towers at once, made with the unit: a creep's first slow
+  // would otherwise grow its list in the middle of play, thousands of creeps one by one.
+  status.slowEffectList.reserve(kSlowsKept);
   if (!levels.localShootObject) {
     for (const UnitStat& stat : levels.stats) {
       if (stat.shootObject) {

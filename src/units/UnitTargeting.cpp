@@ -175,13 +175,31 @@ Unit* Unit::ChooseTarget() {
   Unit* best = nullptr;
   float bestScore = priority == TargetPriority::Toughest ? 0.0f : std::numeric_limits<float>::infinity();
   std::uint32_t bestSerial = std::numeric_limits<std::uint32_t>::max();
+  // Ties go to the earliest registered, as they would walking the list in order.
+  auto beats = [&](float score, std::uint32_t serial) {
+    return score < bestScore || (best && score == bestScore && serial < bestSerial);
+  };
+  if (priority == TargetPriority::Nearest) {
+    // The score is the distance, which physics gives: a creep that cannot win is passed over
+    // without reading the unit, which for a cannon in a crowd is nearly every one of them.
+    physics.ForEachCentreInSphere(pos, range, targeting.maskTarget, [&](const platform::Physics::CentreHit& hit) {
+      const float distance = platform::Distance(pos, hit.center);
+      if (!(distance <= range) || (minRange > 0.0f && distance <= minRange) || !beats(distance, hit.serial)) return;
+      float same;
+      if (Unit* unit = accept(hit, same)) {
+        best = unit;
+        bestScore = distance;
+        bestSerial = hit.serial;
+      }
+    });
+    return best;
+  }
   physics.ForEachCentreInSphere(pos, range, targeting.maskTarget, [&](const platform::Physics::CentreHit& hit) {
     float distance;
     Unit* unit = accept(hit, distance);
     if (!unit) return;
     const float score = Score(priority, *unit, distance);
-    // Ties go to the earliest registered, as they would walking the list in order.
-    if (score < bestScore || (best && score == bestScore && hit.serial < bestSerial)) {
+    if (beats(score, hit.serial)) {
       best = unit;
       bestScore = score;
       bestSerial = hit.serial;

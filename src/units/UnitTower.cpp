@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -24,6 +26,13 @@
 namespace vessar {
 
 using platform::Routine;
+
+namespace {
+// The units a pulse hits, one list for the level's pulse towers.
+struct PulseScratch {
+  std::vector<Unit*> units;
+};
+}  // namespace
 
 UnitTower::UnitTower() { isTower = true; }
 
@@ -315,18 +324,26 @@ void UnitTower::AddValue(const std::vector<int>& list) {
 
 Routine UnitTower::AOERoutine() {
   co_await platform::Seconds(GetCooldown());
-  std::vector<Unit*> inRange;
   while (true) {
     if (stunned || IsInConstruction()) {
       co_await platform::NextFrame();
       continue;
     }
+    // Every pulse of the level fills one list, taken while in use (a pulse inside would get a
+    // list of its own), so that no tower grows its own as more creeps come into range.
+    std::vector<Unit*> inRange = std::exchange(engine().State<PulseScratch>().units, {});
     Vessar::GetUnitInRange(transform().position(), GetRange(), 0.0f, targeting.maskTarget, inRange);
-    for (Unit* unit : inRange) {
-      AttackInstance attack(this, unit);
-      attack.Process();
-      unit->ApplyEffect(attack);
+    if (!inRange.empty()) {
+      // The tower's stats hold for the whole pulse: read once, not once per creep hit.
+      const AttackerStats stats = GetAttackerStats();
+      for (Unit* unit : inRange) {
+        AttackInstance attack(this, unit);
+        attack.Process(stats);
+        unit->ApplyEffect(attack);
+      }
     }
+    inRange.clear();
+    engine().State<PulseScratch>().units = std::move(inRange);
     SpawnEffectObject();
     co_await platform::Seconds(GetCooldown());
   }

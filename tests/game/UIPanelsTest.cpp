@@ -381,6 +381,34 @@ TEST_F(UIPanelsTest, UnitBarsOnePerDamagedUnitGrowingPastTwentyAndHiddenBehindTh
   EXPECT_EQ(manager->unitList.size(), 20u);
 }
 
+// A bar over a unit out of view (further off the screen than the bar's size) is hidden and
+// stays put while the unit walks on out there, then follows it again once it can be seen.
+TEST_F(UIPanelsTest, AUnitBarOutOfViewIsHiddenAndStaysPutUntilItsUnitComesBack) {
+  MakeInterface();
+  UnitCreep* creep = StandingCreep(Vec3(0.0f, 0.0f, 5.0f), 100.0f, 0);
+  creep->DamageHP(10.0f);
+  engine.Frame(kFrame);
+  UIUnitOverlay* bar = UIUnitOverlayManager::Instance()->unitOverlayList[0].get();
+  ASSERT_EQ(bar->unit.get(), creep);
+  const platform::Camera* camera = platform::Camera::Main(engine);
+  auto screenOf = [&] { return camera->WorldToScreen(creep->transform().position() + Vec3(0.0f, 1.0f, 0.0f)); };
+  EXPECT_NEAR(bar->transform().localPosition().x, screenOf().x, 1e-3f);
+
+  creep->transform().SetPosition(Vec3(400.0f, 0.0f, 5.0f));
+  ASSERT_GT(screenOf().x, static_cast<float>(engine.screen().width) + 200.0f);
+  engine.Frame(kFrame);
+  EXPECT_EQ(bar->transform().localPosition().y, UIUnitOverlay::kHiddenY);
+  const std::uint32_t version = bar->transform().version();
+  creep->transform().SetPosition(Vec3(420.0f, 0.0f, 5.0f));
+  engine.Frame(kFrame);
+  EXPECT_EQ(bar->transform().version(), version);
+
+  creep->transform().SetPosition(Vec3(1.0f, 0.0f, 5.0f));
+  engine.Frame(kFrame);
+  EXPECT_NEAR(bar->transform().localPosition().x, screenOf().x, 1e-3f);
+  EXPECT_NEAR(bar->transform().localPosition().y, screenOf().y, 1e-3f);
+}
+
 // A unit damaged again keeps its bar; a new one takes the lowest idle bar, also one just given
 // back; a unit whose old bar went to another takes a bar of its own.
 TEST_F(UIPanelsTest, UnitBarsAreFoundAgainAndTheLowestIdleBarIsTakenFirst) {

@@ -179,6 +179,32 @@ TEST_F(RoutineTest, DeactivationAndDestructionEndRoutinesAndRunDestructors) {
   EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
 
+// Thousands of routines at once (the scheduler's states come in growing chunks): each one runs,
+// the states of those that ended serve the next ones, and an engine that goes ends every routine
+// still waiting, in every chunk.
+TEST(RoutineStatesTest, ThousandsAtOnceRunAndAnEngineThatGoesEndsEveryOne) {
+  constexpr int kEach = 1500;
+  auto engine = std::make_unique<Engine>();
+  auto* runner = engine->CreateObject("o")->Add<Runner>();
+  auto guard = std::make_shared<int>(0);
+  int resumed = 0;
+  for (int i = 0; i < kEach; ++i) {
+    runner->StartRoutine(runner->WaitGame(0.5f, &resumed));
+    runner->StartRoutine(runner->Guarded(guard));
+  }
+  EXPECT_EQ(engine->routines().RunningCount(), 2u * kEach);
+  engine->RunFor(1.0);
+  EXPECT_EQ(resumed, kEach);
+  for (int i = 0; i < kEach; ++i) runner->StartRoutine(runner->WaitGame(0.5f, &resumed));
+  engine->RunFor(1.0);
+  EXPECT_EQ(resumed, 2 * kEach);
+  EXPECT_EQ(engine->routines().RunningCount(), static_cast<std::size_t>(kEach));
+  EXPECT_EQ(guard.use_count(), kEach + 1);
+  engine.reset();
+  EXPECT_EQ(guard.use_count(), 1);
+  EXPECT_EQ(*guard, 0);
+}
+
 TEST_F(RoutineTest, StopRoutineUntilAndFixedStepWaits) {
   int resumed = 0;
   RoutineHandle h = runner->StartRoutine(runner->WaitGame(0.1f, &resumed));

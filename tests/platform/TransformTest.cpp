@@ -458,6 +458,49 @@ TEST(TransformTest, AQuietChildsVersionAndALateColliderFollowTheRoot) {
   EXPECT_EQ(engine.physics().SphereOverlap({20, 1, 0}, 0.1f).size(), 1u);
 }
 
+// A collider that joins a quiet tree whose root moved since its children were last read (made
+// under it, or put there without keeping its place) is found where its transform is, then and
+// after every later move of the root: physics reads a collider's transform without asking its
+// ancestors.
+TEST(TransformTest, AColliderJoiningAMovedQuietTreeIsFoundWhereItIs) {
+  struct Join {
+    const char* how;
+    Transform& (*join)(Engine& engine, Transform& body);
+  };
+  const Join joins[] = {
+      {"made under it", [](Engine& e, Transform& body) -> Transform& {
+         Transform& t = e.CreateObject("Shield", &body)->transform();
+         t.object().Add<SphereCollider>();
+         return t;
+       }},
+      {"put under it without keeping its place, collider and all", [](Engine& e, Transform& body) -> Transform& {
+         Transform& t = e.CreateObject("Shield")->transform();
+         t.object().Add<SphereCollider>();
+         (void)e.physics().SphereOverlap({0, 0, 0}, 1.0f);  // registers the collider
+         t.SetParent(&body, false);
+         return t;
+       }},
+  };
+  for (const Join& j : joins) {
+    SCOPED_TRACE(j.how);
+    Engine engine;
+    Transform& root = engine.CreateObject("Creep")->transform();
+    Transform& body = engine.CreateObject("Body", &root)->transform();
+    Transform& visor = engine.CreateObject("Visor", &body)->transform();
+    body.SetLocalPosition({0, 1, 0});
+    (void)visor.position();
+    root.SetPosition({5, 0, 0});
+    root.SetPosition({6, 0, 0});  // the body is not told: nothing below it watches
+    Transform& shield = j.join(engine, body);
+    for (const float x : {6.0f, 30.0f, 31.0f}) {
+      if (x != 6.0f) root.SetPosition({x, 0, 0});
+      engine.Frame(1.0f / 60.0f);  // physics looks at moves once a step
+      EXPECT_EQ(engine.physics().SphereOverlap({x, 1, 0}, 0.1f).size(), 1u) << "at " << x;
+      ExpectNear(shield.position(), {x, 1, 0});
+    }
+  }
+}
+
 // A child taken out of a quiet tree, or a new one put into it, keeps its world place.
 TEST(TransformTest, ChildrenLeavingOrJoiningAMovedQuietTreeKeepTheirPlace) {
   Engine engine;

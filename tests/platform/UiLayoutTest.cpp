@@ -180,5 +180,76 @@ TEST_F(UiLayoutTest, LaysOutOnlyWhenSomethingChanged) {
   }
 }
 
+// A move places the moved rectangles and those below them again, alone where it can: the draw
+// list, the rectangles and what a pointer hits are then exactly what a full pass gives.
+TEST_F(UiLayoutTest, MovedRectanglesArePlacedAsAFullPassPlacesThem) {
+  SceneObject* canvas = MakeCanvas();
+  canvas->Add<CanvasScaler>()->scaleFactor = 1.5f;
+  SceneObject* holder = MakeRect(canvas, "Bars", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  std::vector<SceneObject*> bars;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* bar = MakePanel(holder, "Bar", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 8}, {100.0f + 60.0f * i, 50}});
+    bar->Get<Image>()->SetPointerTarget(true);
+    MakePanel(bar, "Fill", {{0, 0}, {1, 1}, {0, 0.5f}, {-2, -2}, {0, 0}});
+    bars.push_back(bar);
+  }
+  SceneObject* faded = MakeRect(canvas, "Faded");
+  faded->Add<OpacityGroup>()->SetAlpha(0.5f);
+  SceneObject* fadedBar = MakePanel(faded, "FadedBar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 6}, {0, 0}});
+  SceneObject* row = MakeRect(canvas, "Row", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {300, 40}, {0, 20}});
+  row->Add<HorizontalLayout>();
+  SceneObject* first = MakePanel(row, "First");
+  MakePanel(row, "Second");
+  SceneObject* others = MakeRect(canvas, "Others", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {0, 0}});
+  engine.RunFor(0.1);
+
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Move moves[] = {
+      {"one bar", [&] { bars[0]->transform().SetLocalPosition({400, 300, 0}); }},
+      {"a bar and then its fill", [&] {
+         bars[1]->transform().SetLocalPosition({30, 300, 0});
+         bars[1]->transform().child(0)->SetLocalPosition({3, 1, 0});
+       }},
+      {"a fill alone", [&] { bars[2]->transform().child(0)->SetLocalPosition({-5, 0, 0}); }},
+      {"a bar scaled", [&] { bars[2]->transform().SetLocalScale({2, 0.5f, 1}); }},
+      {"a bar moved off the screen", [&] { bars[0]->transform().SetLocalPosition({0, 99999, 0}); }},
+      {"a bar under an opacity group", [&] { fadedBar->transform().SetLocalPosition({-80, 40, 0}); }},
+      {"a panel in a row", [&] { first->transform().SetLocalScale({1.5f, 1, 1}); }},
+      {"the holder of the bars", [&] { holder->transform().SetLocalPosition({25, -15, 0}); }},
+      {"a bar put under another holder", [&] { bars[0]->transform().SetParent(&others->transform(), false); }},
+      {"a bar put back, keeping its place", [&] { bars[0]->transform().SetParent(&holder->transform()); }},
+  };
+  auto snapshot = [this] { return engine.ui().drawList(); };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    const long long passes = engine.ui().layoutPasses();
+    m.apply();
+    engine.ui().Refresh();
+    EXPECT_EQ(engine.ui().layoutPasses(), passes + 1);
+    const std::vector<UiEntry> moved = snapshot();
+    const Rect bar = ScreenOf(bars[1]);
+    SceneObject* hit = engine.ui().HitTest((bar.min + bar.max) * 0.5f);
+    engine.ui().MarkDirty();
+    engine.ui().Refresh();
+    const std::vector<UiEntry> full = snapshot();
+    ASSERT_EQ(moved.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      SCOPED_TRACE(full[i].object->name);
+      EXPECT_EQ(moved[i].rect, full[i].rect);
+      EXPECT_EQ(moved[i].screen.min, full[i].screen.min);
+      EXPECT_EQ(moved[i].screen.max, full[i].screen.max);
+      EXPECT_EQ(moved[i].clip.min, full[i].clip.min);
+      EXPECT_EQ(moved[i].clip.max, full[i].clip.max);
+      EXPECT_EQ(moved[i].alpha, full[i].alpha);
+      EXPECT_EQ(moved[i].hittable, full[i].hittable);
+    }
+    EXPECT_NE(hit, nullptr);
+    EXPECT_EQ(hit, engine.ui().HitTest((bar.min + bar.max) * 0.5f));
+  }
+}
+
 }  // namespace
 }  // namespace vessar::platform::ui_test

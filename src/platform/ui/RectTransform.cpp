@@ -24,7 +24,9 @@ void RectTransform::MarkDirty() const {
   if (IsActiveAndEnabled()) engine().ui().MarkDirty();
 }
 
-void RectTransform::TransformChanged() { MarkDirty(); }
+void RectTransform::TransformChanged() {
+  if (IsActiveAndEnabled()) engine().ui().MarkMoved(*this);
+}
 
 void RectTransform::SetAnchorMin(const Vec2& v) {
   if (anchorMin_ == v) return;

@@ -7,6 +7,8 @@
 // its pivot. Rotation is not part of the interface.
 //
 // The Ui lays every rectangle out when something changed and leaves the result here.
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/FieldRegistry.h"
 #include "platform/Math.h"
@@ -69,12 +71,16 @@ class RectTransform final : public Component {
   void OnDeactivate() override;
   void OnDestroy() override;
 
-  // The transform, or a part beside this rectangle, changed: lay out again.
+  // The transform moved, turned or was scaled: this rectangle and those below it are placed
+  // again, alone where nothing else can have changed with it (Ui::Refresh).
   void TransformChanged();
+  // Something that may change more than this rectangle's place (sibling order, a part): the
+  // whole interface is laid out again.
+  void LayoutChanged() const { MarkDirty(); }
   // A part came or went: find them again before the next pass.
   void PartsChanged() {
     partsDirty_ = true;
-    TransformChanged();
+    LayoutChanged();
   }
 
  private:
@@ -94,6 +100,11 @@ class RectTransform final : public Component {
   float alpha_ = 1.0f;
   bool interactable_ = true;
   bool laidOut_ = false;
+
+  // Where its entry lies in the draw list, so that a moved rectangle is placed again without the
+  // rest (Ui::PlaceMoved).
+  std::uint32_t entryIndex_ = 0;
+  std::uint64_t movedStamp_ = 0;  // the Ui's stamp while it waits in its list of moved ones
 
   // The active parts beside this rectangle, found again when one comes or goes.
   bool partsDirty_ = true;

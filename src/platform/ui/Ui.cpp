@@ -53,6 +53,7 @@ float Ui::CanvasFactor(RectTransform& rect, const Screen& screen) {
 
 Ui::Ui(Engine& engine) : engine_(engine) {
   entries_.reserve(256);
+  laid_.reserve(256);
   hits_.reserve(256);
   pointers_.reserve(8);
 }
@@ -81,18 +82,96 @@ bool Ui::CanvasesChanged() const {
 void Ui::Refresh() {
   const Screen& s = engine_.screen();
   if (s.width != screenWidth_ || s.height != screenHeight_ || s.dpi != screenDpi_) dirty_ = true;
-  if (!dirty_ && !CanvasesChanged()) return;
+  if (!dirty_ && !CanvasesChanged()) {
+    // Only rectangles moved (bars following their units): they and what is below them are
+    // placed again where they lie in the draw list, and the thousands of others stay.
+    if (moved_.empty() || PlaceMoved()) return;
+  }
   Layout();
+}
+
+inline Ui::Place Ui::ChildPlace(const Place& place, const RectTransform& r) {
+  const Vec2 S = place.scale;
+  const Vec2 s = ScaleXY(r.transform());
+  const Vec2 anchorMin = place.min + r.anchorMin() * place.size;
+  const Vec2 span = (r.anchorMax() - r.anchorMin()) * place.size;
+  const Vec2 unscaled = span + r.size() * S;
+  const Vec2 pivotAt = anchorMin + span * r.pivot() + r.anchoredPosition() * S;
+  Place p;
+  p.size = unscaled * s;
+  p.min = pivotAt - p.size * r.pivot();
+  p.scale = S * s;
+  return p;
+}
+
+void Ui::MarkMoved(RectTransform& rect) {
+  if (dirty_ || rect.movedStamp_ == movedStamp_) return;  // a full pass is due, or it is listed
+  // A moved parent tells its children next: placing it again places them.
+  const Transform* up = rect.transform().parent();
+  if (const RectTransform* parent = up ? up->rect() : nullptr; parent && parent->movedStamp_ == movedStamp_) return;
+  rect.movedStamp_ = movedStamp_;
+  moved_.push_back(&rect);
+}
+
+bool Ui::PlaceMoved() {
+  // Every rectangle listed is still alive and active: one that went since made a full pass due
+  // (OnDeactivate), and with it this list is dropped unread.
+  rewriting_ = true;
+  hitsChanged_ = false;
+  bool placed = true;
+  for (RectTransform* rect : moved_) {
+    const Transform* up = rect->transform().parent();
+    const RectTransform* parent = up ? up->rect() : nullptr;
+    const std::size_t at = parent ? parent->entryIndex_ : entries_.size();
+    if (!rect->laidOut_ || rect->partsDirty_ || rect->canvas_ || !parent || !parent->laidOut_ ||
+        parent->partsDirty_ || parent->layout_ || parent->scroll_ || at >= entries_.size() ||
+        entries_[at].rect != parent) {
+      placed = false;  // a canvas, or a rectangle placed together with its siblings
+      break;
+    }
+    // What the parent handed its children: its entry holds the rest (no scroll view clips here).
+    const UiEntry& above = entries_[at];
+    Inherited from;
+    from.alpha = above.alpha;
+    from.interactable = above.interactable;
+    from.blocks = laid_[at].blocks;
+    from.clip = above.clip;
+    from.canvas = above.canvas;
+    from.factor = above.canvas->scaleFactor_;
+    const Place place = laid_[at].place;
+    cursor_ = rect->entryIndex_;
+    rewriteFailed_ = false;
+    Visit(*rect, ChildPlace(place, *rect), from);
+    if (rewriteFailed_) {
+      placed = false;
+      break;
+    }
+  }
+  rewriting_ = false;
+  rewriteFailed_ = false;
+  if (!placed) return false;
+  moved_.clear();
+  ++movedStamp_;
+  ++passes_;
+  if (hitsChanged_) {
+    hits_.clear();
+    for (std::size_t i = entries_.size(); i-- > 0;)
+      if (entries_[i].hittable) hits_.push_back(static_cast<std::uint32_t>(i));
+  }
+  return true;
 }
 
 void Ui::Layout() {
   ++passes_;
   dirty_ = false;
+  moved_.clear();
+  ++movedStamp_;
   const Screen& s = engine_.screen();
   screenWidth_ = s.width;
   screenHeight_ = s.height;
   screenDpi_ = s.dpi;
   entries_.clear();
+  laid_.clear();
   hits_.clear();
 
   // A handful of canvases: an insertion sort keeps equal orders in activation order and needs
@@ -130,6 +209,7 @@ void Ui::Layout() {
 }
 
 void Ui::Visit(RectTransform& rect, const Place& place, const Inherited& from) {
+  if (rewriteFailed_) return;
   if (rect.partsDirty_) rect.RefreshParts();
   Inherited mine = from;
   if (const OpacityGroup* g = rect.group_) {
@@ -156,7 +236,21 @@ void Ui::Visit(RectTransform& rect, const Place& place, const Inherited& from) {
   entry.alpha = mine.alpha;
   entry.interactable = mine.interactable;
   entry.hittable = target && mine.blocks && mine.alpha > 0.0f;
-  entries_.push_back(entry);
+  if (rewriting_) {
+    // The subtree lies where it lay: the same rectangles in the same order, or a full pass.
+    if (cursor_ >= entries_.size() || entries_[cursor_].rect != &rect) {
+      rewriteFailed_ = true;
+      return;
+    }
+    if (entries_[cursor_].hittable != entry.hittable) hitsChanged_ = true;
+    rect.entryIndex_ = static_cast<std::uint32_t>(cursor_);
+    laid_[cursor_] = {place, mine.blocks};
+    entries_[cursor_++] = entry;
+  } else {
+    rect.entryIndex_ = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back(entry);
+    laid_.push_back({place, mine.blocks});
+  }
 
   if (rect.scroll_) mine.clip = from.clip.Intersect(screen);
   LayoutChildren(rect, place, mine);
@@ -182,23 +276,18 @@ void Ui::LayoutChildren(RectTransform& parent, const Place& place, const Inherit
   for (const Transform* child : children) {
     RectTransform* r = Placeable(*child);
     if (!r) continue;
-    const Vec2 s = ScaleXY(child->object().transform());
     Place p;
-    Vec2 pivotAt;
-    Vec2 unscaled;
     if (layout) {
+      const Vec2 s = ScaleXY(child->object().transform());
       const Rect cell = layout->NextCell(r->size());
-      unscaled = cell.size() * S;
-      pivotAt = place.min + cell.min * S + unscaled * r->pivot();
+      const Vec2 unscaled = cell.size() * S;
+      const Vec2 pivotAt = place.min + cell.min * S + unscaled * r->pivot();
+      p.size = unscaled * s;
+      p.min = pivotAt - p.size * r->pivot();
+      p.scale = S * s;
     } else {
-      const Vec2 anchorMin = place.min + r->anchorMin() * place.size;
-      const Vec2 span = (r->anchorMax() - r->anchorMin()) * place.size;
-      unscaled = span + r->size() * S;
-      pivotAt = anchorMin + span * r->pivot() + r->anchoredPosition() * S;
+      p = ChildPlace(place, *r);
     }
-    p.size = unscaled * s;
-    p.min = pivotAt - p.size * r->pivot();
-    p.scale = S * s;
 
     if (scroll && scroll->content.get() == r) {
       // Keep the content over the viewport where it can; smaller content sits at the upper left.

@@ -43,6 +43,9 @@ class Ui {
   Ui& operator=(const Ui&) = delete;
 
   void MarkDirty() { dirty_ = true; }
+  // A rectangle's transform changed: the next pass places it and what is below it again, and
+  // only them when nothing else changed.
+  void MarkMoved(RectTransform& rect);
   // Lays out when anything changed since the last pass; a few compares otherwise. The input
   // phase calls it, and the front end before drawing.
   void Refresh();
@@ -102,6 +105,11 @@ class Ui {
   bool CanvasesChanged() const;
   void Layout();
   void Visit(RectTransform& rect, const Place& place, const Inherited& from);
+  // Places the moved rectangles again where their entries lie; false when one of them cannot be
+  // placed alone (its parent lays out its children together, or it was not laid out).
+  bool PlaceMoved();
+  // Inlined by force: the full pass places every child through it.
+  __attribute__((always_inline)) static Place ChildPlace(const Place& parent, const RectTransform& child);
   void LayoutChildren(RectTransform& parent, const Place& place, const Inherited& from);
   Pointer& PointerFor(int id, bool touch);
   void Dispatch(Pointer& p, const PointerInput& in);
@@ -112,8 +120,21 @@ class Ui {
   std::vector<Canvas*> canvases_;  // activation order
   std::vector<Canvas*> sorted_;
   std::vector<UiEntry> entries_;
+  // Beside each entry, what its rectangle's children were handed besides what the entry holds.
+  struct Laid {
+    Place place;
+    bool blocks = true;
+  };
+  std::vector<Laid> laid_;
   std::vector<std::uint32_t> hits_;  // entries that take the pointer, topmost first
   std::vector<Pointer> pointers_;
+  std::vector<RectTransform*> moved_;  // since the last pass; read only while no full pass is due
+  std::uint64_t movedStamp_ = 1;       // grows with every pass, so that a rectangle's mark lapses
+  // While rewriting: the draw list's next entry, and whether the rewrite went astray.
+  bool rewriting_ = false;
+  std::size_t cursor_ = 0;
+  bool rewriteFailed_ = false;
+  bool hitsChanged_ = false;
   bool dirty_ = true;
   int screenWidth_ = 0, screenHeight_ = 0;
   float screenDpi_ = 0.0f;
