@@ -2,7 +2,8 @@
 // The HUD's preview of the next wave: its number and, per creep kind, the kind's icon and how
 // many come ("Wave 3:", then an icon and "×6" for each kind). Read from the wave forecast, so a
 // generated wave shows what the generator will make; refreshed when a wave starts, hidden when
-// no further wave will come. The HUD instances it when the level turns the preview on.
+// no further wave will come or it brings no creeps. The HUD instances it when the level turns
+// the preview on.
 #include <string>
 #include <vector>
 
