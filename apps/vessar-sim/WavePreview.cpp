@@ -12,13 +12,12 @@
 #include "platform/Engine.h"
 #include "platform/EngineComponents.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneManager.h"
 #include "waves/PlayCheck.h"
 #include "waves/SpawnManager.h"
-#include "waves/UnitCreep.h"
+#include "waves/WaveForecast.h"
 
 namespace vessar::sim {
 namespace {
@@ -45,29 +44,25 @@ std::string Reward(const Wave& wave) {
   return text;
 }
 
-void PrintWave(std::ostream& out, const SpawnManager& spawner, const Wave& wave, int number, bool continuous) {
-  out << fmt::format("wave {}: spawning {} s", number, Num(wave.CalculateSpawnDuration()));
+void PrintWave(std::ostream& out, const WaveForecast& forecast, bool continuous) {
+  const Wave& wave = forecast.wave;
+  out << fmt::format("wave {}: spawning {} s", forecast.waveID + 1, Num(wave.CalculateSpawnDuration()));
   if (continuous) out << fmt::format(", next wave after {} s", Num(wave.duration));
   out << fmt::format("; reward {}\n", Reward(wave));
-  for (const SubWave& sub : wave.subWaveList) {
-    const platform::SceneObject* unit = sub.unit.get();
-    const UnitCreep* creep = unit ? unit->Get<UnitCreep>() : nullptr;
-    if (!creep) {
+  for (const SubWaveForecast& sub : forecast.subWaves) {
+    if (!sub.unit || !sub.creep) {
       out << fmt::format("  {} x (no creep template): spawns nothing\n", sub.count);
       continue;
     }
-    const float hp = sub.overrideHP > 0.0f ? sub.overrideHP : creep->defaultHP;
-    const float shield = sub.overrideShield > 0.0f ? sub.overrideShield : creep->defaultShield;
-    const float speed = sub.overrideMoveSpd > 0.0f ? sub.overrideMoveSpd : creep->moveSpeed;
-    const PathTD* path = sub.path ? sub.path.get() : spawner.defaultPath.get();
     std::string route = "no path";
-    if (path) {
-      const float length = path->GetPathDistance();
-      route = speed > 0.0f ? fmt::format("{} ({:.1f} s to the end)", path->object().name, length / speed)
-                           : fmt::format("{} (never arrives)", path->object().name);
+    if (sub.path) {
+      const float length = sub.path->GetPathDistance();
+      route = sub.speed > 0.0f ? fmt::format("{} ({:.1f} s to the end)", sub.path->object().name, length / sub.speed)
+                               : fmt::format("{} (never arrives)", sub.path->object().name);
     }
     out << fmt::format("  {} x {}: HP {}, shield {}, speed {} on {}; first at {} s, then every {} s\n", sub.count,
-                       unit->name, Num(hp), Num(shield), Num(speed), route, Num(sub.delay), Num(sub.interval));
+                       sub.unit->name, Num(sub.hp), Num(sub.shield), Num(sub.speed), route, Num(sub.delay),
+                       Num(sub.interval));
   }
 }
 
@@ -117,19 +112,15 @@ int WavePreview::Run(const SimOptions& options, int generated, std::ostream& out
   const bool continuous = spawner->spawnMode == SpawnMode::Continous;
   if (spawner->spawnLimit == SpawnLimit::Infinite) {
     out << fmt::format("waves: generated without end; the first {} for seed {}\n", generated, options.seed);
-    for (int i = 0; i < generated; ++i) {
-      std::optional<Wave> wave = spawner->waveGenerator.Generate(i, engine.random());
-      if (!wave) {
-        out << "the generator has no path: no wave\n";
-        break;
-      }
-      PrintWave(out, *spawner, *wave, i + 1, continuous);
-    }
+    const std::vector<WaveForecast> waves = WaveForecast::Range(*spawner, 0, generated);
+    for (const WaveForecast& wave : waves) PrintWave(out, wave, continuous);
+    if (static_cast<int>(waves.size()) < generated) out << "the generator has no path: no wave\n";
   } else {
     out << fmt::format("waves: {}{}\n", spawner->waveList.size(),
                        spawner->procedurallyGenerateWave ? fmt::format(", generated for seed {}", options.seed) : "");
-    for (std::size_t i = 0; i < spawner->waveList.size(); ++i)
-      PrintWave(out, *spawner, spawner->waveList[i], static_cast<int>(i) + 1, continuous && i + 1 < spawner->waveList.size());
+    const std::vector<WaveForecast> waves =
+        WaveForecast::Range(*spawner, 0, static_cast<int>(spawner->waveList.size()));
+    for (const WaveForecast& wave : waves) PrintWave(out, wave, continuous && wave.waveID + 1 < static_cast<int>(waves.size()));
   }
   return playFaults.empty() ? kExitOk : kExitStartupFault;
 }

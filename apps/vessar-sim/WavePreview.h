@@ -2,7 +2,8 @@
 // `vessar-sim --waves`: a dry run of a level's waves. Loads the scene, brings the level up
 // without playing a second of it, and prints each path's length, then per wave what spawns
 // (kind, count, hit points, shield, speed, path, travel time), when, and the reward by resource
-// name. Authored waves as written; generated ones as the generator makes them for the seed.
+// name, as the wave forecast (waves/WaveForecast.h) tells them: authored waves as written,
+// generated ones as the generator will make them in play on that seed. Printing only.
 #include <iosfwd>
 
 #include "SimRun.h"

@@ -11,6 +11,7 @@
 #include "ui/UIGameOver.h"
 #include "ui/UIItemCallback.h"
 #include "ui/UIHUD.h"
+#include "ui/UIWavePreview.h"
 #include "ui/UIMainControl.h"
 #include "ui/UIMessage.h"
 #include "ui/UITextOverlay.h"
@@ -27,6 +28,7 @@ void RegisterUIComponents() {
   platform::FieldRegistry& registry = platform::FieldRegistry::Global();
   registry.RegisterComponent<UIMainControl>();
   registry.RegisterComponent<UIHUD>();
+  registry.RegisterComponent<UIWavePreview>();
   registry.RegisterComponent<UIPauseMenu>();
   registry.RegisterComponent<UIGameOver>();
   registry.RegisterComponent<UIMessage>();

@@ -12,10 +12,13 @@
 #include "core/Vessar.h"
 #include "perks/PerkManager.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
 #include "ui/UI.h"
 #include "ui/UIMainControl.h"
+#include "ui/UIWavePreview.h"
 #include "waves/SpawnManager.h"
 
 namespace vessar {
@@ -29,6 +32,7 @@ void UIHUD::DescribeFields(platform::FieldList<UIHUD>& f) {
   f.Add("butFF", &UIHUD::butFF, "the fast-forward button");
   f.Add("butPerkMenuObj", &UIHUD::butPerkMenuObj, "the perk menu button");
   f.Add("butSpeed", &UIHUD::butSpeed, "the speed button (1×, 2×, 5×, 10×, 20×)");
+  f.Add("showWavePreview", &UIHUD::showWavePreview, "show the next wave's creeps (an icon and a count per kind) under the top right buttons");
   f.Operation("OnSpawnButton", &UIHUD::OnSpawnButton);
   f.Operation("OnFFButton", &UIHUD::OnFFButton);
   f.Operation("OnPerkButton", &UIHUD::OnPerkButton);
@@ -79,6 +83,17 @@ void UIHUD::OnFirstTick() {
   OnLife(0);
   OnNewWave(0);
   OnEnableSpawn();
+  if (showWavePreview) AttachWavePreview();
+}
+
+void UIHUD::AttachWavePreview() {
+  if (wavePreview_) return;
+  platform::SceneObject* preview = platform::Resources::LoadTemplate(engine(), UIWavePreview::kTemplate);
+  if (!preview) {
+    platform::Log::Warning(fmt::format("the HUD shows no wave preview: {} cannot be loaded", UIWavePreview::kTemplate));
+    return;
+  }
+  wavePreview_ = engine().Instantiate(*preview, &transform());
 }
 
 void UIHUD::OnFrame() {

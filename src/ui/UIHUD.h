@@ -1,6 +1,7 @@
 #pragma once
 // The heads-up display: life ("12/20"), resources, the wave counter ("3/10"), the countdown to
-// the next wave, the spawn and fast-forward buttons, and the perk-menu and pause buttons.
+// the next wave, the spawn and fast-forward buttons, and the perk-menu and pause buttons; where
+// the level asks for it, the next wave's creeps by kind (UIWavePreview).
 #include <source_location>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class UIHUD final : public platform::Component {
   // The speed control's button; its child "Text" shows the speed the player sees, the speed
   // control's multiple times fast-forward's time scale ("1×", "2.5×", "50×"). Optional.
   platform::Ref<platform::SceneObject> butSpeed;
+  // The level's choice: show the next wave's creeps (kind icons and counts) under the top right
+  // buttons. Off keeps the HUD as designed, and makes no object for the preview.
+  bool showWavePreview = false;
 
   static constexpr float kOffScreenY = 99999.0f;
 
@@ -70,7 +74,9 @@ class UIHUD final : public platform::Component {
   void SetSpawnLabel(const char* text);
   void ShowSpeed();
   static platform::Text* ChildText(platform::SceneObject* obj, const char* name);
+  void AttachWavePreview();
 
+  platform::Ref<platform::SceneObject> wavePreview_;  // the preview's instance, while shown
   std::string timerText_;  // the countdown as last set, so an unchanged string is not set again
 };
 

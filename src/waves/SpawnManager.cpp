@@ -56,6 +56,7 @@ void SpawnManager::OnFirstTick() {
     }
   } else if (spawnLimit == SpawnLimit::Infinite) {
     waveList.clear();
+    waveRandom_ = engine().random();
   }
   if (spawnLimit == SpawnLimit::Finite)
     for (int i = 0; i < WaveCount(); ++i) waveList[static_cast<std::size_t>(i)].waveID = i;
@@ -150,7 +151,7 @@ float SpawnManager::SpawnWaveFinite() {
 
   Wave* wave = nullptr;
   if (spawnLimit == SpawnLimit::Infinite) {
-    std::optional<Wave> generated = waveGenerator.Generate(currentWaveID, engine().random());
+    std::optional<Wave> generated = waveGenerator.Generate(currentWaveID, waveRandom_);
     // No path to generate on: nothing more can spawn; `spawning` stays set like an exhausted list.
     if (!generated) return 0.0f;
     generated->waveID = currentWaveID;

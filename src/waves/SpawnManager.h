@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/FieldList.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "waves/Wave.h"
@@ -74,6 +75,11 @@ class SpawnManager final : public platform::Component, public CreepsInPlay {
 
   bool IsSpawningStarted() const { return currentWaveID >= 0; }
 
+  // What an endless list's generator draws from: a stream of its own, begun as a copy of the play
+  // stream when the level starts, so the waves to come do not hang on what play draws meanwhile
+  // and can be forecast (waves/WaveForecast.h) from a copy of it.
+  const platform::Random& waveRandom() const { return waveRandom_; }
+
  private:
   void SpawnRequest();
   // Starts the next wave; returns its duration (0 when none started).
@@ -95,6 +101,8 @@ class SpawnManager final : public platform::Component, public CreepsInPlay {
   platform::Routine ContinousSpawnRoutine();
   platform::Routine SpawnSubWaveRoutine(int waveID, int subWaveIndex);
   platform::Routine StartNextWaveRoutine();
+
+  platform::Random waveRandom_;
 };
 
 }  // namespace vessar

@@ -20,7 +20,7 @@ void WaveGenerator::CheckPathList() {
   std::erase_if(pathList, [](const platform::Ref<PathTD>& p) { return !p; });
 }
 
-std::optional<Wave> WaveGenerator::Generate(int waveID, platform::Random& random) {
+std::optional<Wave> WaveGenerator::Generate(int waveID, platform::Random& random) const {
   if (pathList.empty()) {
     platform::Log::Info("no path at all");
     return std::nullopt;
@@ -106,7 +106,7 @@ std::optional<Wave> WaveGenerator::Generate(int waveID, platform::Random& random
 
 SubWave WaveGenerator::GenerateSubWave(int waveID, int subWaveID,
                                        const std::vector<const ProceduralUnitSetting*>& availableUnitList,
-                                       platform::Random& random) {
+                                       platform::Random& random) const {
   SubWave sub;
   if (availableUnitList.empty()) return sub;
   const ProceduralUnitSetting& setting =

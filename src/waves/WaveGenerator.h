@@ -30,11 +30,11 @@ struct WaveGenerator {
   void Init();
   void CheckPathList();
   // The wave with index waveID (0-based); none when there is no path.
-  std::optional<Wave> Generate(int waveID, platform::Random& random);
+  std::optional<Wave> Generate(int waveID, platform::Random& random) const;
   // One sub-wave of wave number waveID (1-based); count and path are left to Generate.
   SubWave GenerateSubWave(int waveID, int subWaveID,
                           const std::vector<const ProceduralUnitSetting*>& availableUnitList,
-                          platform::Random& random);
+                          platform::Random& random) const;
 
   static void DescribeFields(platform::FieldList<WaveGenerator>& f);
 };
