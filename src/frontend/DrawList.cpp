@@ -183,7 +183,7 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
       const char* object = reinterpret_cast<const char*>(&ahead.object());
       const char* transform = reinterpret_cast<const char*>(&ahead.transform());
       for (int line = 0; line < 2; ++line) __builtin_prefetch(object + 64 * line);
-      // The world position and matrix lie in the transform's first five lines.
+      // Five lines of the transform: the instance reads its world matrix as well as its position.
       for (int line = 0; line < 5; ++line) __builtin_prefetch(transform + 64 * line);
       __builtin_prefetch(ahead.material.colors.data());
     }
