@@ -49,7 +49,28 @@ Instance InstanceOf(const Vec3& position, const platform::Quat& rotation, const 
   return instance;
 }
 
+Instance InstanceOf(const Vec3& position, const glm::mat3& linear, const Color& color, bool unlit) {
+  Instance instance;
+  for (int r = 0; r < 3; ++r) instance.rows[r] = {linear[0][r], linear[1][r], linear[2][r], position[r]};
+  instance.color = color;
+  // Each axis's length squared is its scale squared; a flat axis keeps its normals' length.
+  const auto inverseSquare = [](const Vec3& axis) {
+    const float s2 = glm::dot(axis, axis);
+    return s2 > 1e-12f ? 1.0f / s2 : 1.0f;
+  };
+  instance.normalScale = {inverseSquare(linear[0]), inverseSquare(linear[1]), inverseSquare(linear[2]), unlit ? 1.0f : 0.0f};
+  return instance;
+}
+
 namespace {
+
+// A sine good to a thousandth, for the creeps' steps: thousands of them a picture.
+float QuickSine(float x) {
+  constexpr float kTwoPi = 2.0f * platform::kPi;
+  x -= kTwoPi * std::floor(x / kTwoPi + 0.5f);  // into [-pi, pi]
+  const float y = (4.0f / platform::kPi) * x - (4.0f / (platform::kPi * platform::kPi)) * x * std::fabs(x);
+  return 0.225f * (y * std::fabs(y) - y) + y;
+}
 
 // An instance's normalScale.w: drawn as the level's ground, or as a platform's paving.
 constexpr float kGround = -1.0f;
@@ -116,9 +137,30 @@ std::uint32_t DrawList::BatchOf(const MeshKey& mesh, const Look& look) {
   return static_cast<std::uint32_t>(batches.size() - 1);
 }
 
+void DrawList::DropGoneBatches() {
+  // A batch of a scene's own mesh (combined at run time, a terrain) that drew nothing last
+  // picture went with its scene: it goes too, so that neither it nor its mesh outlives the
+  // scene, and a terrain freed with it is never compared again.
+  used_.assign(batches.size(), 0);
+  for (std::size_t b = 0; b < batches.size(); ++b) used_[b] = !batches[b].instances.empty();
+  for (const TranslucentItem& item : translucent) used_[item.batch] = 1;
+  std::size_t kept = 0;
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    const bool own = batches[b].mesh.terrain || batches[b].mesh.combined;
+    if (own && !used_[b]) continue;
+    if (kept != b) batches[kept] = std::move(batches[b]);
+    ++kept;
+  }
+  if (kept == batches.size()) return;
+  batches.resize(kept);
+  translucent.clear();  // its batch numbers were the old ones
+  for (std::uint32_t& r : recent_) r = 0;
+}
+
 void DrawList::Build(const platform::Engine& engine, const View& view) {
   time_ = static_cast<float>(engine.time().time);
   liftRoot_ = nullptr;
+  DropGoneBatches();
   for (Batch& b : batches) b.instances.clear();
   translucent.clear();
   lineQuads.clear();
@@ -141,9 +183,13 @@ void DrawList::Build(const platform::Engine& engine, const View& view) {
       const char* object = reinterpret_cast<const char*>(&ahead.object());
       const char* transform = reinterpret_cast<const char*>(&ahead.transform());
       for (int line = 0; line < 2; ++line) __builtin_prefetch(object + 64 * line);
-      for (int line = 0; line < 4; ++line) __builtin_prefetch(transform + 64 * line);
+      // Five lines of the transform: the instance reads its world matrix as well as its position.
+      for (int line = 0; line < 5; ++line) __builtin_prefetch(transform + 64 * line);
       __builtin_prefetch(ahead.material.colors.data());
     }
+    // A creep's part steps with its root, whose position the lift reads.
+    if (i + 2 < count)
+      if (const platform::Transform* parent = renderers_[i + 2]->transform().parent()) __builtin_prefetch(parent);
     AddRenderer(*renderers_[i], view);
   }
   for (const platform::LineRenderer* line : engine.Live<platform::LineRenderer>()) AddLine(*line, view);
@@ -214,7 +260,7 @@ void DrawList::AddRenderer(const platform::Renderer& renderer, const View& view)
     recent_[0] = batch;
     Vec3 position = t.position();
     if (batches[batch].motion != Motion::None) position.y += MotionLift(batches[batch].motion, t);
-    instance = InstanceOf(position, t.rotation(), t.worldScale(), color, material.unlit);
+    instance = InstanceOf(position, t.worldLinear(), color, material.unlit);
     if (filter->primitive == platform::Primitive::Plane && !material.unlit && !batches[batch].look.grid &&
         object.Get<PlatformTD>()) {
       instance.normalScale.w = kPaving;
@@ -255,8 +301,8 @@ float DrawList::LiftOf(Motion motion, const platform::Transform* root) const {
   // The phase follows where the creep stands, so the same game draws the same steps.
   const Vec3& at = root->position();
   const float phase = 1.3f * at.x + 0.7f * at.z;
-  if (motion == Motion::Walk) return 0.06f * std::fabs(std::sin(9.0f * time_ + phase));
-  return 0.14f * std::sin(2.2f * time_ + phase);  // hover
+  if (motion == Motion::Walk) return 0.06f * std::fabs(QuickSine(9.0f * time_ + phase));
+  return 0.14f * QuickSine(2.2f * time_ + phase);  // hover
 }
 
 void DrawList::SortTranslucent() {
@@ -453,10 +499,13 @@ void DrawList::AddLine(const platform::LineRenderer& line, const View& view) {
     return;
   }
   // A line with a material shows its texture stretched once along it, as bright bands that move
-  // with the texture offset (a beam's flow); the material colour tints it (a beam fading out).
+  // with the texture offset (a beam's flow). Its material's tint counts twice, as a tinted
+  // texture's does: half grey (what a fading beam starts at) leaves the line as authored, and
+  // the tint's alpha going from 0.5 to 0 fades it from whole to nothing. A line without a
+  // material takes the colour as it is.
   const float stripes = line.material.empty() ? 0.0f : kLineStripes;
   const float scroll = line.textureOffset.x;
-  const Color tint = line.materialColor;
+  const Color tint = line.material.empty() ? line.materialColor : glm::min(line.materialColor * 2.0f, Color(1.0f));
   Vec3 previous = line.GetWorldPosition(0);
   for (int i = 1; i < count; ++i) {
     const Vec3 next = line.GetWorldPosition(i);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec4.hpp>
 
 #include "frontend/Models.h"
@@ -102,7 +103,8 @@ class DrawList {
 
   void Build(const platform::Engine& engine, const View& view);
 
-  // Every batch seen so far; the ones with no instances this picture are skipped when drawn.
+  // Every batch seen so far (a scene's own meshes only while the scene shows them); the ones
+  // with no instances this picture are skipped when drawn.
   std::vector<Batch> batches;
   std::vector<TranslucentItem> translucent;  // by batch, each far to near (SortTranslucent)
   std::vector<EffectVertex> lineQuads;
@@ -126,6 +128,7 @@ class DrawList {
   void AddParticles(const platform::ParticleEmitter& emitter, const View& view);
   void AddBlobs(const platform::Engine& engine);
   void SortTranslucent();
+  void DropGoneBatches();
   // How far a walking or hovering model's part is lifted in this picture.
   float MotionLift(Motion motion, const platform::Transform& part);
   float LiftOf(Motion motion, const platform::Transform* root) const;
@@ -151,12 +154,15 @@ class DrawList {
   std::vector<const platform::Renderer*> renderers_;  // this picture's, in the live list's order
   std::vector<std::uint32_t> rank_, start_;           // per batch: its translucent order, its place
   std::vector<TranslucentItem> sorted_;
+  std::vector<std::uint8_t> used_;  // per batch: drawn last picture
 };
 
 // The material colour a renderer shows: "_Color" times "_TintColor" (a stun or slow tint).
 platform::Color ShownColor(const platform::Material& material);
 
-// The instance of a transform: position, rotation and per-axis scale.
+// The instance of a transform: its position and its world matrix's rotation and scale.
+Instance InstanceOf(const platform::Vec3& position, const glm::mat3& linear, const platform::Color& color, bool unlit);
+// The instance of a position, rotation and per-axis scale.
 Instance InstanceOf(const platform::Vec3& position, const platform::Quat& rotation, const platform::Vec3& scale,
                     const platform::Color& color, bool unlit);
 

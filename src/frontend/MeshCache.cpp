@@ -64,6 +64,7 @@ void MeshCache::UploadTerrain(Entry& e) {
 const GpuMesh& MeshCache::Get(const MeshKey& key) {
   for (Entry& e : entries_) {
     if (!(e.key == key)) continue;
+    e.used = true;
     if (key.terrain && Stale(e)) {
       Release(e.mesh);
       UploadTerrain(e);
@@ -83,6 +84,27 @@ const GpuMesh& MeshCache::Get(const MeshKey& key) {
   }
   entries_.push_back(std::move(e));
   return entries_.back().mesh;
+}
+
+std::size_t MeshCache::sceneMeshes() const {
+  std::size_t count = 0;
+  for (const Entry& e : entries_) count += e.key.terrain || e.key.combined ? 1 : 0;
+  return count;
+}
+
+void MeshCache::ReleaseUnused() {
+  // The shared shapes stay for the next scene; a mesh of the scene's own that a picture did
+  // not draw belongs to a scene that has gone (or to objects switched off, uploaded again
+  // should they come back). Its key's terrain may be freed: it is never read again.
+  std::erase_if(entries_, [](Entry& e) {
+    const bool own = e.key.terrain || e.key.combined;
+    if (own && !e.used) {
+      Release(e.mesh);
+      return true;
+    }
+    e.used = false;
+    return false;
+  });
 }
 
 }  // namespace vessar::frontend

@@ -1,6 +1,7 @@
 #pragma once
-// GPU copies of the meshes the draw list names: each primitive shape is uploaded once; a
-// terrain is uploaded again when its height field changes.
+// GPU copies of the meshes the draw list names: each primitive shape and model is uploaded once;
+// a terrain is uploaded again when its height field changes. A scene's own meshes (combined at
+// run time, terrains) go with the scene: whichever a picture did not draw is released after it.
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,11 @@ class MeshCache {
   MeshCache& operator=(const MeshCache&) = delete;
 
   const GpuMesh& Get(const MeshKey& key);
+  // After a picture: releases the combined meshes and terrains it did not ask for.
+  void ReleaseUnused();
+  // Meshes held on the GPU, and how many of them are a scene's own (combined, terrains).
+  std::size_t size() const { return entries_.size(); }
+  std::size_t sceneMeshes() const;
 
  private:
   struct Entry {
@@ -36,6 +42,7 @@ class MeshCache {
     float cellSize = 0.0f;
     platform::Vec3 origin{0.0f};
     std::vector<float> heights;
+    bool used = true;  // asked for since the last ReleaseUnused
   };
   static GpuMesh Upload(const MeshData& data);
   static void Release(GpuMesh& mesh);

@@ -148,42 +148,55 @@ const std::vector<Entry>& Entries() {
          k.Box({0.48f, 0.5f, 1.0f}, 0.06f, At(-0.26f, 0.25f, 0), kShade);
          k.Box({0.48f, 0.5f, 1.0f}, 0.06f, At(0.26f, 0.25f, 0), kTint);
        }},
-      // --- Creeps: one body each (its eyes or visor part of it), in its template's colour ---
-      {{"Models/CreepBasic/Body", 250, Motion::Walk},
+      // --- Creeps: one body each (its eyes or visor part of it), in its template's colour. A
+      // level draws them by the thousand, every vertex worked on the CPU under a software
+      // renderer: only the main block is bevelled, the small parts (heads, legs, eyes) are plain
+      // boxes, whose bevels would not show at a creep's size anyway. ---
+      {{"Models/CreepBasic/Body", 100, Motion::Walk},
        [](ModelKit& k) {
          k.Box({0.5f, 0.45f, 0.42f}, 0.08f, At(0, 0.12f, 0), kTint);
-         k.Box({0.34f, 0.28f, 0.34f}, 0.06f, At(0, 0.45f, 0.02f), kShade);
-         for (const float side : {-1.0f, 1.0f}) k.Box({0.14f, 0.4f, 0.16f}, 0.03f, At(side * 0.14f, -0.28f, 0), kShade);
+         k.Box({0.34f, 0.28f, 0.34f}, 0.0f, At(0, 0.45f, 0.02f), kShade);
+         for (const float side : {-1.0f, 1.0f}) k.Box({0.14f, 0.4f, 0.16f}, 0.0f, At(side * 0.14f, -0.28f, 0), kShade);
        }},
-      {{"Models/CreepBasic/Visor", 60, Motion::Walk},
-       [](ModelKit& k) { k.Box({1.0f, 1.0f, 1.0f}, 0.12f, At(0, 0, 0), kEye); }},
-      {{"Models/CreepFast/Body", 200, Motion::Walk},
+      {{"Models/CreepBasic/Visor", 12, Motion::Walk},
+       [](ModelKit& k) { k.Box({1.0f, 1.0f, 1.0f}, 0.0f, At(0, 0, 0), kEye); }},
+      {{"Models/CreepFast/Body", 50, Motion::Walk},
        [](ModelKit& k) {
          // An arrowhead runner, low and long.
          k.Extrude({{0.0f, 0.45f}, {0.28f, -0.2f}, {0.12f, -0.38f}, {-0.12f, -0.38f}, {-0.28f, -0.2f}}, 0.35f,
                    At(0, -0.1f, 0), kTint);
          k.Extrude({{0.0f, 0.2f}, {0.14f, -0.15f}, {-0.14f, -0.15f}}, 0.2f, At(0, 0.25f, -0.05f), kShade);
        }},
-      {{"Models/CreepShielded/Body", 250, Motion::Walk},
+      {{"Models/CreepShielded/Body", 80, Motion::Walk},
        [](ModelKit& k) {
          k.Box({0.62f, 0.55f, 0.62f}, 0.1f, At(0, 0.0f, 0), kTint);
-         k.Box({0.7f, 0.14f, 0.7f}, 0.04f, At(0, 0.18f, 0), kShade);
-         k.Box({0.2f, 0.12f, 0.1f}, 0.02f, At(0, 0.05f, 0.32f), kEye);
+         k.Box({0.7f, 0.14f, 0.7f}, 0.0f, At(0, 0.18f, 0), kShade);
+         k.Box({0.2f, 0.12f, 0.1f}, 0.0f, At(0, 0.05f, 0.32f), kEye);
        }},
-      {{"Models/CreepFlying/Body", 150, Motion::Hover},
+      {{"Models/CreepShielded/Shield", 100, Motion::Walk},
+       [](ModelKit& k) {
+         // The shield's bubble: a ten-sided ball of six bands, light enough for a crowd of them.
+         std::vector<Vec2> ball;
+         for (int i = 0; i <= 6; ++i) {
+           const float a = static_cast<float>(i) * platform::kPi / 6.0f;
+           ball.push_back({i == 0 || i == 6 ? 0.0f : 0.5f * std::sin(a), -0.5f * std::cos(a)});
+         }
+         k.Lathe(ball, 10, At(0, 0, 0), kTint);
+       }},
+      {{"Models/CreepFlying/Body", 60, Motion::Hover},
        [](ModelKit& k) {
          k.Lathe({{0.0f, -0.5f}, {0.35f, -0.1f}, {0.42f, 0.05f}, {0.2f, 0.35f}, {0.0f, 0.45f}}, 6, At(0, 0, 0), kTint);
-         k.Box({0.3f, 0.1f, 0.1f}, 0.02f, At(0, 0.1f, 0.38f), kEye);
+         k.Box({0.3f, 0.1f, 0.1f}, 0.0f, At(0, 0.1f, 0.38f), kEye);
        }},
-      {{"Models/CreepSplitter/Body", 200, Motion::Walk},
+      {{"Models/CreepSplitter/Body", 80, Motion::Walk},
        [](ModelKit& k) {
          k.Lathe({{0.0f, -0.5f}, {0.38f, -0.35f}, {0.5f, 0.0f}, {0.36f, 0.35f}, {0.0f, 0.5f}}, 7, At(0, 0, 0), kTint);
-         for (const float side : {-1.0f, 1.0f}) k.Box({0.1f, 0.14f, 0.08f}, 0.02f, At(side * 0.14f, 0.12f, 0.45f), kEye);
+         for (const float side : {-1.0f, 1.0f}) k.Box({0.1f, 0.14f, 0.08f}, 0.0f, At(side * 0.14f, 0.12f, 0.45f), kEye);
        }},
-      {{"Models/CreepSplitling/Body", 150, Motion::Walk},
+      {{"Models/CreepSplitling/Body", 50, Motion::Walk},
        [](ModelKit& k) {
          k.Lathe({{0.0f, -0.5f}, {0.42f, -0.2f}, {0.45f, 0.1f}, {0.0f, 0.5f}}, 6, At(0, 0, 0), kTint);
-         k.Box({0.22f, 0.1f, 0.08f}, 0.02f, At(0, 0.1f, 0.4f), kEye);
+         k.Box({0.22f, 0.1f, 0.08f}, 0.0f, At(0, 0.1f, 0.4f), kEye);
        }},
       // --- Scenery: fits the unit box of the cube it replaces, so a level keeps its transforms ---
       {{"Models/Tree", 260},

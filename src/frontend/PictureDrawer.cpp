@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/ScreenBlur.h"
 #include "platform/ui/Ui.h"
+#include "presentation/BGStar.h"
 
 #ifndef VESSAR_FONT
 #define VESSAR_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -23,7 +24,9 @@ void PictureDrawer::Draw(platform::Engine& engine, int width, int height, const 
   if (const platform::Camera* camera = platform::Camera::Main(engine)) {
     view_ = ViewOf(*camera, aspect);
     background = camera->backgroundColor;
-    if (camera->stars) starField_.Build(view_, width, height, stars_);
+    // The sky's stars: a live star-field object (BGStar, which follows the main camera), or
+    // a camera's own `stars`.
+    if (camera->stars || !engine.Live<BGStar>().empty()) starField_.Build(view_, width, height, stars_);
   }
   drawList_.Build(engine, view_);
   effects_.Follow(engine);

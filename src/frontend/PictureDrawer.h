@@ -34,6 +34,8 @@ class PictureDrawer {
   Effects& effects() { return effects_; }
   const View& view() const { return view_; }
   Renderer& renderer() { return renderer_; }
+  // Stars shown in the last picture.
+  std::size_t starCount() const { return stars_.size(); }
   // Quads the game's interface took in the last picture (panels, bars, text).
   std::size_t interfaceQuads() const { return interface_.size(); }
 

@@ -50,6 +50,9 @@ float FocusDistance(const View& view) {
 
 Renderer::Renderer(const TextAtlas& atlas)
     : lit_(std::make_unique<Shader>(shaders::kLitVertex, shaders::kLitFragment, "lit")),
+      ground_(std::make_unique<Shader>(shaders::kLitVertex, shaders::kLitFragment, "ground", "#define GROUND\n")),
+      crowd_(std::make_unique<Shader>(shaders::kLitVertex, shaders::kLitFragment, "crowd", "#define CROWD\n")),
+      blob_(std::make_unique<Shader>(shaders::kLitVertex, shaders::kLitFragment, "blob", "#define BLOB\n")),
       shadow_(std::make_unique<Shader>(shaders::kShadowVertex, shaders::kShadowFragment, "shadow")),
       effect_(std::make_unique<Shader>(shaders::kEffectVertex, shaders::kEffectFragment, "effect")),
       sky_(std::make_unique<Shader>(shaders::kSkyVertex, shaders::kSkyFragment, "sky")),
@@ -237,6 +240,20 @@ void Renderer::DrawInstances(const MeshKey& key, std::size_t first, std::size_t 
   if (count == 0) return;
   const GpuMesh& mesh = meshes_.Get(key);
   if (mesh.indexCount == 0) return;
+  // The kit's models are closed and wound outwards (clockwise on the screen, the engine's frame
+  // being left-handed): their far sides need neither set-up nor pixels. Flat shapes are seen
+  // from both sides.
+  const bool closed = key.primitive == platform::Primitive::None && !key.combined && !key.terrain;
+  if (closed != culling_) {
+    if (closed) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CW);
+      glCullFace(GL_BACK);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    culling_ = closed;
+  }
   glBindVertexArray(mesh.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   // The instance attributes point at this run of the picture's instance buffer.
@@ -251,18 +268,34 @@ void Renderer::DrawInstances(const MeshKey& key, std::size_t first, std::size_t 
   ++drawCalls_;
 }
 
-void Renderer::DrawBatches(const DrawList& list, bool shadowPass) {
-  const GLint grid = lit_->Uniform("uGrid");
+const Shader& Renderer::LitFor(const Batch& batch) const {
+  if (batch.mesh.terrain || batch.mesh.primitive == platform::Primitive::Plane || batch.look.grid) return *ground_;
+  // What casts no shadow is the crowd (creeps, their shields): small, many, and moving.
+  return batch.look.castShadows ? *lit_ : *crowd_;
+}
 
+void Renderer::UseFor(const Batch& batch) {
+  const Shader& shader = LitFor(batch);
+  if (&shader != inUse_) {
+    shader.Use();
+    inUse_ = &shader;
+  }
+  if (&shader != ground_.get()) return;
+  if (batch.look.grid)
+    glUniform4f(ground_->Uniform("uGrid"), batch.look.gridScale.x, batch.look.gridScale.y, batch.look.gridOffset.x,
+                batch.look.gridOffset.y);
+  else
+    glUniform4f(ground_->Uniform("uGrid"), 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void Renderer::DrawBatches(const DrawList& list, bool shadowPass) {
   for (std::size_t b = 0; b < list.batches.size(); ++b) {
     const Batch& batch = list.batches[b];
     if (batch.instances.empty()) continue;
     if (shadowPass) {
       if (!batch.look.castShadows) continue;
-    } else if (batch.look.grid) {
-      glUniform4f(grid, batch.look.gridScale.x, batch.look.gridScale.y, batch.look.gridOffset.x, batch.look.gridOffset.y);
     } else {
-      glUniform4f(grid, 0.0f, 0.0f, 0.0f, 0.0f);
+      UseFor(batch);
     }
     DrawInstances(batch.mesh, batchFirst_[b], batch.instances.size());
   }
@@ -270,19 +303,30 @@ void Renderer::DrawBatches(const DrawList& list, bool shadowPass) {
 
 void Renderer::DrawTranslucent(const DrawList& list) {
   // Far to near; neighbours of one batch share a call.
-  const GLint grid = lit_->Uniform("uGrid");
   std::size_t i = 0;
   while (i < list.translucent.size()) {
     std::size_t j = i + 1;
     while (j < list.translucent.size() && list.translucent[j].batch == list.translucent[i].batch) ++j;
     const Batch& batch = list.batches[list.translucent[i].batch];
-    if (batch.look.grid)
-      glUniform4f(grid, batch.look.gridScale.x, batch.look.gridScale.y, batch.look.gridOffset.x, batch.look.gridOffset.y);
-    else
-      glUniform4f(grid, 0.0f, 0.0f, 0.0f, 0.0f);
+    UseFor(batch);
     DrawInstances(batch.mesh, translucentFirst_ + i, j - i);
     i = j;
   }
+}
+
+void Renderer::SetLitUniforms(const Shader& shader, const View& view) {
+  shader.Use();
+  SetFog(shader);
+  glUniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
+  glUniformMatrix4fv(shader.Uniform("uSunMatrix"), 1, GL_FALSE, glm::value_ptr(sunMatrix_));
+  glUniform3fv(shader.Uniform("uEye"), 1, glm::value_ptr(view.eye));
+  glUniform3fv(shader.Uniform("uToSun"), 1, glm::value_ptr(kToSun));
+  glUniform3fv(shader.Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
+  glUniform3fv(shader.Uniform("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
+  glUniform3fv(shader.Uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+  glUniform1i(shader.Uniform("uShadowMap"), 1);
+  const float texel = 1.0f / static_cast<float>(kShadowMapSize);
+  glUniform2f(shader.Uniform("uShadowTexel"), texel, texel);
 }
 
 void Renderer::DrawShadowMap(const DrawList& list, const View& view) {
@@ -314,7 +358,13 @@ void Renderer::DrawShadowMap(const DrawList& list, const View& view) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void Renderer::NoCulling() {
+  glDisable(GL_CULL_FACE);
+  culling_ = false;
+}
+
 void Renderer::DrawSky(const View& view, const platform::Color& zenith) {
+  NoCulling();
   // At the far plane: it passes the depth test only where nothing was drawn.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -343,6 +393,7 @@ void Renderer::DrawScene(const DrawList& list, const View& view, int width, int 
   fog_ = {focus * 2.0f, focus * 5.0f, 0.0f, 0.0f};
 
   UploadInstances(list);
+  NoCulling();
   DrawShadowMap(list, view);
 
   EnsurePicture(width, height);
@@ -359,55 +410,38 @@ void Renderer::DrawScene(const DrawList& list, const View& view, int width, int 
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // Flat shapes (planes, discs, rings) are seen from both sides.
-  glDisable(GL_CULL_FACE);
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  lit_->Use();
-  SetFog(*lit_);
-  glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
-  glUniformMatrix4fv(lit_->Uniform("uSunMatrix"), 1, GL_FALSE, glm::value_ptr(sunMatrix_));
-  glUniform3fv(lit_->Uniform("uEye"), 1, glm::value_ptr(view.eye));
-  glUniform3fv(lit_->Uniform("uToSun"), 1, glm::value_ptr(kToSun));
-  glUniform3fv(lit_->Uniform("uSunColor"), 1, glm::value_ptr(kSunColor));
-  glUniform3fv(lit_->Uniform("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
-  glUniform3fv(lit_->Uniform("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
-  glUniform1f(lit_->Uniform("uBlob"), 0.0f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(lit_->Uniform("uShadowMap"), 1);
-  const float texel = 1.0f / static_cast<float>(kShadowMapSize);
-  glUniform2f(lit_->Uniform("uShadowTexel"), texel, texel);
   glActiveTexture(GL_TEXTURE0);
+  for (const Shader* shader : {lit_.get(), ground_.get(), crowd_.get(), blob_.get()}) SetLitUniforms(*shader, view);
+  inUse_ = nullptr;
   DrawBatches(list, false);
-  if (backdrop.empty()) {
-    DrawSky(view, {zenith, 1.0f});
-    lit_->Use();
-  }
+  if (backdrop.empty()) DrawSky(view, {zenith, 1.0f});
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   // Roads lie on the ground, under the creeps' shadows.
-  if (!list.roadQuads.empty()) {
-    DrawEffects(list.roadQuads, false, view);
-    lit_->Use();
-  }
+  if (!list.roadQuads.empty()) DrawEffects(list.roadQuads, false, view);
   // Soft shadows under creeps lie on the ground, pulled towards the eye so the ground never wins.
   if (!list.blobs.empty()) {
-    glUniform1f(lit_->Uniform("uBlob"), 1.0f);
+    blob_->Use();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     DrawInstances(blobMesh_, translucentFirst_ + list.translucent.size(), list.blobs.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glUniform1f(lit_->Uniform("uBlob"), 0.0f);
   }
+  inUse_ = nullptr;
   DrawTranslucent(list);
   DrawEffects(list.lineQuads, false, view);
   DrawEffects(list.particleQuads, true, view);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  NoCulling();
+  meshes_.ReleaseUnused();
 
   if (samples_ > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
@@ -435,6 +469,8 @@ void Renderer::DrawEffects(const std::vector<EffectVertex>& vertices, bool round
   if (vertices.empty()) return;
   const std::size_t quads = vertices.size() / 4;
   EnsureQuadIndices(quads);
+  NoCulling();
+  inUse_ = nullptr;
   effect_->Use();
   SetFog(*effect_);
   glUniformMatrix4fv(effect_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection()));
@@ -486,6 +522,8 @@ void Renderer::BlurPicture(float size, int width, int height) {
 void Renderer::DrawScreenQuads(const std::vector<ScreenQuad>& quads, bool solid, int width, int height) {
   if (quads.empty()) return;
   EnsureQuadIndices(quads.size());
+  NoCulling();
+  inUse_ = nullptr;
   overlayVertices_.clear();
   for (const ScreenQuad& q : quads) {
     const float corners[4][4] = {{q.min.x, q.min.y, q.uvMin.x, q.uvMin.y},

@@ -45,6 +45,9 @@ class Renderer {
 
   // Draw calls since the last DrawScene began (the scene's and the quads' after it).
   int drawCalls() const { return drawCalls_; }
+  // Meshes on the GPU now (the shared shapes and the scene's own), and the scene's own alone.
+  std::size_t meshCount() const { return meshes_.size(); }
+  std::size_t sceneMeshCount() const { return meshes_.sceneMeshes(); }
   // Samples per pixel of the 3D picture: 1 where the driver has no multisampling.
   int samples() const { return samples_; }
 
@@ -60,9 +63,20 @@ class Renderer {
   void EnsurePicture(int width, int height);
   void CopyPicture(int width, int height);
   void SetFog(const Shader& shader) const;
+  void NoCulling();
+  // The lit program a batch is drawn with: what its meshes need and no more.
+  const Shader& LitFor(const Batch& batch) const;
+  void SetLitUniforms(const Shader& shader, const View& view);
+  // Uses `shader` unless it is in use already; sets a grid batch's cells on the ground's.
+  void UseFor(const Batch& batch);
+  const Shader* inUse_ = nullptr;
+  bool culling_ = false;  // back faces culled (the kit's closed models)
 
   MeshCache meshes_;
-  std::unique_ptr<Shader> lit_, shadow_, effect_, sky_, overlay_, blur_, smooth_;
+  // The lit programs: the plain one (shadowed), the ground's (grass, paving, grid), the crowd's
+  // (no shadow taps) and the creeps' round shadows.
+  std::unique_ptr<Shader> lit_, ground_, crowd_, blob_;
+  std::unique_ptr<Shader> shadow_, effect_, sky_, overlay_, blur_, smooth_;
   GLuint screenArray_ = 0, screenBuffer_ = 0;  // two triangles over the whole picture
   GLuint pictureTexture_ = 0;  // a copy of the picture for the full-picture passes
   int pictureWidth_ = 0, pictureHeight_ = 0;

@@ -7,15 +7,15 @@
 namespace vessar::frontend {
 namespace {
 
-GLuint Compile(GLenum kind, const char* body, const std::string& name) {
+GLuint Compile(GLenum kind, const char* body, const std::string& name, const char* defines = "") {
   const GLuint shader = glCreateShader(kind);
   // GLSL ES 3.00 would take "#version 300 es" here; the bodies are written to suit both.
-  const char* vertex[] = {"#version 330 core\n", body};
-  const char* fragment[] = {"#version 330 core\nprecision highp float;\n", shaders::kCommon, body};
+  const char* vertex[] = {"#version 330 core\n", defines, body};
+  const char* fragment[] = {"#version 330 core\nprecision highp float;\n", defines, shaders::kCommon, body};
   if (kind == GL_VERTEX_SHADER)
-    glShaderSource(shader, 2, vertex, nullptr);
+    glShaderSource(shader, 3, vertex, nullptr);
   else
-    glShaderSource(shader, 3, fragment, nullptr);
+    glShaderSource(shader, 4, fragment, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -31,11 +31,11 @@ GLuint Compile(GLenum kind, const char* body, const std::string& name) {
 
 }  // namespace
 
-Shader::Shader(const char* vertexSource, const char* fragmentSource, const std::string& name) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name);
+Shader::Shader(const char* vertexSource, const char* fragmentSource, const std::string& name, const char* defines) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, defines);
   GLuint fs = 0;
   try {
-    fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name);
+    fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, defines);
   } catch (...) {
     glDeleteShader(vs);
     throw;

@@ -11,7 +11,8 @@ namespace vessar::frontend {
 
 class Shader {
  public:
-  Shader(const char* vertexSource, const char* fragmentSource, const std::string& name);
+  // `defines` ("#define GROUND\n") go in front of both bodies: one source, several kinds.
+  Shader(const char* vertexSource, const char* fragmentSource, const std::string& name, const char* defines = "");
   ~Shader();
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;

@@ -30,10 +30,13 @@ uniform mat4 uViewProjection;
 uniform mat4 uSunMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
 out float vUnlit;
+// The crowd's pixels need neither: fewer values to set up for each of its many triangles.
+#ifndef CROWD
+out vec2 vUv;
 out vec4 vSun;
+#endif
 void main() {
   vec4 p = vec4(aPosition, 1.0);
   vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
@@ -41,7 +44,6 @@ void main() {
   vec3 n = aNormal * aNormalScale.xyz;
   vNormal = vec3(dot(aRow0.xyz, n), dot(aRow1.xyz, n), dot(aRow2.xyz, n));
   vWorld = world;
-  vUv = aUv;
   vColor = vec4(aPaint.rgb * mix(vec3(1.0), aColor.rgb, aPaint.a), aColor.a);
   vUnlit = aNormalScale.w;
   // A ghost (w 2): every part, its own paints too, takes the ghost's colour; lit as any other.
@@ -49,18 +51,27 @@ void main() {
     vColor.rgb = mix(vColor.rgb, aColor.rgb, 0.7);
     vUnlit = 0.0;
   }
+#ifndef CROWD
+  vUv = aUv;
   vSun = uSunMatrix * vec4(world, 1.0);
+#endif
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
+// Built in four kinds, each with only the work its meshes need (a software renderer runs every
+// branch of a program for every pixel): GROUND (grass, paving, the grid, shadows), the plain
+// kind (shadows), CROWD (creeps: no shadow taps) and BLOB (a creep's soft round shadow: the
+// quad's uv is its disc).
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
 in float vUnlit;
+#ifndef CROWD
+in vec2 vUv;
 in vec4 vSun;
+#endif
 uniform vec3 uEye;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -69,7 +80,6 @@ uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // 1 / map size; zero: no shadows
 uniform vec4 uGrid;  // cells across and along, offset; zero cells: no grid
-uniform float uBlob;  // 1: a soft round shadow under a creep (the quad's uv is its disc)
 out vec4 fragColor;
 
 float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
@@ -80,6 +90,7 @@ float ValueNoise(vec2 p) {
   return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
 }
 
+#ifndef CROWD
 float Sunlit(vec3 normal) {
   if (uShadowTexel.x <= 0.0) return 1.0;
   vec3 s = vSun.xyz / vSun.w * 0.5 + 0.5;
@@ -93,19 +104,20 @@ float Sunlit(vec3 normal) {
               texture(uShadowMap, vec3(s.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(s.xy + vec2(d.x, d.y), z));
   return lit * 0.25;
 }
+#endif
 
 void main() {
   float distance = length(vWorld - uEye);
-  if (uBlob > 0.5) {
-    float r = length(vUv * 2.0 - 1.0);
-    float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
-    fragColor = vec4(Fogged(vColor.rgb, distance), a);
-    return;
-  }
+#ifdef BLOB
+  float r = length(vUv * 2.0 - 1.0);
+  float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
+  fragColor = vec4(Fogged(vColor.rgb, distance), a);
+#else
   vec3 base = ToLinear(vColor.rgb);
+#ifdef GROUND
   // The build-platform grid: a darker line at every cell's edge, one texture repeat per cell.
-  vec2 cell = fract(vUv * uGrid.xy + uGrid.zw);
-  vec2 toEdge = min(cell, 1.0 - cell);
+  vec2 gridCell = fract(vUv * uGrid.xy + uGrid.zw);
+  vec2 toEdge = min(gridCell, 1.0 - gridCell);
   float line = uGrid.x > 0.0 ? 1.0 - smoothstep(0.025, 0.05, min(toEdge.x, toEdge.y)) : 0.0;
   base *= 1.0 - 0.55 * line;
   if (vUnlit < -1.5) {
@@ -122,13 +134,19 @@ void main() {
     base *= 0.8 + 0.38 * drift + 0.1 * grain;
     base = mix(base, base * vec3(1.18, 1.06, 0.72), smoothstep(0.62, 0.9, drift) * 0.7);
   }
+#endif
   vec3 color = base;
   if (vUnlit < 0.5) {
     vec3 normal = normalize(vNormal);
     // Flat shapes are seen from both sides: light the side facing the eye.
     if (dot(normal, uEye - vWorld) < 0.0) normal = -normal;
     float lambert = max(dot(normal, uToSun), 0.0);
+#ifdef CROWD
+    // Small walking things take no shadow taps: the sun's depth map is for the scenery.
+    float sun = lambert;
+#else
     float sun = lambert > 0.0 ? lambert * Sunlit(normal) : 0.0;
+#endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
     vec3 toEye = normalize(uEye - vWorld);
     float edge = 1.0 - max(dot(normal, toEye), 0.0);
@@ -136,6 +154,7 @@ void main() {
     color = base * (ambient + uSunColor * sun) + rim * uSkyAmbient * base;
   }
   fragColor = vec4(Fogged(ToScreen(color), distance), vColor.a);
+#endif
 }
 )";
 

@@ -46,6 +46,12 @@ class Transform final : public Component {
   // Scale along this transform's own axes; exact unless a turned child sits under a stretched
   // parent, where the world shape is skewed and no scale describes it.
   const Vec3& worldScale() const;
+  // Rotation and scale of the whole chain as one matrix (world = position + linear · local): what
+  // a renderer draws with, exact also where a turned child sits under a stretched parent.
+  const glm::mat3& worldLinear() const {
+    Settle();
+    return worldLinear_;
+  }
   Vec3 eulerDegrees() const { return EulerDegreesOf(rotation()); }
   // Inline for a clean root with nothing under it and no rectangle, which every walking creep
   // is: what MarkDirty would do for it comes down to the version, and the world position is the

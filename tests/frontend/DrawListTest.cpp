@@ -180,7 +180,7 @@ TEST_F(DrawListTest, ABeamIsTintedByItsMaterialAndItsTextureScrollsAlongIt) {
   beam->SetPositions({{0, 1, 10}, {2, 1, 10}, {4, 1, 10}});
   beam->SetColors({1, 0.5f, 0, 1}, {1, 0.5f, 0, 1});
   beam->material.path = "Materials/Beam";
-  beam->materialColor = {1, 1, 1, 0.25f};  // fading out
+  beam->materialColor = {0.5f, 0.5f, 0.5f, 0.125f};  // fading out: a quarter of the way from 0.5 to 0
   beam->textureOffset = {0.3f, 0};
   View eye = EyeAtOrigin();
   list.Build(engine, eye);
@@ -190,12 +190,44 @@ TEST_F(DrawListTest, ABeamIsTintedByItsMaterialAndItsTextureScrollsAlongIt) {
     SCOPED_TRACE(v);
     EXPECT_EQ(list.lineQuads[v].stripes, DrawList::kLineStripes);
     EXPECT_FLOAT_EQ(list.lineQuads[v].color.w, 0.25f);
-    EXPECT_FLOAT_EQ(list.lineQuads[v].color.y, 0.5f);
+    EXPECT_FLOAT_EQ(list.lineQuads[v].color.y, 0.5f) << "the half-grey tint keeps the beam's own colour";
   }
   // The texture is stretched once over the whole line and moved by the offset.
   EXPECT_FLOAT_EQ(list.lineQuads[4].uv.x, 0.3f);
   EXPECT_FLOAT_EQ(list.lineQuads[7].uv.x, 0.8f);
   EXPECT_FLOAT_EQ(list.lineQuads[10].uv.x, 1.3f);
+}
+
+// A textured line's tint counts twice: a fresh beam (its fade at 0.5) shows whole and as bright
+// as authored, and the fade's alpha down to 0 takes it to nothing; a plain line takes its tint
+// as it is.
+TEST_F(DrawListTest, ABeamFadesFromWholeToNothingWithoutDimmingAFreshOne) {
+  const struct {
+    const char* what;
+    bool textured;
+    platform::Color tint;
+    platform::Color shown;
+  } cases[] = {
+      {"fresh beam", true, {0.5f, 0.5f, 0.5f, 0.5f}, {1.0f, 0.4f, 0.2f, 1.0f}},
+      {"half faded", true, {0.5f, 0.5f, 0.5f, 0.25f}, {1.0f, 0.4f, 0.2f, 0.5f}},
+      {"faded out", true, {0.5f, 0.5f, 0.5f, 0.0f}, {1.0f, 0.4f, 0.2f, 0.0f}},
+      {"untouched textured line", true, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.4f, 0.2f, 1.0f}},
+      {"plain line, half tint", false, {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.2f, 0.1f, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    auto* line = engine.CreateObject(c.what)->Add<platform::LineRenderer>();
+    line->SetPositions({{0, 1, 10}, {4, 1, 10}});
+    line->SetColors({1, 0.4f, 0.2f, 1}, {1, 0.4f, 0.2f, 1});
+    if (c.textured) line->material.path = "Textures/Beam";
+    line->materialColor = c.tint;
+  }
+  list.Build(engine, EyeAtOrigin());
+  ASSERT_EQ(list.lineQuads.size(), 4 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    for (int v = 0; v < 4; ++v)
+      for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(list.lineQuads[4 * i + v].color[k], cases[i].shown[k]) << k;
+  }
 }
 
 // A road lies flat across its width, in pieces under a unit long, lifted onto a hill under it
