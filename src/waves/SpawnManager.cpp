@@ -41,6 +41,13 @@ void SpawnManager::OnDestroy() {
 }
 
 void SpawnManager::OnFirstTick() {
+  PrepareWaves();
+  if (autoStart) StartRoutine(AutoStartRoutine());
+}
+
+void SpawnManager::PrepareWaves() {
+  if (wavesPrepared_) return;
+  wavesPrepared_ = true;
   if (!defaultPath) {
     Log::Info("DefaultPath on SpawnManager not assigned, auto search for one");
     defaultPath = engine().First<PathTD>();
@@ -60,7 +67,6 @@ void SpawnManager::OnFirstTick() {
   }
   if (spawnLimit == SpawnLimit::Finite)
     for (int i = 0; i < WaveCount(); ++i) waveList[static_cast<std::size_t>(i)].waveID = i;
-  if (autoStart) StartRoutine(AutoStartRoutine());
 }
 
 // ---- class-wide queries ----
@@ -118,6 +124,9 @@ int SpawnManager::AddDestroyedSpawn(UnitCreep* unit) {
 
 void SpawnManager::SpawnRequest() {
   if (GameControl::IsGameOver()) return;
+  // A wave called before the first tick (a script's "0 next-wave") would find no generator and
+  // no generated list: it would start, spawn nothing and hold the level for ever.
+  PrepareWaves();
   if (currentWaveID < 0) {
     if (spawnMode == SpawnMode::Continous) {
       StartRoutine(ContinousSpawnRoutine());

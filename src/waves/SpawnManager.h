@@ -102,7 +102,12 @@ class SpawnManager final : public platform::Component, public CreepsInPlay {
   platform::Routine SpawnSubWaveRoutine(int waveID, int subWaveIndex);
   platform::Routine StartNextWaveRoutine();
 
+  // The waves made ready (the generator set up, generated lists made): on the first tick, or
+  // earlier when a wave is asked for before it.
+  void PrepareWaves();
+
   platform::Random waveRandom_;
+  bool wavesPrepared_ = false;
 };
 
 }  // namespace vessar

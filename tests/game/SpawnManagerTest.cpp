@@ -364,6 +364,40 @@ TEST_F(SpawnManagerTest, AnEndlessListWithoutCreepKindsRunsOnWithoutNesting) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, MissingCreepTest, testing::Values(SpawnMode::Continous, SpawnMode::WaveCleared));
 
+// A wave called before the manager's first tick (a build script's "0 next-wave") spawns the
+// generated wave, endless or in place of an authored one, as a call one frame later would.
+TEST_F(SpawnManagerTest, AGeneratedWaveCalledBeforeTheFirstTickSpawns) {
+  for (const bool endless : {true, false}) {
+    SCOPED_TRACE(endless ? "endless" : "finite, generated");
+    MakeLevel(
+        [&] {
+          spawner->spawnMode = SpawnMode::WaveCleared;
+          spawner->spawnLimit = endless ? SpawnLimit::Infinite : SpawnLimit::Finite;
+          spawner->procedurallyGenerateWave = !endless;
+          spawner->defaultPath = path;
+          spawner->waveGenerator.unitCount = ProceduralVariable(3.0f, 3.0f);
+          spawner->waveGenerator.unitCount.devMultiplier = 0.0f;
+          spawner->waveGenerator.subWaveCount = ProceduralVariable(1.0f, 1.0f);
+          ProceduralUnitSetting kind;
+          kind.unit = creep;
+          kind.interval = ProceduralVariable(0.25f, 0.25f);
+          spawner->waveGenerator.unitSettingList = {kind};
+          spawner->waveList = {MakeWave(creep), MakeWave(creep)};  // one creep each, if not replaced
+        },
+        true);
+    const std::size_t wavesBefore = hub.newWave.size();
+    const std::size_t clearedBefore = hub.waveCleared.size();
+    SpawnManager::Spawn();
+    engine.RunFor(3.0);
+    EXPECT_EQ(LiveCreeps().size(), 3u);
+    EXPECT_EQ(hub.newWave.size(), wavesBefore + 1);
+    KillAll();
+    EXPECT_EQ(hub.waveCleared.size(), clearedBefore + 1);
+    engine.Destroy(level);
+    engine.Frame(platform::Engine::kDefaultFrameDelta);
+  }
+}
+
 TEST_F(SpawnManagerTest, AnEndlessListGeneratesEachWaveAndDropsItOnceCleared) {
   MakeLevel(
       [&] {
