@@ -209,6 +209,9 @@ void UIMainControl::OnGameOver(bool won) { StartRoutine(GameOverRoutine(won)); }
 
 Routine UIMainControl::GameOverRoutine(bool won) {
   co_await WaitForRealSeconds(0.1f);
+  // The level's result stands alone: a tower view or build menu left open would sit behind it.
+  ClearSelectedTower();
+  if (!BuildManager::UseDragNDrop()) UIBuildButton::Hide();
   FadeBlur(0.0f, platform::ScreenBlur::kMaxSize);
   UIGameOver::Show(won);
 }

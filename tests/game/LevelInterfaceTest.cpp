@@ -421,6 +421,28 @@ TEST_F(MazeInterfaceTest, TheGameOverScreenShowsTheLevelsFigures) {
   EXPECT_EQ(figures.find("Creeps killed: 0\n"), std::string::npos) << figures;
 }
 
+// What was open when the level ended closes: the tower view with its selection, or the build menu.
+TEST_F(MazeInterfaceTest, TheGameOverScreenClosesTheTowerViewAndTheBuildMenu) {
+  ClickWorld(kFreeTile);
+  ClickWidget(ButtonOf("Cannon"));
+  engine.RunFor(3.0, kFrame);
+  ClickWorld(kFreeTile + platform::Vec3(0.0f, 0.5f, 0.0f));
+  ASSERT_TRUE(UITowerView::IsOn());
+  GameControl::GameOver(false);
+  engine.RunFor(0.5, kFrame);
+  ASSERT_TRUE(UIGameOver::IsOn());
+  EXPECT_FALSE(UITowerView::IsOn());
+
+  ASSERT_TRUE(scenes.LoadNow("Vessar_Demo_Maze"));
+  engine.Frame(kFrame);
+  ClickWorld(kFreeTile);
+  ASSERT_TRUE(UIBuildButton::IsOn());
+  GameControl::GameOver(true);
+  engine.RunFor(0.5, kFrame);
+  ASSERT_TRUE(UIGameOver::IsOn());
+  EXPECT_FALSE(UIBuildButton::IsOn());
+}
+
 TEST(UIGameOverFigures, OneLineEach) {
   struct Case {
     const char* name;
