@@ -155,6 +155,10 @@ bool SimSession::Start(std::ostream& out, std::ostream& err) {
     if (loaded) AddOverviewCameraIfMissing(*engine_);
     // The desktop game's menus, and a desktop log replayed here: the same objects, the same game.
     if (loaded && (options_.desktopMenus || replay_)) PauseMenuExtras::Attach(*engine_, options_.onFullscreen);
+    if (watch.loaded) watch.loaded(name, loaded);
+  };
+  scenes_->beforeActivate = [this](const std::string& name) {
+    if (watch.beforeActivate) watch.beforeActivate(name);
   };
   if (!scenes_->LoadNow(options_.scene)) {
     err << options_.program << ": scene '" << options_.scene << "' could not be loaded from "
@@ -196,10 +200,11 @@ bool SimSession::Step() {
     End("input log ended");
     return false;
   }
-  if (replay_) replay_->ApplyFrame(frames_, engine_->input(), engine_->screen());
+  if (replay_) replay_->ApplyFrame(frames_, engine_->input(), engine_->screen(), watch.input);
   for (const platform::InputEvent& event : pending_) {
     ApplyInputEvent(event, engine_->input(), engine_->screen());
     recording_.Add(frames_, event);
+    if (watch.input) watch.input(frames_, event);
   }
   pending_.clear();
   if (buildScript_) buildScript_->Play(*engine_, engine_->time().time, report_);

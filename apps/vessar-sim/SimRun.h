@@ -94,6 +94,17 @@ class SimSession {
   // exit code.
   int Finish();
 
+  // What a keeper of the level in play (the desktop game's journal) is told; set before Start.
+  struct Watch {
+    // A scene loaded and about to come alive, the old one gone.
+    std::function<void(const std::string& scene)> beforeActivate;
+    // A scene loaded (after the session's own handling), or could not be.
+    std::function<void(const std::string& scene, bool loaded)> loaded;
+    // An input the session queues before logic frame `frame` (the player's, or a replayed log's).
+    std::function<void(std::int64_t frame, const platform::InputEvent& event)> input;
+  };
+  Watch watch;
+
   platform::Engine& engine() { return *engine_; }
   const SimOptions& options() const { return options_; }
   std::int64_t frames() const { return frames_; }

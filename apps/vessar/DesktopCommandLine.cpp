@@ -88,6 +88,9 @@ DesktopCommandLine ParseDesktopCommandLine(int argc, const char* const* argv) {
                                 "Play the input log FILE: its scene, seed and input, for as many frames as it lasted");
   scene->excludes(replay);
   seed->excludes(replay);
+  cli.add_flag("--journal", options.journal,
+               "Keep the level journal and offer to resume, also in a run scripted by --replay, --screenshot, --frames, "
+               "--seconds or --build");
   cli.add_option("--report", options.run.report,
                  "Print the run's report at the end, as vessar-sim does: text, json, or none")
       ->check(CLI::IsMember({"text", "json", "none"}))

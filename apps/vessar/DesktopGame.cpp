@@ -1,7 +1,12 @@
 #include "DesktopGame.h"
 
+#include "BuildIdentity.h"
+#include "LevelJournal.h"
+
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -22,11 +27,16 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Journal.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/ScreenBlur.h"
 #include "platform/ui/Ui.h"
 #include "presentation/AudioManager.h"
 #include "ui/PlayerSettings.h"
+#include "ui/ResumeOffer.h"
+#include "ui/UIMessage.h"
 #include "waves/SpawnManager.h"
 
 namespace vessar::app {
@@ -52,13 +62,26 @@ sim::SimOptions WithMenus(sim::SimOptions run, std::function<void(bool)> onFulls
   return run;
 }
 
+// A player's own game keeps a journal of its level; a scripted run only when asked to.
+bool KeepsJournal(const DesktopOptions& options) {
+  const bool scripted = !options.run.replay.empty() || !options.screenshot.empty() || options.pictures > 0 ||
+                        std::isfinite(options.run.seconds) || !options.run.build.empty();
+  return options.journal || !scripted;
+}
+
 class DesktopGame {
  public:
   DesktopGame(const DesktopOptions& options, frontend::Window& window)
       : options_(options),
         window_(window),
         overlay_(window),
-        session_(WithMenus(options.run, [this](bool on) { SetFullscreen(on); })) {}
+        session_(WithMenus(options.run, [this](bool on) { SetFullscreen(on); })) {
+    const std::optional<std::filesystem::path> folder = platform::PersistentStoreDirectory("vessar");
+    if (!KeepsJournal(options) || !folder) return;
+    journal_.emplace(*folder / platform::Journal::kFileName,
+                     BuildIdentity("/proc/self/exe", options.run.assets));
+    keeper_.emplace(session_, *journal_);
+  }
 
   int Run(std::ostream& out, std::ostream& err);
 
@@ -73,6 +96,11 @@ class DesktopGame {
   // The front end's own sounds: the effects' cues, clicks on the interface, the scene's music.
   void FollowSound();
   void SetFullscreen(bool on);
+  // What the last game left in the data folder: an offer to resume its level on the menu, or
+  // a notice that it could not be resumed (the journal moved aside).
+  void OfferResume(platform::Journal::Found found, std::ostream& err);
+  // One logic frame; a level resumed in it is played up to where its journal ends.
+  bool Step();
 
   const DesktopOptions& options_;
   frontend::Window& window_;
@@ -81,6 +109,8 @@ class DesktopGame {
   frontend::InputMapper mapper_;
   frontend::FramePacer pacer_;
   sim::SimSession session_;
+  std::optional<platform::Journal> journal_;
+  std::optional<sim::LevelJournal> keeper_;  // after the session, which it watches
   frontend::AudioOut audio_;  // after the session: its voices refer to the engine's sources
   std::vector<platform::InputEvent> events_;
   bool drawInFrame_ = false;
@@ -164,6 +194,50 @@ void DesktopGame::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(SDL_GetWindowFromID(window_.id()), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void DesktopGame::OfferResume(platform::Journal::Found found, std::ostream& err) {
+  using Status = platform::Journal::Found::Status;
+  ResumeOffer& offer = session_.engine().State<ResumeOffer>();
+  if (found.status == Status::Refused) {
+    std::string error;
+    const std::filesystem::path aside = journal_->MoveAside(error);
+    const std::string where = aside.empty() ? error : "it was moved to " + aside.string();
+    err << "vessar: " << found.problem << "; the level cannot be resumed, " << where
+        << " (saved progress and settings are untouched)\n";
+    offer.notice = fmt::format("{}.\n{}; your saved progress and settings are untouched.", found.problem,
+                               aside.empty() ? error : "The journal was moved to " + aside.string());
+    return;
+  }
+  if (found.status != Status::Resumable) return;
+  // A game that opens in a level replaces the journal with that level's own.
+  if (GameControl::Instance()) return;
+  err << "vessar: " << journal_->path().string() << ": a level was left in play (" << found.log.scene
+      << ", " << found.log.endFrame << " logic frames); the menu offers to resume it\n";
+  offer.level = found.log.scene;
+  auto log = std::make_shared<platform::InputLog>(std::move(found.log));
+  offer.resume = [this, log] { keeper_->RequestResume(std::move(*log)); };
+  offer.discard = [this] { journal_->Remove(); };
+}
+
+bool DesktopGame::Step() {
+  if (!session_.Step()) return false;
+  if (!keeper_) return true;
+  keeper_->AfterStep();
+  if (keeper_->readyToReplay()) {
+    // Logic frames only: the picture after them shows the level as the player left it.
+    const bool draw = drawInFrame_;
+    drawInFrame_ = false;
+    const Clock::time_point start = Clock::now();
+    const std::int64_t frames = keeper_->Replay();
+    keeper_->HandOver();
+    drawInFrame_ = draw;
+    drawn_ = false;
+    platform::Log::Info(fmt::format("vessar: {} resumed: {} logic frames replayed in {:.2f} s", keeper_->levelScene(),
+                                    frames, std::chrono::duration<double>(Clock::now() - start).count()));
+    UIMessage::DisplayMessage("Resumed where you left off - paused");
+  }
+  return true;
+}
+
 void DesktopGame::FollowCursorRequest() {
   // A hidden pointer is the first-person mode: hold it and report motion only.
   const bool visible = session_.engine().input().cursorVisible();
@@ -175,7 +249,14 @@ void DesktopGame::FollowCursorRequest() {
 
 int DesktopGame::Run(std::ostream& out, std::ostream& err) {
   if (!audio_.open()) err << "vessar: no sound (" << audio_.fault() << "); playing silent\n";
+  // Read before the session starts: a game that opens in a level begins that level's journal.
+  platform::Journal::Found found;
+  if (journal_) found = journal_->Read();
   if (!session_.Start(out, err)) return sim::kExitStartupFault;
+  if (keeper_) {
+    keeper_->Started();
+    OfferResume(std::move(found), err);
+  }
   // After the level's own start, which begins at 1×: --speed is the speed the player starts with.
   GameSpeed::Set(options_.run.speed);
   AttachRenderHook();
@@ -208,7 +289,7 @@ int DesktopGame::Run(std::ostream& out, std::ostream& err) {
     drawn_ = false;
     for (int i = 0; i < owed; ++i) {
       drawInFrame_ = i == owed - 1;
-      if (!session_.Step()) break;
+      if (!Step()) break;
     }
     drawInFrame_ = false;
     if (session_.engine().quitRequested()) {  // Quit on the menu or in the pause menu

@@ -18,6 +18,9 @@ struct DesktopOptions {
   double after = 0.0;      // game seconds
   std::int64_t pictures = 0;  // end after this many pictures; 0: play until the window is closed
   bool debugOverlay = false;  // start with the debug overlay shown
+  // Keep the journal of the level in play and offer to resume one also in a scripted run
+  // (--replay, --screenshot, --frames, --seconds, --build), which keeps none by default.
+  bool journal = false;
 };
 
 // Exit codes: 0 played, 2 start-up fault (arguments, content, input log), 3 no window or no GL.

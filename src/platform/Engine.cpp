@@ -108,6 +108,18 @@ void Engine::Seed(std::uint64_t seed) {
   presentationRandom_.Reseed(seed ^ kPresentationSeedMix);
 }
 
+Timeline Engine::timeline() const {
+  return {time_, fixedTime_, fixedAccumulator_, random_.state(), presentationRandom_.state()};
+}
+
+void Engine::SetTimeline(const Timeline& timeline) {
+  time_ = timeline.time;
+  fixedTime_ = timeline.fixedTime;
+  fixedAccumulator_ = timeline.fixedAccumulator;
+  random_.SetState(timeline.play);
+  presentationRandom_.SetState(timeline.look);
+}
+
 SceneObject* Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
   SceneObject* object = objects_.back().get();

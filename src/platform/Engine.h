@@ -25,6 +25,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/Timeline.h"
 
 namespace vessar::platform {
 
@@ -102,6 +103,9 @@ class Engine {
   Random& presentationRandom() { return presentationRandom_; }
   // Restarts both streams from `seed`.
   void Seed(std::uint64_t seed);
+  // The clocks and both streams as they stand, and the same given back (a resumed level).
+  Timeline timeline() const;
+  void SetTimeline(const Timeline& timeline);
 
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // A template object: part of a resource, never ticked, only copied.

@@ -50,6 +50,20 @@ std::string Number(float value) {
   return std::string(buffer, result.ptr);
 }
 
+std::string Number(double value) {
+  char buffer[40];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+template <typename Real>
+bool ReadReal(std::istringstream& in, Real& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  const auto result = std::from_chars(word.data(), word.data() + word.size(), out);
+  return result.ec == std::errc() && result.ptr == word.data() + word.size() && std::isfinite(out);
+}
+
 bool ReadFloat(std::istringstream& in, float& out) {
   std::string word;
   if (!(in >> word)) return false;
@@ -69,6 +83,44 @@ bool ReadWhole(std::istringstream& in, Integer& out) {
 bool AtLineEnd(std::istringstream& in) {
   std::string word;
   return !(in >> word);
+}
+
+// "clock TIME REALTIME FRAMEDELTA REALDELTA FIXEDSTEP TIMESCALE FRAMES FIXEDSTEPS FIXEDTIME
+// ACCUMULATOR", then "random" with the play stream's four words and the presentation stream's.
+std::string TimelineText(const Timeline& t) {
+  std::string text = fmt::format("clock {} {} {} {} {} {} {} {} {} {}\nrandom", Number(t.time.time),
+                                 Number(t.time.realTime), Number(t.time.frameDelta), Number(t.time.realDelta),
+                                 Number(t.time.fixedStep), Number(t.time.timeScale), t.time.frameCount,
+                                 t.time.fixedStepCount, Number(t.fixedTime), Number(t.fixedAccumulator));
+  for (std::uint64_t word : t.play) text += fmt::format(" {:016x}", word);
+  for (std::uint64_t word : t.look) text += fmt::format(" {:016x}", word);
+  return text + "\n";
+}
+
+bool ReadClock(std::istringstream& in, Timeline& t) {
+  return ReadReal(in, t.time.time) && ReadReal(in, t.time.realTime) && ReadReal(in, t.time.frameDelta) &&
+         ReadReal(in, t.time.realDelta) && ReadReal(in, t.time.fixedStep) && ReadReal(in, t.time.timeScale) &&
+         ReadWhole(in, t.time.frameCount) && ReadWhole(in, t.time.fixedStepCount) && ReadReal(in, t.fixedTime) &&
+         ReadReal(in, t.fixedAccumulator) && AtLineEnd(in);
+}
+
+bool ReadRandomWords(std::istringstream& in, Timeline& t) {
+  for (Random::State* state : {&t.play, &t.look}) {
+    for (std::uint64_t& word : *state) {
+      std::string text;
+      if (!(in >> text) || text.size() != 16) return false;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), word, 16);
+      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    }
+  }
+  return AtLineEnd(in);
+}
+
+std::string HeaderText(const InputLog& log) {
+  std::string text = fmt::format("{}\nscene {}\nseed {}\n", kMagic, log.scene, log.seed);
+  if (!log.build.empty()) text += fmt::format("build {}\n", log.build);
+  if (log.start) text += TimelineText(*log.start);
+  return text;
 }
 
 std::string EventText(const InputEvent& e) {
@@ -146,9 +198,7 @@ void ApplyInputEvent(const InputEvent& e, Input& input, Screen& screen) {
 }
 
 void InputLog::Write(std::ostream& out) const {
-  out << kMagic << "\n";
-  out << "scene " << scene << "\n";
-  out << "seed " << seed << "\n";
+  out << HeaderText(*this);
   for (const LoggedInput& logged : events) out << "frame " << logged.frame << " " << EventText(logged.event) << "\n";
   out << "end " << endFrame << "\n";
 }
@@ -158,6 +208,8 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
   std::string line;
   int number = 0;
   bool ended = false;
+  bool clock = false, randomWords = false;
+  Timeline timeline;
   std::int64_t played = 0;  // the last "played" count
   auto fault = [&](const std::string& what) {
     error = fmt::format("{}:{}: {}", label, number, what);
@@ -178,6 +230,17 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
     } else if (head == "seed") {
       if (!ReadWhole(words, seed) || !AtLineEnd(words))
         return fault("the seed line needs a whole number from 0 to 18446744073709551615");
+    } else if (head == "build") {
+      if (!(words >> build) || !AtLineEnd(words)) return fault("the build line needs one build identifier");
+    } else if (head == "clock") {
+      if (!ReadClock(words, timeline))
+        return fault("the clock line needs the game and real time, the two deltas, the fixed step, the time "
+                     "scale, the frame and fixed-step counts, the fixed time and the accumulator");
+      clock = true;
+    } else if (head == "random") {
+      if (!ReadRandomWords(words, timeline))
+        return fault("the random line needs eight words of 16 hexadecimal digits (the play and presentation streams)");
+      randomWords = true;
     } else if (head == "frame") {
       LoggedInput logged;
       if (!ReadWhole(words, logged.frame) || logged.frame < 0)
@@ -203,6 +266,8 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
     }
   }
   if (number == 0) return fault("the file is empty");
+  if (clock != randomWords) return fault(clock ? "a clock line needs a random line" : "a random line needs a clock line");
+  if (clock) start = timeline;
   if (!ended) {
     cut = true;
     endFrame = std::max(played, events.empty() ? 0 : events.back().frame + 1);
@@ -224,7 +289,16 @@ InputLogWriter::~InputLogWriter() {
 }
 
 bool InputLogWriter::Open(const std::string& path, const std::string& scene, std::uint64_t seed) {
+  InputLog header;
+  header.scene = scene;
+  header.seed = seed;
+  return Open(path, header);
+}
+
+bool InputLogWriter::Open(const std::string& path, const InputLog& header, FlushMode flush) {
+  if (file_) std::fclose(file_);
   path_ = path;
+  flush_ = flush;
   error_.clear();
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) {
@@ -232,14 +306,16 @@ bool InputLogWriter::Open(const std::string& path, const std::string& scene, std
     return false;
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer gathers its lines itself (Flush)
-  pending_ = fmt::format("{}\nscene {}\nseed {}\n", kMagic, scene, seed);
+  pending_ = HeaderText(header);
   lastWritten_ = 0;
   Flush();
   return true;
 }
 
 void InputLogWriter::Add(std::int64_t frame, const InputEvent& event) {
-  if (file_) pending_ += fmt::format("frame {} {}\n", frame, EventText(event));
+  if (!file_) return;
+  pending_ += fmt::format("frame {} {}\n", frame, EventText(event));
+  if (flush_ == FlushMode::EveryEvent) Flush();
 }
 
 bool InputLogWriter::Played(std::int64_t framesPlayed) {
@@ -263,6 +339,12 @@ bool InputLogWriter::Close(std::int64_t endFrame) {
   return true;
 }
 
+void InputLogWriter::Abandon() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  pending_.clear();
+}
+
 // Whole lines only, in one write, and out of the program's hands at once: a kill after this
 // leaves every line so far in the file.
 bool InputLogWriter::Flush() {
@@ -282,9 +364,11 @@ void InputLogWriter::Fail(int number) {
   pending_.clear();
 }
 
-void InputReplay::ApplyFrame(std::int64_t frame, Input& input, Screen& screen) {
+void InputReplay::ApplyFrame(std::int64_t frame, Input& input, Screen& screen,
+                             const std::function<void(std::int64_t, const InputEvent&)>& applied) {
   while (next_ < log_.events.size() && log_.events[next_].frame <= frame) {
     ApplyInputEvent(log_.events[next_].event, input, screen);
+    if (applied) applied(frame, log_.events[next_].event);
     ++next_;
   }
 }

@@ -2,7 +2,9 @@
 // A record of the input a player gave, logic frame by logic frame, so that a run can be played
 // again: the same scene, seed and input log give the same game in the window and headless.
 //
-// Text, one line each: a header ("vessar-input 1", "scene NAME", "seed N"), then events
+// Text, one line each: a header ("vessar-input 1", "scene NAME", "seed N", and two lines a log may
+// leave out: "build ID", the program and content it was written by, and "clock ..." with
+// "random ..." together, the engine's timeline when the scene came alive), then events
 // ("frame F key Space down", "frame F mouse X Y", "frame F button 0 up", "frame F scroll 1.5",
 // "frame F touch ID down|move|up|cancel X Y", "frame F screen W H"), then "end F": the number of
 // logic frames the run played. An event of frame F is queued before logic frame F (counted from
@@ -13,12 +15,16 @@
 // or crashes leaves a log cut short that still replays, up to its last "played" line.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/Timeline.h"
 
 namespace vessar::platform {
 
@@ -57,6 +63,9 @@ class InputLog {
  public:
   std::string scene;
   std::uint64_t seed = 1;
+  std::string build;  // "" when the log does not say which build wrote it
+  // The engine's timeline when the scene came alive; none: a fresh engine seeded with `seed`.
+  std::optional<Timeline> start;
   std::vector<LoggedInput> events;  // in frame order
   std::int64_t endFrame = 0;        // logic frames the recorded run played
   // No end line: the recording was cut short, and endFrame is as far as it is known to have got
@@ -84,9 +93,15 @@ class InputLogWriter {
   InputLogWriter(const InputLogWriter&) = delete;
   InputLogWriter& operator=(const InputLogWriter&) = delete;
 
+  // How soon an event is handed to the system: with the next "played" line, or at once (a
+  // journal, which must hold every action given before a crash).
+  enum class FlushMode { EverySecond, EveryEvent };
+
   // Creates (or empties) the file, false with error() when it cannot; then writes the header,
   // which may fail as any later write (failed()).
   bool Open(const std::string& path, const std::string& scene, std::uint64_t seed);
+  // The same with the header of `header` (scene, seed, build, start; its events are not written).
+  bool Open(const std::string& path, const InputLog& header, FlushMode flush = FlushMode::EverySecond);
   // An event queued before logic frame `frame`; frames never go back.
   void Add(std::int64_t frame, const InputEvent& event);
   // `framesPlayed` logic frames are behind the run; every kFramesPerWrite of them are written.
@@ -94,6 +109,8 @@ class InputLogWriter {
   bool Played(std::int64_t framesPlayed);
   // Writes the end line and closes the file; false once writing has failed.
   bool Close(std::int64_t endFrame);
+  // Closes the file as it stands, writing nothing more (a journal about to be removed).
+  void Abandon();
 
   bool writing() const { return file_ != nullptr; }
   bool failed() const { return !error_.empty(); }
@@ -105,6 +122,7 @@ class InputLogWriter {
 
   std::FILE* file_ = nullptr;
   std::string path_;
+  FlushMode flush_ = FlushMode::EverySecond;
   std::string pending_;  // whole lines not yet handed to the system
   std::int64_t lastWritten_ = 0;
   std::string error_;
@@ -114,8 +132,10 @@ class InputLogWriter {
 class InputReplay {
  public:
   explicit InputReplay(const InputLog& log) : log_(log) {}
-  // Applies every event of `frame`; frames must be asked for in order.
-  void ApplyFrame(std::int64_t frame, Input& input, Screen& screen);
+  // Applies every event of `frame`, each told to `applied` if given; frames must be asked for
+  // in order.
+  void ApplyFrame(std::int64_t frame, Input& input, Screen& screen,
+                  const std::function<void(std::int64_t, const InputEvent&)>& applied = {});
   bool Finished(std::int64_t framesPlayed) const { return framesPlayed >= log_.endFrame; }
 
  private:

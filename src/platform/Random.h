@@ -2,6 +2,7 @@
 // Seedable random numbers that give the same sequence for a seed on every platform and compiler:
 // the generator (xoshiro256**, seeded through splitmix64) and the mappings to ranges are our own,
 // because the standard distributions differ between standard libraries.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -19,6 +20,12 @@ class Random {
 
   // Restarts the sequence of this instance from a seed.
   void Reseed(std::uint64_t seed);
+  // The generator's whole state: a copy given back with SetState goes on with the same sequence.
+  using State = std::array<std::uint64_t, 4>;
+  State state() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+  void SetState(const State& state) {
+    for (std::size_t i = 0; i < state.size(); ++i) state_[i] = state[i];
+  }
 
   // Uniform float in [a, b]; both ends can be returned. a > b is allowed and gives [b, a].
   float Range(float a, float b);

@@ -74,6 +74,7 @@ bool SceneManager::LoadNow(std::string_view name) {
     if (SceneObject* root = built->roots[i].get()) root->keepOnLoad = keep[i];
 
   loadedName_ = sceneName;
+  if (beforeActivate) beforeActivate(sceneName);
   SceneLoader::Activate(*built);
   if (onLoad) onLoad(sceneName, true);
   return true;

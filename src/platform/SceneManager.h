@@ -39,6 +39,9 @@ class SceneManager {
 
   // Told about every load carried out: the scene's name and whether it loaded.
   std::function<void(const std::string& name, bool loaded)> onLoad;
+  // Told when a scene that loaded is about to come alive, the old one gone: the moment a level's
+  // play starts from (its journal takes the engine's timeline here, and a resume gives it back).
+  std::function<void(const std::string& name)> beforeActivate;
 
  private:
   Engine& engine_;

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
+#include "ui/ResumeOffer.h"
 #include "ui/UIItemCallback.h"
 
 namespace vessar {
@@ -28,6 +29,12 @@ void DemoMenu::DescribeFields(platform::FieldList<DemoMenu>& f) {
   f.Add("clearedColor", &DemoMenu::clearedColor, "colour of the button of a level the player has cleared");
   f.Add("researchButton", &DemoMenu::researchButton, "button that opens the research screen");
   f.Add("researchScene", &DemoMenu::researchScene, "scene of the research screen").SceneName("the research button does nothing");
+  f.Add("resumePanel", &DemoMenu::resumePanel, "panel that offers to resume the level left in play");
+  f.Add("resumeQuestion", &DemoMenu::resumeQuestion, "the resume panel's question (\"Resume <level>?\")");
+  f.Add("resumeDetail", &DemoMenu::resumeDetail, "the resume panel's text under the question");
+  f.Add("resumeButton", &DemoMenu::resumeButton, "the resume panel's button that resumes the level");
+  f.Add("resumeDiscardButton", &DemoMenu::resumeDiscardButton, "the resume panel's button that discards it (OK after a notice)");
+  f.Add("okColor", &DemoMenu::okColor, "colour of the resume panel's OK after a notice");
   f.Operation("OnQuitButton", &DemoMenu::OnQuitButton);
 }
 
@@ -82,6 +89,7 @@ void DemoMenu::OnFirstTick() {
   if (quitConfirmButton) quitConfirmButton->clickHandler = [this] { OnQuitButton(); };
   if (quitCancelButton) quitCancelButton->clickHandler = [this] { ShowQuitPanel(false); };
   ShowQuitPanel(false);
+  ShowResumeOffer();
   if (buttonList.empty() || !buttonList.front()) {
     platform::Log::Warning("DemoMenu: buttonList has no first button; the menu offers no level");
     return;
@@ -116,7 +124,58 @@ void DemoMenu::OnFirstTick() {
 }
 
 void DemoMenu::OnFrame() {
-  if (engine().input().KeyPressed(platform::Key::Escape)) ShowQuitPanel(!(quitPanel && quitPanel->active()));
+  if (!engine().input().KeyPressed(platform::Key::Escape)) return;
+  // Escape on the offer is its own answer (Discard, or OK), never a question on top of it.
+  if (resumePanel && resumePanel->active()) {
+    AnswerResumeOffer(false);
+    return;
+  }
+  ShowQuitPanel(!(quitPanel && quitPanel->active()));
+}
+
+std::string DemoMenu::DisplayedName(const std::string& scene) const {
+  for (std::size_t i = 0; i < levelNameList.size() && i < displayedNameList.size(); ++i)
+    if (levelNameList[i] == scene) return displayedNameList[i];
+  return scene;
+}
+
+void DemoMenu::ShowResumeOffer() {
+  if (!resumePanel) return;
+  const ResumeOffer& offer = engine().State<ResumeOffer>();
+  resumePanel->SetActive(offer.shown());
+  if (!offer.shown()) return;
+  const bool resumable = !offer.level.empty();
+  if (resumeQuestion)
+    resumeQuestion->SetText(resumable ? fmt::format("Resume {}?", DisplayedName(offer.level))
+                                      : std::string("The level in play could not be resumed"));
+  if (resumeDetail)
+    resumeDetail->SetText(resumable ? std::string("The game stopped while this level was in play.\n"
+                                                  "Resume puts it back as it was, paused; Discard starts afresh.")
+                                    : offer.notice);
+  if (resumeButton) {
+    resumeButton->object().SetActive(resumable);
+    resumeButton->clickHandler = [this] { AnswerResumeOffer(true); };
+  }
+  if (resumeDiscardButton) {
+    // OK alone stands in the middle, in the colour of the level buttons: it throws nothing away.
+    platform::Transform& place = resumeDiscardButton->object().transform();
+    if (!resumable) {
+      place.SetLocalPosition(platform::Vec3(0.0f, place.localPosition().y, 0.0f));
+      if (auto* image = resumeDiscardButton->object().Get<platform::Image>()) image->color = okColor;
+    }
+    resumeDiscardButton->clickHandler = [this] { AnswerResumeOffer(false); };
+    for (platform::Transform* child : resumeDiscardButton->object().transform().children())
+      if (auto* label = child->object().Get<platform::Text>()) label->SetText(resumable ? "Discard" : "OK");
+  }
+}
+
+void DemoMenu::AnswerResumeOffer(bool resume) {
+  ResumeOffer& state = engine().State<ResumeOffer>();
+  const ResumeOffer offer = std::move(state);
+  state = ResumeOffer();  // answered once: the menu shown again later asks nothing
+  if (resumePanel) resumePanel->SetActive(false);
+  if (resume && offer.resume) offer.resume();
+  if (!resume && offer.discard) offer.discard();
 }
 
 void DemoMenu::OnQuitButton() { engine().RequestQuit(); }

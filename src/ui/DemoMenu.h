@@ -42,6 +42,14 @@ class DemoMenu final : public platform::Component {
   platform::Ref<platform::SceneObject> quitPanel;
   platform::Ref<platform::Button> quitConfirmButton;
   platform::Ref<platform::Button> quitCancelButton;
+  // Asks "Resume <level>?" when the game stopped last time with a level in play (ui/ResumeOffer),
+  // or says why that level could not be resumed (OK alone).
+  platform::Ref<platform::SceneObject> resumePanel;
+  platform::Ref<platform::Text> resumeQuestion;
+  platform::Ref<platform::Text> resumeDetail;
+  platform::Ref<platform::Button> resumeButton;
+  platform::Ref<platform::Button> resumeDiscardButton;
+  platform::Color okColor{0.15f, 0.22f, 0.4f, 0.95f};
   // The colour of a cleared level's button.
   platform::Color clearedColor{0.16f, 0.42f, 0.28f, 0.95f};
 
@@ -56,12 +64,16 @@ class DemoMenu final : public platform::Component {
   void OnQuitButton();
   void OnResearchButton();
   void ShowQuitPanel(bool shown);
+  void ShowResumeOffer();
+  void AnswerResumeOffer(bool resume);
 
   // "Quillmere - cleared" for a cleared level, else the name alone.
   static std::string Label(std::string_view name, bool cleared);
 
  private:
   int IndexOf(platform::SceneObject* butObj) const;
+  // The menu's name of a level's scene; the scene's own name for a level not on the menu.
+  std::string DisplayedName(const std::string& scene) const;
   // The levels of `levelList`, or the demos when it is empty, missing or has faults (logged).
   std::vector<MenuLevel> Levels() const;
 };

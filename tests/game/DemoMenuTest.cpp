@@ -14,8 +14,11 @@
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
 #include "platform/ui/Text.h"
+#include "platform/Input.h"
+#include "platform/ui/Button.h"
 #include "ui/DemoMenu.h"
 #include "ui/MenuLevel.h"
+#include "ui/ResumeOffer.h"
 #include "ui/UIItemCallback.h"
 
 namespace vessar::test {
@@ -165,6 +168,83 @@ TEST(DemoMenuTest, TheMenuOffersTheLevelsOfItsListFile) {
     EXPECT_EQ(loads.front(), c.lastScene);
   }
   platform::Resources::ClearMemoryFiles();
+}
+
+
+// A level left in play when the game last stopped: the menu asks "Resume <its name>?" over the
+// level buttons; Resume and Discard each call their answer once, and the menu shown again later
+// asks nothing. A journal that could not be resumed is a notice with OK alone.
+TEST(DemoMenuTest, TheResumeOfferAsksOnceAndCallsTheAnswerChosen) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  platform::Resources::SetRoot(VESSAR_ASSETS);
+  struct Case {
+    const char* name;
+    ResumeOffer offer;
+    bool pressResume;
+    const char* question;
+    const char* detail;  // the start of it
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"resumed", {"Vessar_Demo_Maze", "", {}, {}}, true, "Resume Quillmere 2?", "The game stopped while", "resume"},
+      {"discarded", {"Vessar_Demo_FixedPath", "", {}, {}}, false, "Resume Quillmere?", "The game stopped while", "discard"},
+      {"a level not on the menu", {"Guide_Meadow", "", {}, {}}, false, "Resume Guide_Meadow?", "The game stopped", "discard"},
+      {"a notice", {"", "/data/level-journal.log: damaged", {}, {}}, false, "The level in play could not be resumed",
+       "/data/level-journal.log: damaged", "discard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Engine engine;
+    platform::SceneManager scenes(engine);
+    std::vector<std::string> answers;
+    ResumeOffer& offer = engine.State<ResumeOffer>();
+    offer = c.offer;
+    offer.resume = [&] { answers.push_back("resume"); };
+    offer.discard = [&] { answers.push_back("discard"); };
+    ASSERT_TRUE(scenes.LoadNow("Vessar_Menu"));
+    engine.Frame(1.0f / 60.0f);
+    DemoMenu* menu = engine.First<DemoMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->resumePanel && menu->resumeQuestion && menu->resumeDetail && menu->resumeButton &&
+                menu->resumeDiscardButton);
+    EXPECT_TRUE(menu->resumePanel->active());
+    EXPECT_EQ(menu->resumeQuestion->text(), c.question);
+    EXPECT_EQ(menu->resumeDetail->text().rfind(c.detail, 0), 0u) << menu->resumeDetail->text();
+    const bool resumable = !c.offer.level.empty();
+    EXPECT_EQ(menu->resumeButton->object().active(), resumable);
+    EXPECT_EQ(Label(&menu->resumeDiscardButton->object())->text(), resumable ? "Discard" : "OK");
+    (c.pressResume ? menu->resumeButton : menu->resumeDiscardButton)->Click();
+    EXPECT_EQ(answers, std::vector<std::string>{c.answer});
+    EXPECT_FALSE(menu->resumePanel->active());
+    EXPECT_FALSE(engine.State<ResumeOffer>().shown());
+    ASSERT_TRUE(scenes.LoadNow("Vessar_Menu"));
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(engine.First<DemoMenu>()->resumePanel->active());
+    EXPECT_EQ(answers.size(), 1u);
+  }
+}
+
+// Escape on the offer discards it; it never opens the quit question over it.
+TEST(DemoMenuTest, EscapeOnTheResumeOfferDiscardsIt) {
+  platform::RegisterEngineComponents();
+  RegisterGameComponents();
+  platform::Resources::SetRoot(VESSAR_ASSETS);
+  platform::Engine engine;
+  platform::SceneManager scenes(engine);
+  int discarded = 0;
+  ResumeOffer& offer = engine.State<ResumeOffer>();
+  offer.level = "Vessar_Demo_Maze";
+  offer.discard = [&] { ++discarded; };
+  ASSERT_TRUE(scenes.LoadNow("Vessar_Menu"));
+  engine.Frame(1.0f / 60.0f);
+  DemoMenu* menu = engine.First<DemoMenu>();
+  ASSERT_NE(menu, nullptr);
+  engine.input().QueueKey(platform::Key::Escape, true);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(discarded, 1);
+  EXPECT_FALSE(menu->resumePanel->active());
+  EXPECT_FALSE(menu->quitPanel->active());
 }
 
 #endif

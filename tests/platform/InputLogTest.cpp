@@ -39,6 +39,51 @@ TEST(InputLogTest, EveryKindOfEventReadsBackExactly) {
   EXPECT_EQ(back.events, log.events);  // floats exactly, not rounded
 }
 
+// The header's optional lines: the build, and the engine's timeline to the last bit of every
+// clock and random word; a log without them (any log written before them) reads as before.
+TEST(InputLogTest, TheBuildAndTheTimelineReadBackExactlyAndMayBeLeftOut) {
+  InputLog log;
+  log.scene = "Vessar_Demo_Maze";
+  log.build = "vessar-0123456789abcdef-fedcba9876543210";
+  Timeline start;
+  start.time.time = 0.1 + 0.2;
+  start.time.realTime = 1e-17;
+  start.time.frameDelta = 1.0f / 3.0f;
+  start.time.timeScale = 0.0f;
+  start.time.frameCount = 9007199254740993;
+  start.time.fixedStepCount = 77;
+  start.fixedTime = 123456.789;
+  start.fixedAccumulator = 0.0166666666666667;
+  start.play = {0, 1, 0xffffffffffffffffull, 0x8000000000000000ull};
+  start.look = {5, 6, 7, 8};
+  log.start = start;
+  log.Add(2, InputEvent::Scroll(1.0f));
+  log.endFrame = 3;
+  std::stringstream text;
+  log.Write(text);
+  InputLog back;
+  std::string error;
+  ASSERT_TRUE(back.Read(text, "log", error)) << error;
+  EXPECT_EQ(back.build, log.build);
+  ASSERT_TRUE(back.start);
+  EXPECT_EQ(back.start->time.time, start.time.time);
+  EXPECT_EQ(back.start->time.realTime, start.time.realTime);
+  EXPECT_EQ(back.start->time.frameDelta, start.time.frameDelta);
+  EXPECT_EQ(back.start->time.timeScale, start.time.timeScale);
+  EXPECT_EQ(back.start->time.frameCount, start.time.frameCount);
+  EXPECT_EQ(back.start->time.fixedStepCount, start.time.fixedStepCount);
+  EXPECT_EQ(back.start->fixedTime, start.fixedTime);
+  EXPECT_EQ(back.start->fixedAccumulator, start.fixedAccumulator);
+  EXPECT_EQ(back.start->play, start.play);
+  EXPECT_EQ(back.start->look, start.look);
+  EXPECT_EQ(back.events, log.events);
+
+  std::istringstream old("vessar-input 1\nscene S\nseed 4\nframe 0 scroll 1\nend 2\n");
+  ASSERT_TRUE(back.Read(old, "old", error)) << error;
+  EXPECT_EQ(back.build, "");
+  EXPECT_FALSE(back.start);
+}
+
 TEST(InputLogTest, AFaultNamesTheLineAndWhatIsWrong) {
   struct Case {
     const char* text;
@@ -66,6 +111,11 @@ TEST(InputLogTest, AFaultNamesTheLineAndWhatIsWrong) {
       {"vessar-input 1\nplayed 60\nplayed 30\n", "log:3: the played line needs a frame count, never less"},
       {"vessar-input 1\nplayed 60\nend 59\n", "log:3: the end line needs a frame count, no less than the frames played"},
       {"vessar-input 1\nend 5\nframe 6 scroll 1\n", "log:3: nothing may follow the end line"},
+      {"vessar-input 1\nbuild a b\n", "log:2: the build line needs one build identifier"},
+      {"vessar-input 1\nclock 0 0 0 0 0.02 1 0 0 0\n", "log:2: the clock line needs the game and real time"},
+      {"vessar-input 1\nclock 0 0 0 0 0.02 inf 0 0 0 0\n", "log:2: the clock line needs the game and real time"},
+      {"vessar-input 1\nrandom 1 2 3 4 5 6 7 8\n", "log:2: the random line needs eight words of 16 hexadecimal"},
+      {"vessar-input 1\nclock 0 0 0 0 0.02 1 0 0 0 0\nend 1\n", "log:3: a clock line needs a random line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
