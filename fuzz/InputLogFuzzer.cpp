@@ -32,9 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::InputLog again;
     std::istringstream in(out.str());
     if (!again.Read(in, "again.log", error)) fuzz::Fail("the log written back is refused: " + error);
-    if (again.scene != log.scene || again.seed != log.seed || again.events != log.events ||
-        again.endFrame != log.endFrame || again.cut)
-      fuzz::Fail("the log written back reads as another log");
+    std::ostringstream twice;
+    again.Write(twice);
+    if (again.scene != log.scene || again.seed != log.seed || again.build != log.build ||
+        again.events != log.events || again.endFrame != log.endFrame || again.cut || twice.str() != out.str())
+      fuzz::Fail("the log written back reads as another log:\n" + out.str() + "---\n" + twice.str());
   }
 
   platform::Resources::ClearMemoryFiles();
