@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/Screen.h"
@@ -249,8 +250,10 @@ bool InputLog::Read(std::istream& in, const std::string& label, std::string& err
       store.push_back(std::move(entry));
     } else if (head == "frame") {
       LoggedInput logged;
-      if (!ReadWhole(words, logged.frame) || logged.frame < 0)
-        return fault("an event line starts with 'frame F', F a whole number >= 0");
+      // An event comes before its frame runs, so at least one frame follows it: the last frame
+      // number has none after it (and a log cut after it would count past the largest number).
+      if (!ReadWhole(words, logged.frame) || logged.frame < 0 || logged.frame == std::numeric_limits<std::int64_t>::max())
+        return fault("an event line starts with 'frame F', F a whole number from 0 to 9223372036854775806");
       if (!events.empty() && logged.frame < events.back().frame) return fault("events must be in frame order");
       if (logged.frame < played) return fault("an event lies before the frames already played");
       const std::string what = ParseEvent(words, logged.event);

@@ -21,9 +21,14 @@ constexpr const char* kStoreFileName = "store.db";
 constexpr int kBusyWaitMs = 1000;
 constexpr int kAttempts = 5;
 
+// What the file holds, not whether it can be reached, as the first statements that read it find
+// it: no database ("file is not a database"), a damaged one ("malformed"), a header that names a
+// format SQLite does not know ("unsupported file format") or another program's database whose
+// tables do not fit ours. The last two are SQLITE_ERROR: set aside like the others, or the player
+// could never save again until the file was deleted by hand.
 bool IsDamage(int code) {
   const int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
 }
 
 // "store.db.damaged-20270103-071530" beside the file, numbered when that name is taken.

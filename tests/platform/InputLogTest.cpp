@@ -110,6 +110,9 @@ TEST(InputLogTest, AFaultNamesTheLineAndWhatIsWrong) {
       {"vessar-input 1\nseed 18446744073709551616\nend 1\n", "log:2: the seed line needs a whole number"},
       {"vessar-input 1\nseed 1 2\nend 1\n", "log:2: the seed line needs a whole number"},
       {"vessar-input 1\nframe 1x scroll 1\nend 5\n", "log:2: an event line starts with 'frame F'"},
+      // A log cut after an event at the last frame number would count one frame past it.
+      {"vessar-input 1\nframe 9223372036854775807 scroll 1\n",
+       "log:2: an event line starts with 'frame F', F a whole number from 0 to 9223372036854775806"},
       {"vessar-input 1\nend 5x\n", "log:2: the end line needs a frame count"},
       {"vessar-input 1\nplayed 60\nframe 59 scroll 1\n", "log:3: an event lies before the frames already played"},
       {"vessar-input 1\nplayed 60\nplayed 30\n", "log:3: the played line needs a frame count, never less"},

@@ -201,6 +201,49 @@ TEST_F(KeyValueStoreTest, ADamagedFileIsSetAsideAndWhatCouldBeReadIsKept) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// Files that SQLite opens but cannot use as the store: each is set aside like any damaged file,
+// never left in place to keep the game in memory at every start.
+TEST_F(KeyValueStoreTest, ADatabaseThatCannotServeAsTheStoreIsSetAsideToo) {
+  const struct {
+    const char* name;
+    const char* sql;      // makes the file
+    std::size_t at;       // then these bytes are written over it at `at`
+    const char* bytes;
+    const char* message;  // part of the error line
+  } cases[] = {
+      // The header's schema format number (offset 44) past any SQLite knows.
+      {"an unknown format in the header", "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)", 44,
+       "orma", "unsupported file format"},
+      {"another program's table kv", "CREATE TABLE kv (key TEXT, other INTEGER); INSERT INTO kv VALUES ('a', 1)", 0, "",
+       "no such column: value"},
+      {"an index named kv", "CREATE TABLE t (x); CREATE INDEX kv ON t (x)", 0, "", "there is already an index named kv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir_ / (std::string(c.name) + ".db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::string bytes = ReadFile(file);
+    bytes.replace(c.at, std::strlen(c.bytes), c.bytes);
+    WriteFile(file, bytes);
+
+    LogCapture log;
+    {
+      SqliteKeyValueStore store(file);
+      EXPECT_TRUE(store.IsPersistent());
+      store.SetInt("saved", 5);
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << log.lines()[0].text;
+    const std::vector<fs::path> aside = SetAside(file);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), bytes);
+    EXPECT_EQ(SqliteKeyValueStore(file).GetInt("saved", 0), 5);
+  }
+}
+
 TEST_F(KeyValueStoreTest, ABatchIsSavedTogetherAndKeysAreListedByPrefix) {
   const fs::path file = dir_ / "store.db";
   MemoryKeyValueStore memory;
