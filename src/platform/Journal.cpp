@@ -86,6 +86,18 @@ Journal::Found Journal::Parse(const std::string& text, const std::string& label,
                                 label, log.build, build);
     return found;
   }
+  // A journal notes the frames behind it every kFramesPerWrite of them (a step at the highest
+  // speed runs a few more): a count beyond what its lines can hold is damage, and resuming it
+  // would replay for hours with the game frozen.
+  std::int64_t playedLines = 0;
+  for (std::size_t at = 0; (at = text.find("\nplayed ", at)) != std::string::npos && at < whole; ++at) ++playedLines;
+  const std::int64_t mostFrames = (playedLines + 1) * 2 * InputLogWriter::kFramesPerWrite;
+  if (log.endFrame > mostFrames) {
+    found.problem = fmt::format("{}: the journal claims {} frames of play, more than its {} played lines can hold "
+                                "(the journal is damaged)",
+                                label, log.endFrame, playedLines);
+    return found;
+  }
   found.status = Found::Status::Resumable;
   return found;
 }

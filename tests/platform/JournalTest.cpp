@@ -171,10 +171,13 @@ TEST(JournalTest, ARefusalNamesTheFileAndWhatIsWrong) {
   };
   std::string damaged = w.text;
   damaged.replace(damaged.find("frame 47 "), 9, "frame 4x ");
+  const std::string endless = w.text + "played 1000000000000\n";
   const Case cases[] = {
       {"another build", w.text, "build-2",
        "written by another build of the game (build-1; this one is build-2)"},
       {"a damaged line", damaged, "build-1", ": an event line starts with 'frame F'"},
+      {"more frames than its lines hold", endless, "build-1",
+       "claims 1000000000000 frames of play, more than its 4 played lines can hold"},
       {"empty", "", "build-1", "the journal was cut before its first line was whole"},
       {"no build line", "vessar-input 1\nscene S\nseed 1\nclock 0 0 0 0 0.02 1 0 0 0 0\nrandom 0000000000000001 0000000000000002 0000000000000003 "
                             "0000000000000004 0000000000000005 0000000000000006 0000000000000007 0000000000000008\n",
