@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/ContentReader.h"
+#include "platform/Resources.h"
 
 namespace vessar::fuzz {
 
@@ -54,6 +55,16 @@ int PlayLevel(sim::SimOptions options, const std::string& fuzzedFile) {
     if (event.at("kind") == "error" && event.at("text").get<std::string>().starts_with(backstop))
       Fail("the parser threw: " + event.at("text").get<std::string>());
   return code;
+}
+
+int PlayMazeWithFile(const std::string& name, std::string_view body) {
+  platform::Resources::SetMemoryFile(name, std::string(body));
+  sim::SimOptions options;
+  options.assets = AssetFolder();
+  options.scene = "Vessar_Demo_Maze";
+  options.build = FuzzFolder() + "/Play.build";
+  options.seconds = 3.0;
+  return PlayLevel(options, platform::Resources::FileLabel(name));
 }
 
 }  // namespace vessar::fuzz

@@ -35,4 +35,8 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 // messages go to stderr.
 int PlayLevel(sim::SimOptions options, const std::string& fuzzedFile);
 
+// The maze demo played for three seconds by fuzz/Play.build with the resource `name` replaced by
+// `body` (in memory), so that the file is read at bring-up and used in play.
+int PlayMazeWithFile(const std::string& name, std::string_view body);
+
 }  // namespace vessar::fuzz

@@ -21,12 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!platform::Resources::CheckName(input.name).empty() || !platform::Resources::Exists(input.name) ||
       input.name.starts_with("Scenes/") || input.name.starts_with("DB_Vessar/"))
     return -1;
-  platform::Resources::SetMemoryFile(input.name, std::string(input.body));
-  sim::SimOptions options;
-  options.assets = fuzz::AssetFolder();
-  options.scene = "Vessar_Demo_Maze";
-  options.build = fuzz::FuzzFolder() + "/Play.build";
-  options.seconds = 3.0;
-  fuzz::PlayLevel(options, platform::Resources::FileLabel(input.name));
+  fuzz::PlayMazeWithFile(input.name, input.body);
   return 0;
 }

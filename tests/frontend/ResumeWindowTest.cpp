@@ -11,6 +11,7 @@
 
 #if defined(VESSAR_APP) && defined(VESSAR_SIM)
 
+#include "MazeByMouse.h"
 #include "WindowRun.h"
 #include "platform/KeyValueStore.h"
 
@@ -23,17 +24,7 @@ using namespace window;
 
 // From the menu into Maze, a cannon built, upgraded and sold, a pause, fast-forward and the
 // speed button, a second cannon that stays; 1260 frames of the level (it starts at frame 11).
-const char* kPlayMaze =
-    "vessar-input 1\nscene Vessar_Menu\nseed 1\n"
-    "frame 0 screen 1280 720\n"
-    "frame 5 mouse 640 390\nframe 10 button 0 down\nframe 12 button 0 up\n"
-    "frame 60 mouse 503 507\nframe 62 button 0 down\nframe 64 button 0 up\n"
-    "frame 90 mouse 624 437\nframe 110 button 0 down\nframe 112 button 0 up\n"
-    "frame 200 mouse 502 513\nframe 202 button 0 down\nframe 204 button 0 up\n"
-    "frame 230 mouse 1008 262\nframe 260 button 0 down\nframe 262 button 0 up\n"
-    "frame 400 mouse 1008 214\nframe 402 button 0 down\nframe 404 button 0 up\n"
-    "frame 500 key Escape down\nframe 502 key Escape up\nframe 560 key Escape down\nframe 562 key Escape up\n"
-    "frame 600 mouse 1044 686\nframe 602 button 0 down\nframe 604 button 0 up\n"
+const std::string kPlayMaze = test::kMenuIntoMazeByMouse +
     "frame 700 mouse 1116 686\nframe 702 button 0 down\nframe 704 button 0 up\n"
     "frame 800 mouse 503 507\nframe 802 button 0 down\nframe 804 button 0 up\n"
     "frame 830 mouse 624 437\nframe 850 button 0 down\nframe 852 button 0 up\n"
