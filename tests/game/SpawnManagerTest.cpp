@@ -41,6 +41,17 @@ class SpawnManagerTest : public LevelFixture {
     engine.Frame(platform::Engine::kDefaultFrameDelta);
   }
 
+  // The generator makes every wave one sub-wave of three creeps, a quarter second apart.
+  void GenerateThreeCreepWaves() {
+    spawner->waveGenerator.unitCount = ProceduralVariable(3.0f, 3.0f);
+    spawner->waveGenerator.unitCount.devMultiplier = 0.0f;
+    spawner->waveGenerator.subWaveCount = ProceduralVariable(1.0f, 1.0f);
+    ProceduralUnitSetting kind;
+    kind.unit = creep;
+    kind.interval = ProceduralVariable(0.25f, 0.25f);
+    spawner->waveGenerator.unitSettingList = {kind};
+  }
+
   PathTD* path = nullptr;
   platform::SceneObject* creep = nullptr;
 };
@@ -375,13 +386,7 @@ TEST_F(SpawnManagerTest, AGeneratedWaveCalledBeforeTheFirstTickSpawns) {
           spawner->spawnLimit = endless ? SpawnLimit::Infinite : SpawnLimit::Finite;
           spawner->procedurallyGenerateWave = !endless;
           spawner->defaultPath = path;
-          spawner->waveGenerator.unitCount = ProceduralVariable(3.0f, 3.0f);
-          spawner->waveGenerator.unitCount.devMultiplier = 0.0f;
-          spawner->waveGenerator.subWaveCount = ProceduralVariable(1.0f, 1.0f);
-          ProceduralUnitSetting kind;
-          kind.unit = creep;
-          kind.interval = ProceduralVariable(0.25f, 0.25f);
-          spawner->waveGenerator.unitSettingList = {kind};
+          GenerateThreeCreepWaves();
           spawner->waveList = {MakeWave(creep), MakeWave(creep)};  // one creep each, if not replaced
         },
         true);
@@ -404,13 +409,7 @@ TEST_F(SpawnManagerTest, AnEndlessListGeneratesEachWaveAndDropsItOnceCleared) {
         spawner->spawnMode = SpawnMode::WaveCleared;
         spawner->spawnLimit = SpawnLimit::Infinite;
         spawner->defaultPath = path;
-        spawner->waveGenerator.unitCount = ProceduralVariable(3.0f, 3.0f);
-        spawner->waveGenerator.unitCount.devMultiplier = 0.0f;
-        spawner->waveGenerator.subWaveCount = ProceduralVariable(1.0f, 1.0f);
-        ProceduralUnitSetting kind;
-        kind.unit = creep;
-        kind.interval = ProceduralVariable(0.25f, 0.25f);
-        spawner->waveGenerator.unitSettingList = {kind};
+        GenerateThreeCreepWaves();
         spawner->waveList = {MakeWave(creep)};  // ignored: an endless list is generated
       },
       true);
