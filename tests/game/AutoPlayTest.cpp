@@ -12,22 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SimProgram.h"
+
 #ifdef VESSAR_SIM
 
 namespace {
 
-struct SimOutcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vessar::test::ReadFile;
+using vessar::test::SimRun;
 
 // A file of this test's own in the temporary folder (tests may run at once).
 std::filesystem::path TempFile(const std::string& name) {
@@ -36,18 +28,8 @@ std::filesystem::path TempFile(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("vessar-autoplay-" + tag + "-" + name);
 }
 
-SimOutcome Sim(const std::string& arguments) {
-  const std::filesystem::path out = TempFile("out"), err = TempFile("err");
-  const std::string command = std::string("'") + VESSAR_SIM + "' --assets '" + VESSAR_ASSETS + "' " + arguments +
-                              " >'" + out.string() + "' 2>'" + err.string() + "'";
-  SimOutcome run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
+SimRun Sim(const std::string& arguments) {
+  return vessar::test::RunSim(std::string("--assets '") + VESSAR_ASSETS + "' " + arguments);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -68,7 +50,7 @@ TEST(AutoPlayTest, TheDemosAreWonByTheDefaultPolicyAndLostByDoingNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene + " " + c.policy);
-    const SimOutcome run = Sim("--scene " + c.scene + " --seed 7 --seconds 900 --autoplay " + c.policy);
+    const SimRun run = Sim("--scene " + c.scene + " --seed 7 --seconds 900 --autoplay " + c.policy);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Has(run.out, c.result)) << run.out;
     // It plays through the build script's actions: each one is reported as a script's is.
@@ -82,13 +64,13 @@ TEST(AutoPlayTest, TheDemosAreWonByTheDefaultPolicyAndLostByDoingNothing) {
 TEST(AutoPlayTest, TheRecordedBuildScriptReplaysTheSameGame) {
   const std::filesystem::path script = TempFile("maze.build");
   const std::string level = "--scene Vessar_Demo_Maze --seed 3 --seconds 900";
-  const SimOutcome played = Sim(level + " --autoplay --record-build '" + script.string() + "'");
+  const SimRun played = Sim(level + " --autoplay --record-build '" + script.string() + "'");
   ASSERT_EQ(played.status, 0) << played.err;
   const std::string text = ReadFile(script);
   EXPECT_TRUE(Has(text, "# Vessar_Demo_Maze, seed 3, played by --autoplay default")) << text;
   EXPECT_TRUE(Has(text, " build 0 ")) << text;
   EXPECT_TRUE(Has(text, " next-wave\n")) << text;
-  const SimOutcome replayed = Sim(level + " --build '" + script.string() + "'");
+  const SimRun replayed = Sim(level + " --build '" + script.string() + "'");
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.out, played.out);
   EXPECT_TRUE(Has(played.out, "result: Level Cleared!"));
@@ -101,11 +83,11 @@ TEST(AutoPlayTest, ResearchIsBoughtBetweenLevelsAndKeptInTheSaveDir) {
   const std::filesystem::path dir = TempFile("saves");
   std::filesystem::remove_all(dir);
   const std::string research = "--scene Vessar_Perks --autoplay --save-dir '" + dir.string() + "'";
-  const SimOutcome first = Sim(research);
+  const SimRun first = Sim(research);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_TRUE(Has(first.out, "buy perk 0: done")) << first.out;
   EXPECT_TRUE(Has(first.out, "end: game time stopped")) << first.out;
-  const SimOutcome second = Sim(research);
+  const SimRun second = Sim(research);
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_FALSE(Has(second.out, "buy perk 0")) << second.out;
   EXPECT_TRUE(Has(second.out, "buy perk 1: done")) << second.out;
@@ -113,7 +95,7 @@ TEST(AutoPlayTest, ResearchIsBoughtBetweenLevelsAndKeptInTheSaveDir) {
 }
 
 TEST(AutoPlayTest, ItsOptionsAreCheckedAndExplained) {
-  const SimOutcome help = Sim("--help");
+  const SimRun help = Sim("--help");
   for (const char* word : {"--autoplay", "--record-build", "--seeds", "--threads", "--chart", "--soak"})
     EXPECT_TRUE(Has(help.out, word)) << word;
   struct Case {
@@ -136,7 +118,7 @@ TEST(AutoPlayTest, ItsOptionsAreCheckedAndExplained) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const SimOutcome run = Sim(c.arguments);
+    const SimRun run = Sim(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(Has(run.err + run.out, c.message)) << run.err << run.out;
   }
@@ -146,7 +128,7 @@ TEST(AutoPlayTest, ItsOptionsAreCheckedAndExplained) {
 // tower kind, and a chart of the size it says.
 TEST(AutoPlayTest, ABalanceRunReportsEverySeedAndDrawsItsChart) {
   const std::filesystem::path chart = TempFile("chart.png");
-  const SimOutcome run = Sim("--scene Vessar_Demo_FixedPath --autoplay --seeds 4..6 --threads 2 --report json --chart '" +
+  const SimRun run = Sim("--scene Vessar_Demo_FixedPath --autoplay --seeds 4..6 --threads 2 --report json --chart '" +
                       chart.string() + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json doc = nlohmann::json::parse(run.out);
@@ -186,14 +168,14 @@ TEST(AutoPlayTest, ABalanceRunReportsEverySeedAndDrawsItsChart) {
   EXPECT_EQ(big(20), 700u);
   std::filesystem::remove(chart);
 
-  const SimOutcome text = Sim("--scene Vessar_Demo_FixedPath --autoplay nothing --seeds 4..5 --threads 1");
+  const SimRun text = Sim("--scene Vessar_Demo_FixedPath --autoplay nothing --seeds 4..5 --threads 1");
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_TRUE(Has(text.out, "Balance of Vessar_Demo_FixedPath: 2 runs, seeds 4..5, --autoplay nothing")) << text.out;
   EXPECT_TRUE(Has(text.out, "Won 0 of 2 (0.0 %), lost 2")) << text.out;
 }
 
 TEST(AutoPlayTest, ASoakReportsMemoryAtEveryWaveAndEndsAfterItsWaves) {
-  const SimOutcome run = Sim("--scene Vessar_Demo_FixedPath --seed 2 --seconds 900 --autoplay --soak 3 --report json");
+  const SimRun run = Sim("--scene Vessar_Demo_FixedPath --seed 2 --seconds 900 --autoplay --soak 3 --report json");
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json doc = nlohmann::json::parse(run.out);
   int memory = 0;

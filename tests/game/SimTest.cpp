@@ -14,42 +14,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SimProgram.h"
 #include "platform/KeyValueStore.h"
 
 #ifdef VESSAR_SIM
 
 namespace {
 
-struct SimRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-SimRun RunSim(const std::string& arguments) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string tag = std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::filesystem::path out = dir / ("vessar-sim-" + tag + ".out");
-  const std::filesystem::path err = dir / ("vessar-sim-" + tag + ".err");
-  const std::string command =
-      std::string("'") + VESSAR_SIM + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-  SimRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
-}
+using vessar::test::ReadFile;
+using vessar::test::RunSim;
+using vessar::test::SimRun;
 
 const std::string kAssets = std::string("--assets '") + VESSAR_ASSETS + "'";
 const std::string kBad = std::string("--assets '") + VESSAR_TEST_DATA + "/SimBad'";
